@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// "Connect DB": asks for the name of the database to open.
+class Tfconnection : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfconnection(QWidget* parent = nullptr);
+
+    QLineEdit* cxTextEdit3;
+    QPushButton* btnconnect;
+    QPushButton* btnkeluar;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};

@@ -1,0 +1,74 @@
+#include "database/queries.h"
+#include "database/dberror.h"
+
+#include <QSqlError>
+#include <QSqlQueryModel>
+
+namespace db {
+
+namespace {
+Params withDates(Params params, const QDate& from, const QDate* to) {
+    params.append({QStringLiteral("tgl1"), from});
+    if (to)
+        params.append({QStringLiteral("tgl2"), *to});
+    return params;
+}
+} // namespace
+
+QSqlQuery exec(Database& database, const QString& sql, const Params& params) {
+    if (!database.isOpen())
+        throw Error(QStringLiteral("Koneksi ke server Terputus!"));
+    QSqlQuery query(database.handle());
+    query.setForwardOnly(false);
+    if (params.isEmpty()) {
+        if (!query.exec(sql))
+            throw Error(errorText(query.lastError()));
+        return query;
+    }
+    if (!query.prepare(sql))
+        throw Error(errorText(query.lastError()));
+    for (const auto& [name, value] : params)
+        query.bindValue(QLatin1Char(':') + name, value);
+    if (!query.exec())
+        throw Error(errorText(query.lastError()));
+    return query;
+}
+
+void RunQuery(QSqlQueryModel& model, Database& database, const QString& sql, const Params& params) {
+    QSqlQuery query = exec(database, sql, params);
+    model.setQuery(std::move(query));
+    if (model.lastError().isValid())
+        throw Error(errorText(model.lastError()));
+    // Grids show totals and row numbers over the whole set, so fetch it all now.
+    while (model.canFetchMore())
+        model.fetchMore();
+}
+
+void RunCommand(Database& database, const QString& sql, const Params& params) {
+    exec(database, sql, params);
+}
+
+void RunQueryDates(QSqlQueryModel& model, Database& database, const QString& sql, const QDate& from, const QDate& to,
+                   const Params& params) {
+    RunQuery(model, database, sql, withDates(params, from, &to));
+}
+
+void RunQueryDate(QSqlQueryModel& model, Database& database, const QString& sql, const QDate& day,
+                  const Params& params) {
+    RunQuery(model, database, sql, withDates(params, day, nullptr));
+}
+
+QVariant queryValue(Database& database, const QString& sql, const Params& params) {
+    QSqlQuery query = exec(database, sql, params);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+QList<QSqlRecord> queryRows(Database& database, const QString& sql, const Params& params) {
+    QSqlQuery query = exec(database, sql, params);
+    QList<QSqlRecord> rows;
+    while (query.next())
+        rows.append(query.record());
+    return rows;
+}
+
+} // namespace db

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "database/database.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <utility>
+
+class QSqlQueryModel;
+
+namespace db {
+
+// Values bound to the statement's :name placeholders. SQL text is built only from our own fixed pieces;
+// everything a user typed or a row held travels here.
+using Params = QList<std::pair<QString, QVariant>>;
+
+// Prepares, binds and executes; throws db::Error with the server's message on failure.
+QSqlQuery exec(Database& database, const QString& sql, const Params& params = {});
+
+// Replaces the model's statement and opens it (the views attached to it are reset by the model).
+void RunQuery(QSqlQueryModel& model, Database& database, const QString& sql, const Params& params = {});
+// Executes a statement that returns no rows (update, delete).
+void RunCommand(Database& database, const QString& sql, const Params& params = {});
+// RunQuery with :tgl1 and :tgl2 set from two dates.
+void RunQueryDates(QSqlQueryModel& model, Database& database, const QString& sql, const QDate& from, const QDate& to,
+                   const Params& params = {});
+// RunQuery with :tgl1 set from one date.
+void RunQueryDate(QSqlQueryModel& model, Database& database, const QString& sql, const QDate& day,
+                  const Params& params = {});
+
+// The first column of the first row, or a null QVariant when there is no row.
+QVariant queryValue(Database& database, const QString& sql, const Params& params = {});
+// Every row, read at once (for small result sets).
+QList<QSqlRecord> queryRows(Database& database, const QString& sql, const Params& params = {});
+
+} // namespace db

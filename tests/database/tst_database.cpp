@@ -1,0 +1,281 @@
+#include "database/dberror.h"
+#include "database/keys.h"
+#include "database/queries.h"
+#include "database/searchpattern.h"
+#include "tests/support/testdb.h"
+
+#include <QSet>
+#include <QSqlQueryModel>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+
+using testsupport::TestDatabase;
+
+class DatabaseTest : public QObject {
+    Q_OBJECT
+
+private:
+    static qint64 addStudent(db::Database& d, const QString& barcode, const QString& noinduk, const QString& nama) {
+        return db::insertRow(d, QStringLiteral("tsiswa"),
+                             {{QStringLiteral("barcode"), barcode},
+                              {QStringLiteral("noinduk"), noinduk},
+                              {QStringLiteral("nama"), nama}});
+    }
+    static qint64 enrol(db::Database& d, qint64 year, qint64 student, qint64 classSetting) {
+        return db::insertRow(d, QStringLiteral("tperiode"),
+                             {{QStringLiteral("kodethnpelajaran"), year},
+                              {QStringLiteral("kodesiswa"), student},
+                              {QStringLiteral("kodeskelas"), classSetting}});
+    }
+    static QStringList column(db::Database& d, const QString& sql, const db::Params& params = {}) {
+        QStringList out;
+        for (const QSqlRecord& r : db::queryRows(d, sql, params))
+            out << r.value(0).toString();
+        return out;
+    }
+
+private Q_SLOTS:
+    void firstKeyIsOne() {
+        TestDatabase t;
+        // An empty table and one that holds only its placeholder row both start at 1.
+        QCOMPARE(db::insertRow(t.db(), QStringLiteral("tkuncisms"), {{QStringLiteral("kunci"), QStringLiteral("A")}}),
+                 1);
+        QCOMPARE(db::insertRow(t.db(), QStringLiteral("public.tmjurusan"),
+                               {{QStringLiteral("jurusan"), QStringLiteral("IPA")}}),
+                 1);
+        QCOMPARE(
+            db::insertRow(t.db(), QStringLiteral("tmjurusan"), {{QStringLiteral("jurusan"), QStringLiteral("IPS")}}),
+            2);
+        QCOMPARE(db::queryValue(t.db(), QStringLiteral("select isdelete from tmjurusan where kode=2")).toBool(), false);
+    }
+
+    void concurrentInsertsNeitherCollideNorLoseRows() {
+        TestDatabase t;
+        const int perStation = 150;
+        std::atomic<int> failures{0};
+        auto station = [&](int number) {
+            try {
+                auto d = t.connectAgain(QStringLiteral("station%1").arg(number));
+                for (int i = 0; i < perStation; ++i) {
+                    // Alternate the two spellings of the table name: they must share one lock.
+                    const QString table = i % 2 ? QStringLiteral("public.tmruang") : QStringLiteral("tmruang");
+                    db::insertRow(*d, table, {{QStringLiteral("ruang"), QStringLiteral("R%1-%2").arg(number).arg(i)}});
+                }
+            } catch (const db::Error& e) {
+                qWarning("%s", qPrintable(e.message()));
+                ++failures;
+            }
+        };
+        QThread* a = QThread::create(station, 1);
+        QThread* b = QThread::create(station, 2);
+        a->start();
+        b->start();
+        QVERIFY(a->wait(120000));
+        QVERIFY(b->wait(120000));
+        delete a;
+        delete b;
+        QCOMPARE(failures.load(), 0);
+        const auto rows = db::queryRows(t.db(), QStringLiteral("select kode from tmruang where kode<>0 order by kode"));
+        QCOMPARE(rows.size(), 2 * perStation);
+        for (int i = 0; i < rows.size(); ++i)
+            QCOMPARE(rows.at(i).value(0).toLongLong(), qint64(i + 1));
+    }
+
+    void failedActionLeavesNothing() {
+        TestDatabase t;
+        try {
+            db::Transaction action(t.db());
+            db::insertRow(t.db(), QStringLiteral("tmkamar"), {{QStringLiteral("kamar"), QStringLiteral("Al-Fatih")}});
+            {
+                db::Transaction inner(t.db());
+                db::insertRow(t.db(), QStringLiteral("tmkamar"), {{QStringLiteral("kamar"), QStringLiteral("B")}});
+                inner.commit();
+            }
+            db::insertRow(t.db(), QStringLiteral("tmkamar"), {{QStringLiteral("tidak_ada"), 1}});
+            action.commit();
+            QFAIL("the insert into a missing column must fail");
+        } catch (const db::Error& e) {
+            QVERIFY2(e.message().contains(QLatin1String("tidak_ada")), qPrintable(e.message()));
+        }
+        QCOMPARE(db::queryValue(t.db(), QStringLiteral("select count(*) from tmkamar where kode<>0")).toInt(), 0);
+        QCOMPARE(t.db().transactionDepth(), 0);
+        // The connection is usable again afterwards.
+        QCOMPARE(db::insertRow(t.db(), QStringLiteral("tmkamar"), {{QStringLiteral("kamar"), QStringLiteral("C")}}), 1);
+    }
+
+    void identifiersAreChecked() {
+        TestDatabase t;
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::insertRow(t.db(), QStringLiteral("tmkamar; drop table tsiswa"), {}));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::insertRow(t.db(), QStringLiteral("tmkamar"),
+                                                          {{QStringLiteral("kamar) values (1); --"), 1}}));
+        QCOMPARE(db::queryValue(t.db(), QStringLiteral("select count(*) from tsiswa")).toInt(), 1);
+    }
+
+    void searchBoxes_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("quote in a name") << QStringLiteral("o'neil") << QStringList{QStringLiteral("O'Neil")};
+        QTest::newRow("case and blanks") << QStringLiteral("  abc ")
+                                         << QStringList{QStringLiteral("ABC"), QStringLiteral("Budi")};
+        QTest::newRow("injection is only text") << QStringLiteral("' or 1=1 --") << QStringList{};
+        QTest::newRow("statement break is only text") << QStringLiteral("x'); delete from tsiswa; --") << QStringList{};
+        QTest::newRow("empty box finds all")
+            << QString() << QStringList{QStringLiteral("ABC"), QStringLiteral("Budi"), QStringLiteral("O'Neil")};
+    }
+
+    void searchBoxes() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        TestDatabase t;
+        const qint64 year = db::insertRow(t.db(), QStringLiteral("tmthnpelajaran"),
+                                          {{QStringLiteral("thnpelajaran"), QStringLiteral("2026/2027")}});
+        enrol(t.db(), year, addStudent(t.db(), QStringLiteral("B1"), QStringLiteral("001"), QStringLiteral("ABC")), 0);
+        enrol(t.db(), year, addStudent(t.db(), QStringLiteral("B2"), QStringLiteral("x-Abc-2"), QStringLiteral("Budi")),
+              0);
+        enrol(t.db(), year, addStudent(t.db(), QStringLiteral("B3"), QStringLiteral("003"), QStringLiteral("O'Neil")),
+              0);
+
+        const QStringList names =
+            column(t.db(),
+                   QStringLiteral("select nama from qrdaftarsiswa where kodethnpelajaran=:y and kodesiswa<>0 and "
+                                  "(upper(noinduk) like :p or upper(nama) like :p) order by nama"),
+                   {{QStringLiteral("y"), year}, {QStringLiteral("p"), db::searchPattern(typed)}});
+        QCOMPARE(names, found);
+        QCOMPARE(db::queryValue(t.db(), QStringLiteral("select count(*) from tsiswa")).toInt(), 4);
+    }
+
+    void scannedCodeIgnoresCase() {
+        TestDatabase t;
+        const qint64 year = db::insertRow(t.db(), QStringLiteral("tmthnpelajaran"),
+                                          {{QStringLiteral("thnpelajaran"), QStringLiteral("2026/2027")}});
+        enrol(t.db(), year, addStudent(t.db(), QStringLiteral("Ab-77"), QStringLiteral("7"), QStringLiteral("Siti")),
+              0);
+        QCOMPARE(db::queryValue(t.db(), QStringLiteral("select nama from qrdaftarsiswa where upper(barcode)=:c"),
+                                {{QStringLiteral("c"), db::codeKey(QStringLiteral(" aB-77\n"))}})
+                     .toString(),
+                 QStringLiteral("Siti"));
+    }
+
+    void coreViews() {
+        TestDatabase t;
+        db::Database& d = t.db();
+        const qint64 y1 = db::insertRow(d, QStringLiteral("tmthnpelajaran"),
+                                        {{QStringLiteral("thnpelajaran"), QStringLiteral("2025/2026")}});
+        const qint64 y2 = db::insertRow(d, QStringLiteral("tmthnpelajaran"),
+                                        {{QStringLiteral("thnpelajaran"), QStringLiteral("2026/2027")}});
+        const qint64 level7 =
+            db::insertRow(d, QStringLiteral("tmkelas"), {{QStringLiteral("kelas"), QStringLiteral("VII")}});
+        const qint64 level8 =
+            db::insertRow(d, QStringLiteral("tmkelas"), {{QStringLiteral("kelas"), QStringLiteral("VIII")}});
+        const qint64 major =
+            db::insertRow(d, QStringLiteral("tmjurusan"), {{QStringLiteral("jurusan"), QStringLiteral("Umum")}});
+        const qint64 room =
+            db::insertRow(d, QStringLiteral("tmruang"), {{QStringLiteral("ruang"), QStringLiteral("A")}});
+        auto setting = [&](qint64 level) {
+            return db::insertRow(d, QStringLiteral("tskelas"),
+                                 {{QStringLiteral("kodekelas"), level},
+                                  {QStringLiteral("kodejurusan"), major},
+                                  {QStringLiteral("koderuang"), room}});
+        };
+        const qint64 c7 = setting(level7);
+        const qint64 c8 = setting(level8);
+        QCOMPARE(
+            db::queryValue(d, QStringLiteral("select skelas from qrkelas where kode=:k"), {{QStringLiteral("k"), c7}})
+                .toString(),
+            QStringLiteral("VII Umum A"));
+
+        // A promoted student: one enrolment per year.
+        const qint64 s = addStudent(d, QStringLiteral("P1"), QStringLiteral("100"), QStringLiteral("Ahmad"));
+        enrol(d, y1, s, c7);
+        enrol(d, y2, s, c8);
+        const QString byYear =
+            QStringLiteral("select skelas from qrdaftarsiswa where kodethnpelajaran=:y and kodesiswa<>0");
+        QCOMPARE(column(d, byYear, {{QStringLiteral("y"), y1}}), QStringList{QStringLiteral("VII Umum A")});
+        QCOMPARE(column(d, byYear, {{QStringLiteral("y"), y2}}), QStringList{QStringLiteral("VIII Umum A")});
+        QCOMPARE(db::queryValue(d, QStringLiteral("select count(*) from qrdaftarsiswa3 where kodesiswa=:s"),
+                                {{QStringLiteral("s"), s}})
+                     .toInt(),
+                 2);
+        // The placeholder never reaches a list; the class look-up offers it first.
+        for (const char* view : {"qrdaftarsiswa", "qrdaftarsiswa2", "qrdaftarsiswa3", "qrsiswa2"}) {
+            const QString sql = QStringLiteral("select count(*) from ") + QLatin1String(view) +
+                                QStringLiteral(" where kodesiswa<>0 and kodeperiode=0");
+            QCOMPARE(db::queryValue(d, sql).toInt(), 0);
+        }
+        QCOMPARE(column(d, QStringLiteral("select kode from qrkelas order by kode")).first(), QStringLiteral("0"));
+        QCOMPARE(column(d, QStringLiteral("select kode from qrkelas where kode<>0 order by kode")).size(), 2);
+
+        // Years are numbered so that the next year is n + 1.
+        QCOMPARE(db::queryValue(d,
+                                QStringLiteral("select kode from qrthnpelajaran where thn=(select thn+1 from "
+                                               "qrthnpelajaran where kode=:k)"),
+                                {{QStringLiteral("k"), y1}})
+                     .toLongLong(),
+                 y2);
+
+        // Deleting a class level leaves its settings; their text lacks the level.
+        db::RunCommand(d, QStringLiteral("delete from public.tmkelas where kode=:k"), {{QStringLiteral("k"), level7}});
+        QCOMPARE(
+            db::queryValue(d, QStringLiteral("select skelas from qrkelas where kode=:k"), {{QStringLiteral("k"), c7}})
+                .toString(),
+            QStringLiteral("Umum A"));
+
+        // A left student and a graduate are no longer current members.
+        db::RunCommand(d,
+                       QStringLiteral("update tperiode set isaktif=false,ismutasikeluar=true where kodesiswa=:s and "
+                                      "kodethnpelajaran=:y"),
+                       {{QStringLiteral("s"), s}, {QStringLiteral("y"), y2}});
+        QVERIFY(column(d, byYear, {{QStringLiteral("y"), y2}}).isEmpty());
+    }
+
+    void homeroomTeacherName() {
+        TestDatabase t;
+        const qint64 guru =
+            db::insertRow(t.db(), QStringLiteral("tguru"), {{QStringLiteral("nama"), QStringLiteral("Ustadz Hasan")}});
+        const qint64 c = db::insertRow(t.db(), QStringLiteral("tskelas"), {{QStringLiteral("kodeguru"), guru}});
+        QCOMPARE(db::queryValue(t.db(), QStringLiteral("select namawali from qrkelas1 where kode=:k"),
+                                {{QStringLiteral("k"), c}})
+                     .toString(),
+                 QStringLiteral("Ustadz Hasan"));
+    }
+
+    void referenceData() {
+        TestDatabase t;
+        const QStringList months = column(t.db(), QStringLiteral("select bulan from tmbulan order by kode"));
+        QCOMPARE(months.size(), 12);
+        QCOMPARE(months.first(), QStringLiteral("Juli"));
+        QCOMPARE(months.last(), QStringLiteral("Juni"));
+        for (const char* table : {"tidentitas", "tsethardware", "tsthnpelajaran", "tskartu"}) {
+            const QString sql =
+                QStringLiteral("select count(*) from ") + QLatin1String(table) + QStringLiteral(" where kode=1");
+            QVERIFY2(db::queryValue(t.db(), sql).toInt() == 1, table);
+        }
+        // A Linux serial device fits the modem port.
+        db::RunCommand(t.db(), QStringLiteral("update tsethardware set commodem=:c where kode=1"),
+                       {{QStringLiteral("c"), QStringLiteral("/dev/serial/by-id/usb-Huawei_Mobile-if00-port0")}});
+    }
+
+    void errorsCarryTheServerText() {
+        TestDatabase t;
+        try {
+            db::exec(t.db(), QStringLiteral("select * from tabel_yang_tidak_ada"));
+            QFAIL("expected an error");
+        } catch (const db::Error& e) {
+            QVERIFY2(e.message().contains(QLatin1String("tabel_yang_tidak_ada")), qPrintable(e.message()));
+        }
+    }
+
+    void lostConnectionIsNoticed() {
+        TestDatabase t;
+        QVERIFY(t.db().isConnected());
+        const qint64 pid = db::queryValue(t.db(), QStringLiteral("select pg_backend_pid()")).toLongLong();
+        auto other = t.connectAgain(QStringLiteral("killer"));
+        db::exec(*other, QStringLiteral("select pg_terminate_backend(:p)"), {{QStringLiteral("p"), pid}});
+        QVERIFY(!t.db().isConnected());
+        QVERIFY(!t.db().isOpen());
+    }
+};
+
+QTEST_GUILESS_MAIN(DatabaseTest)
+#include "tst_database.moc"

@@ -1,0 +1,75 @@
+#include "tests/support/testdb.h"
+#include "database/dberror.h"
+#include "database/queries.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+#include <atomic>
+
+#ifndef KALVORO_TEST_ENV
+#error "KALVORO_TEST_ENV must name the file written by the test server script"
+#endif
+
+namespace testsupport {
+
+namespace {
+QSettings& envFile() {
+    static QSettings env(QStringLiteral(KALVORO_TEST_ENV), QSettings::IniFormat);
+    if (!QFile::exists(QStringLiteral(KALVORO_TEST_ENV)))
+        qFatal("No test database server: %s is missing (run the tests through ctest)", KALVORO_TEST_ENV);
+    return env;
+}
+
+std::atomic<int> g_counter{0};
+} // namespace
+
+db::ConnectionSettings serverSettings() {
+    db::ConnectionSettings s;
+    s.host = envFile().value(QStringLiteral("host")).toString();
+    s.port = envFile().value(QStringLiteral("port")).toInt();
+    s.user = envFile().value(QStringLiteral("user"), QStringLiteral("postgres")).toString();
+    s.database = QStringLiteral("postgres");
+    return s;
+}
+
+QString templateName() {
+    return envFile().value(QStringLiteral("template")).toString();
+}
+
+void adminExec(const QString& sql) {
+    const QString connection = QStringLiteral("test_admin_%1").arg(++g_counter);
+    db::Database admin(connection);
+    admin.open(serverSettings());
+    db::exec(admin, sql);
+}
+
+TestDatabase::TestDatabase() {
+    m_name = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_counter);
+    adminExec(QStringLiteral("create database ") + m_name + QStringLiteral(" template ") + templateName());
+    m_db = connectAgain(QStringLiteral("conn_") + m_name);
+}
+
+TestDatabase::~TestDatabase() {
+    m_db.reset();
+    try {
+        adminExec(QStringLiteral("drop database if exists ") + m_name + QStringLiteral(" with (force)"));
+    } catch (const db::Error& e) {
+        qWarning("Could not drop %s: %s", qPrintable(m_name), qPrintable(e.message()));
+    }
+}
+
+db::ConnectionSettings TestDatabase::settings() const {
+    db::ConnectionSettings s = serverSettings();
+    s.database = m_name;
+    return s;
+}
+
+std::unique_ptr<db::Database> TestDatabase::connectAgain(const QString& connectionName) const {
+    auto database = std::make_unique<db::Database>(connectionName);
+    database->open(settings());
+    return database;
+}
+
+} // namespace testsupport

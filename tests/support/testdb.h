@@ -1,0 +1,38 @@
+#pragma once
+
+#include "database/connectionsettings.h"
+#include "database/database.h"
+
+#include <QString>
+#include <memory>
+
+namespace testsupport {
+
+// The throwaway server started for this test run (socket folder, port, superuser, template name).
+db::ConnectionSettings serverSettings();
+QString templateName();
+
+// A fresh database made from the schema template, dropped again when the object goes.
+// `db` is a connection to it under a unique connection name.
+class TestDatabase {
+public:
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    const QString& name() const { return m_name; }
+    db::ConnectionSettings settings() const;
+    db::Database& db() { return *m_db; }
+    // A further connection of its own to the same database (another workstation).
+    std::unique_ptr<db::Database> connectAgain(const QString& connectionName) const;
+
+private:
+    QString m_name;
+    std::unique_ptr<db::Database> m_db;
+};
+
+// Runs one statement on the server's maintenance database (create or drop databases).
+void adminExec(const QString& sql);
+
+} // namespace testsupport

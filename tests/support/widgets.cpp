@@ -1,0 +1,46 @@
+#include "tests/support/widgets.h"
+#include "common/dialogs.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+
+namespace testsupport {
+
+QAbstractButton* button(QWidget* root, const QString& caption) {
+    const auto buttons = root->findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : buttons)
+        if (b->text() == caption && b->isVisibleTo(root))
+            return b;
+    qFatal("No button \"%s\" in %s", qPrintable(caption), qPrintable(root->objectName()));
+    return nullptr;
+}
+
+void click(QWidget* root, const QString& caption) {
+    QTest::mouseClick(button(root, caption), Qt::LeftButton);
+}
+
+QAction* action(QWidget* root, const QString& objectName) {
+    auto* found = root->findChild<QAction*>(objectName);
+    if (!found)
+        qFatal("No action %s", qPrintable(objectName));
+    return found;
+}
+
+void typeInto(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+ModalScript::ModalScript(std::function<void(QDialog&)> handler) {
+    setModalHandler(std::move(handler));
+}
+
+ModalScript::~ModalScript() {
+    setModalHandler(nullptr);
+}
+
+} // namespace testsupport
