@@ -1,9 +1,9 @@
 #include "admin/core/appconfig.h"
 #include "database/dberror.h"
+#include "database/inifile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace appconfig {
 
@@ -15,21 +15,16 @@ QString configFile(const QString& programFolder) {
     return QDir(configFolder(programFolder)).filePath(QStringLiteral("config.ini"));
 }
 
-void writeValue(const QString& programFolder, const QString& key, const QString& value) {
+void writeValue(const QString& programFolder, const QString& key, const QString& value)
+{
     const QString folder = configFolder(programFolder);
     if (!QDir().mkpath(folder))
         throw db::Error(QStringLiteral("Folder %1 tidak dapat dibuat.").arg(folder));
     const QString path = configFile(programFolder);
-    bool hasPassword = false;
-    {
-        QSettings ini(path, QSettings::IniFormat);
-        ini.setValue(QStringLiteral("config/") + key, value);
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
-            throw db::Error(QStringLiteral("Berkas %1 tidak dapat ditulis.").arg(path));
-        hasPassword = !ini.value(QStringLiteral("config/pwd")).toString().isEmpty();
-    }
-    if (hasPassword)
+    db::writeIniValue(path, QStringLiteral("config"), key, value);
+    QMap<QString, QString> keys;
+    db::readIniSection(path, QStringLiteral("config"), keys);
+    if (!keys.value(QStringLiteral("pwd")).isEmpty())
         db::restrictToOwner(path);
 }
 

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Sets up the demo on this machine and starts Kalvoro: installs the packages, builds, starts a local
+# PostgreSQL kept under var/, creates the demo database (or reuses it), writes the programs' configuration.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+. "$root/scripts/pglib.sh"
+
+bash "$root/scripts/deps.sh"
+BUILD_DIR=$build bash "$root/scripts/build.sh"
+
+var=$root/var
+port=${KALVORO_DEMO_PORT:-54329}
+dbname=${KALVORO_DEMO_DB:-kalvoro_demo}
+mkdir -p "$var"
+chmod 700 "$var"
+
+# The server runs as postgres, which must reach the cluster folder. When the project lies in a private
+# folder, the cluster lives in /var/lib/kalvoro-demo and var/pgcluster links to it.
+cluster=$var/pgcluster
+if [ ! -e "$cluster" ]; then
+    if [ "$(id -u)" -eq 0 ] && ! runuser -u postgres -- test -x "$var/.." 2>/dev/null; then
+        outside=/var/lib/kalvoro-demo/$(echo -n "$root" | md5sum | cut -c1-12)
+        mkdir -p "$outside"
+        ln -s "$outside" "$cluster"
+    else
+        mkdir -p "$cluster"
+    fi
+fi
+chmod 755 "$cluster"
+
+# The database password is generated once and kept owner-only.
+if [ ! -s "$var/pgpass" ]; then
+    (umask 077 && head -c 24 /dev/urandom | base64 | tr -d '/+=' >"$var/pgpass")
+fi
+password=$(cat "$var/pgpass")
+
+if [ ! -f "$cluster/data/PG_VERSION" ]; then
+    echo "Creating the demo PostgreSQL cluster in $cluster ..."
+    give_to_pg "$cluster"
+    pwfile=$(mktemp)
+    echo "$password" >"$pwfile"
+    chmod 644 "$pwfile"
+    as_pg "$PGBIN/initdb" -D "$cluster/data" -U postgres --pwfile="$pwfile" -E UTF8 --locale=C.UTF-8 \
+        --auth-local=scram-sha-256 --auth-host=scram-sha-256 >/dev/null
+    rm -f "$pwfile"
+fi
+if ! as_pg "$PGBIN/pg_ctl" -D "$cluster/data" status >/dev/null 2>&1; then
+    as_pg "$PGBIN/pg_ctl" -D "$cluster/data" -w -l "$cluster/server.log" \
+        -o "-c listen_addresses=127.0.0.1 -p $port -k $cluster/data" start >/dev/null
+fi
+echo "PostgreSQL is running on 127.0.0.1:$port (log: $cluster/server.log)"
+
+export PGPASSWORD=$password KESTRUM_PASSWORD=$password
+connection=(--host 127.0.0.1 --port "$port" --user postgres)
+fresh=false
+if ! psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -tAc "select 1 from pg_database where datname='$dbname'" |
+    grep -q 1; then
+    psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -q -c "create database $dbname"
+    fresh=true
+fi
+"$build/bin/kestrum" --upgrade "$root/database/schema" "${connection[@]}" --dbname "$dbname"
+if $fresh; then
+    "$build/bin/kestrum" --run "$root/database/demo/demo.sql" "${connection[@]}" --dbname "$dbname"
+    echo "Demo data loaded into $dbname."
+fi
+
+# Configuration beside the programs (they share build/bin/config); it holds the password, so owner-only.
+config=$build/bin/config
+mkdir -p "$config"
+for file in config.ini connecttoserverdatabase.ini; do
+    (umask 077 && cat >"$config/$file" <<INI
+[config]
+host=127.0.0.1
+port=$port
+dbfile=$dbname
+user=postgres
+pwd=$password
+INI
+    )
+done
+unset PGPASSWORD KESTRUM_PASSWORD
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display: everything is set up. Start Kalvoro on a display with $build/bin/kalvoro,"
+    echo "or on a virtual one with: xvfb-run -a bash scripts/demo.sh"
+    exit 0
+fi
+echo "Starting Kalvoro ..."
+exec "$build/bin/kalvoro"

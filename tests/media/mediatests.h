@@ -1,0 +1,9 @@
+#pragma once
+
+namespace mediatest {
+
+int runBarcodeTests(int argc, char* argv[]);
+int runSpreadsheetTests(int argc, char* argv[]);
+int runPictureTests(int argc, char* argv[]);
+
+} // namespace mediatest

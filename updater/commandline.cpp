@@ -1,0 +1,218 @@
+#include "database/inifile.h"
+#include "updater/commandline.h"
+#include "database/database.h"
+#include "database/dberror.h"
+#include "updater/connectionfile.h"
+#include "updater/schemaupgrade.h"
+#include "updater/scriptrunner.h"
+#include "updater/scriptsplitter.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <optional>
+
+namespace kestrum {
+
+namespace {
+
+QTextStream& outStream() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream& errStream() {
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+void say(QTextStream& stream, const QString& text) {
+    stream << text << '\n';
+    stream.flush();
+}
+
+const char* const helpIntro =
+    "Kestrum menjalankan script update SQL pada database Kalvoro.\n"
+    "\n"
+    "  kestrum                          membuka jendela SQL Update\n"
+    "  kestrum --run FILE [koneksi]     menjalankan script FILE, perintah demi perintah\n"
+    "  kestrum --upgrade DIR [koneksi]  menerapkan berkas skema NNN_*.sql dari DIR yang belum tercatat\n"
+    "\n"
+    "Koneksi: --host, --port, --dbname, --user, atau --config FILE (INI seperti\n"
+    "config/connecttoserverdatabase.ini); tanpa keduanya dibaca config/connecttoserverdatabase.ini\n"
+    "di folder program. Password diambil dari variabel lingkungan KESTRUM_PASSWORD, lalu dari kunci pwd\n"
+    "berkas INI, lalu dari PGPASSWORD; tidak pernah dari baris perintah. Host boleh berupa folder socket\n"
+    "(diawali \"/\").\n"
+    "\n"
+    "Kode keluar: 0 berhasil, 1 ada perintah yang gagal, 2 salah pemakaian, berkas tidak terbaca\n"
+    "atau koneksi gagal.";
+
+struct Options {
+    QCommandLineOption run{QStringLiteral("run"), QStringLiteral("Script update yang dijalankan."),
+                           QStringLiteral("FILE")};
+    QCommandLineOption upgrade{QStringLiteral("upgrade"), QStringLiteral("Folder berkas skema NNN_*.sql."),
+                               QStringLiteral("SCHEMA_DIR")};
+    QCommandLineOption host{QStringLiteral("host"), QStringLiteral("Server database atau folder socket."),
+                            QStringLiteral("H")};
+    QCommandLineOption port{QStringLiteral("port"), QStringLiteral("Port server (5432)."), QStringLiteral("P")};
+    QCommandLineOption dbname{QStringLiteral("dbname"), QStringLiteral("Nama database."), QStringLiteral("D")};
+    QCommandLineOption user{QStringLiteral("user"), QStringLiteral("User database (postgres)."), QStringLiteral("U")};
+    QCommandLineOption config{QStringLiteral("config"), QStringLiteral("Berkas INI koneksi."), QStringLiteral("FILE")};
+};
+
+int usageError(const QString& text) {
+    say(errStream(), QStringLiteral("kestrum: ") + text);
+    say(errStream(), QStringLiteral("Lihat: kestrum --help"));
+    return ExitUsage;
+}
+
+// Settings from the command line, the named INI file or the tool's own connection file, in that order
+// of precedence. Empty optional (after a message) when they cannot be had.
+std::optional<db::ConnectionSettings> connectionSettings(const QCommandLineParser& parser, const Options& o,
+                                                         const QString& programFolder) {
+    ConnectionFile file;
+    bool fromFile = false;
+    QString path;
+    if (parser.isSet(o.config))
+        path = parser.value(o.config);
+    else if (!parser.isSet(o.host) && !parser.isSet(o.port) && !parser.isSet(o.dbname) && !parser.isSet(o.user))
+        path = connectionFilePath(programFolder);
+    if (!path.isEmpty()) {
+        try {
+            if (!readConnectionFile(path, file)) {
+                usageError(QStringLiteral("berkas koneksi %1 tidak ada (atau berikan --host/--dbname).").arg(path));
+                return std::nullopt;
+            }
+        } catch (const db::Error& e) {
+            usageError(e.message());
+            return std::nullopt;
+        }
+        fromFile = true;
+    }
+    if (parser.isSet(o.host))
+        file.host = parser.value(o.host);
+    if (parser.isSet(o.port))
+        file.port = parser.value(o.port);
+    if (parser.isSet(o.dbname))
+        file.dbfile = parser.value(o.dbname);
+    if (parser.isSet(o.user))
+        file.user = parser.value(o.user);
+
+    db::ConnectionSettings settings;
+    settings.host = file.host.trimmed();
+    try {
+        settings.port = db::portNumber(file.port);
+    } catch (const db::Error& e) {
+        usageError(QStringLiteral("port: ") + e.message());
+        return std::nullopt;
+    }
+    settings.database = file.dbfile.trimmed();
+    if (settings.database.isEmpty()) {
+        usageError(QStringLiteral("nama database belum diberikan (--dbname)."));
+        return std::nullopt;
+    }
+    settings.user = file.user.trimmed().isEmpty() ? QStringLiteral("postgres") : file.user.trimmed();
+    if (qEnvironmentVariableIsSet("KESTRUM_PASSWORD"))
+        settings.password = qEnvironmentVariable("KESTRUM_PASSWORD");
+    else if (fromFile && !file.pwd.isEmpty())
+        settings.password = file.pwd;
+    else
+        settings.password = qEnvironmentVariable("PGPASSWORD");
+    return settings;
+}
+
+int runFile(db::Database& database, const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return usageError(QStringLiteral("berkas %1 tidak dapat dibaca.").arg(path));
+    const QString script = db::decodeText(file.readAll());
+    if (script.trimmed().isEmpty())
+        return usageError(QStringLiteral("Update SQl Masih Kosong (%1).").arg(path));
+    const QList<SqlStatement> statements = splitScript(script);
+    const ScriptResult result = runScript(database, statements);
+    if (!result.ok) {
+        say(errStream(), QStringLiteral("kestrum: %1: %2").arg(path, result.describe()));
+        return ExitStatementFailed;
+    }
+    say(outStream(), QStringLiteral("Update Sukses (%1 perintah).").arg(statements.size()));
+    return ExitOk;
+}
+
+int upgrade(db::Database& database, const QString& folder) {
+    if (!QFileInfo(folder).isDir())
+        return usageError(QStringLiteral("folder skema %1 tidak ada.").arg(folder));
+    const QStringList files = schemaFiles(folder);
+    if (files.isEmpty())
+        return usageError(QStringLiteral("folder %1 tidak berisi berkas NNN_*.sql.").arg(folder));
+    try {
+        const UpgradeResult result = upgradeSchema(
+            database, files, [](const QString& name) { say(outStream(), QStringLiteral("Diterapkan: ") + name); });
+        switch (result.status) {
+        case UpgradeResult::Unreadable:
+            return usageError(QStringLiteral("berkas %1 tidak dapat dibaca: %2").arg(result.file, result.message));
+        case UpgradeResult::Failed:
+            say(errStream(),
+                QStringLiteral("kestrum: %1 tidak diterapkan: %2").arg(result.file, result.failure.describe()));
+            return ExitStatementFailed;
+        case UpgradeResult::Ok:
+            break;
+        }
+        if (result.applied.isEmpty())
+            say(outStream(), QStringLiteral("Database sudah mutakhir."));
+        return ExitOk;
+    } catch (const db::Error& e) {
+        say(errStream(), QStringLiteral("kestrum: ") + e.message());
+        return ExitStatementFailed;
+    }
+}
+
+} // namespace
+
+bool isCommandLine(int argc, char* argv[]) {
+    for (int k = 1; k < argc; ++k) {
+        const QByteArray arg(argv[k]);
+        if (arg.startsWith("--") || arg == "-h" || arg == "-?")
+            return true;
+    }
+    return false;
+}
+
+int runCommandLine(const QStringList& arguments, const QString& programFolder) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(helpIntro));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+                                  QStringLiteral("Menampilkan petunjuk ini."));
+    parser.addOption(help);
+    const Options o;
+    parser.addOptions({o.run, o.upgrade, o.host, o.port, o.dbname, o.user, o.config});
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(help)) {
+        outStream() << parser.helpText();
+        outStream().flush();
+        return ExitOk;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("argumen tidak dikenal: ") + parser.positionalArguments().join(u' '));
+    if (parser.isSet(o.run) == parser.isSet(o.upgrade))
+        return usageError(QStringLiteral("berikan tepat satu dari --run FILE atau --upgrade SCHEMA_DIR."));
+    for (const QCommandLineOption* single : {&o.run, &o.upgrade, &o.host, &o.port, &o.dbname, &o.user, &o.config})
+        if (parser.values(*single).size() > 1)
+            return usageError(QStringLiteral("--%1 diberikan lebih dari sekali.").arg(single->names().constFirst()));
+
+    const std::optional<db::ConnectionSettings> settings = connectionSettings(parser, o, programFolder);
+    if (!settings)
+        return ExitUsage;
+    db::Database database(QStringLiteral("kestrum"));
+    try {
+        database.open(*settings);
+    } catch (const db::Error& e) {
+        say(errStream(),
+            QStringLiteral("kestrum: koneksi ke database %1 gagal: %2").arg(settings->database, e.message()));
+        return ExitUsage;
+    }
+    return parser.isSet(o.run) ? runFile(database, parser.value(o.run)) : upgrade(database, parser.value(o.upgrade));
+}
+
+} // namespace kestrum

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kestrum {
+
+// Exit codes of the command-line mode.
+enum ExitCode { ExitOk = 0, ExitStatementFailed = 1, ExitUsage = 2 };
+
+// Whether the arguments ask for the command-line mode (any --option, -h or -?). Without them the
+// window starts, and Qt's own options such as -platform still reach it.
+bool isCommandLine(int argc, char* argv[]);
+
+// kestrum --run FILE | --upgrade SCHEMA_DIR [--host H] [--port P] [--dbname D] [--user U] [--config FILE]
+// Needs a QCoreApplication and no display. Returns the exit code.
+int runCommandLine(const QStringList& arguments, const QString& programFolder);
+
+} // namespace kestrum
