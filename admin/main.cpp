@@ -1,6 +1,10 @@
+#include "admin/core/password.h"
 #include "admin/core/tfmain.h"
 #include "admin/core/tfmodul.h"
+#include "admin/core/useraccounts.h"
+#include "admin/core/windowregistry.h"
 #include "common/dialogs.h"
+#include "database/dberror.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -13,8 +17,7 @@ class ConsoleDialogs : public Dialogs {
 public:
     void warning(QWidget*, const QString& text) override { print(text); }
     void information(QWidget*, const QString& text) override { print(text); }
-    bool confirm(QWidget*, const QString& text) override
-    {
+    bool confirm(QWidget*, const QString& text) override {
         print(text);
         return false;
     }
@@ -26,8 +29,7 @@ private:
 };
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvoro"));
 
@@ -37,13 +39,38 @@ int main(int argc, char* argv[])
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("Start, connect with config/config.ini, print the result and exit."));
     parser.addOption(check);
+    const QCommandLineOption createAdmin(
+        QStringLiteral("create-admin"),
+        QStringLiteral("Create a user NAME with every right and a new password, printed once, and exit."),
+        QStringLiteral("NAME"));
+    parser.addOption(createAdmin);
     parser.process(app);
     ConsoleDialogs console;
-    if (parser.isSet(check))
+    if (parser.isSet(check) || parser.isSet(createAdmin))
         Dialogs::install(&console);
 
+    const QString folder = QDir(QApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
     Tfmodul fmodul;
-    Tfmain fmain(fmodul, QDir(QApplication::applicationDirPath()).absolutePath() + QLatin1Char('/'));
+    if (parser.isSet(createAdmin)) {
+        QString name;
+        if (!fmodul.ReadDBFile(folder, name) || !fmodul.ConnectDB(name)) {
+            std::fprintf(stderr, "No database connection (config/config.ini beside the program).\n");
+            return 2;
+        }
+        try {
+            const QString usr = parser.value(createAdmin).trimmed();
+            const QString secret = password::generate();
+            useraccounts::createUser(fmodul.Connection, usr, QStringLiteral("Administrator"), secret);
+            std::fprintf(stdout, "Pengguna : %s\nPassword : %s\n", qPrintable(usr), qPrintable(secret));
+            return 0;
+        } catch (const db::Error& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+            return 1;
+        }
+    }
+
+    WindowRegistry registry;
+    Tfmain fmain(fmodul, folder, registry);
     fmain.show();
     fmain.Reconnect();
     if (parser.isSet(check)) {

@@ -1,8 +1,11 @@
 #include "common/ribbon.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 
 Ribbon::Ribbon(QWidget* parent) : QTabWidget(parent) {
     setObjectName(QStringLiteral("ribbon"));
@@ -30,8 +33,29 @@ QToolBar* Ribbon::addToolBar(QWidget* page, const QString& objectName, const QSt
     return bar;
 }
 
-QAction* Ribbon::addCommand(QToolBar* bar, const QString& objectName, const QString& caption) {
-    QAction* action = bar->addAction(caption);
+QAction* Ribbon::addCommand(QToolBar* bar, const QString& objectName, const QString& caption, const QIcon& icon) {
+    QAction* action = bar->addAction(icon, caption);
+    action->setObjectName(objectName);
+    return action;
+}
+
+QAction* Ribbon::addDropDownCommand(QToolBar* bar, const QString& objectName, const QString& caption,
+                                    const QIcon& icon) {
+    QAction* action = addCommand(bar, objectName, caption, icon);
+    // The menu lives under the tool bar, so command() finds its sub-commands like any other.
+    auto* menu = new QMenu(caption, bar);
+    menu->setObjectName(objectName + QStringLiteral("Menu"));
+    action->setMenu(menu);
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    return action;
+}
+
+QAction* Ribbon::addSubCommand(QAction* dropDown, const QString& objectName, const QString& caption) {
+    auto* menu = dropDown->menu<QMenu*>();
+    if (!menu)
+        return nullptr;
+    QAction* action = menu->addAction(caption);
     action->setObjectName(objectName);
     return action;
 }
@@ -59,4 +83,33 @@ void Ribbon::setPageVisible(const QString& objectName, bool visible) {
 bool Ribbon::isPageVisible(const QString& objectName) const {
     QWidget* w = page(objectName);
     return w && isTabVisible(indexOf(w));
+}
+
+QuickAccessBar::QuickAccessBar(const QString& objectName, QWidget* parent) : QToolBar(parent) {
+    setObjectName(objectName);
+    setMovable(false);
+    setFloatable(false);
+    setIconSize(QSize(16, 16));
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+}
+
+QAction* QuickAccessBar::addButton(const QString& objectName, const QString& caption, const QIcon& icon) {
+    QAction* action = addAction(icon, caption);
+    action->setObjectName(objectName);
+    return action;
+}
+
+QCheckBox* QuickAccessBar::addTickBox(const QString& objectName, const QString& caption) {
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(objectName);
+    addWidget(box);
+    return box;
+}
+
+QAction* QuickAccessBar::button(const QString& objectName) const {
+    return findChild<QAction*>(objectName);
+}
+
+QCheckBox* QuickAccessBar::tickBox(const QString& objectName) const {
+    return findChild<QCheckBox*>(objectName);
 }

@@ -1,76 +1,149 @@
 #include "admin/core/tfmain.h"
+#include "admin/core/menulayout.h"
+#include "admin/core/rights.h"
 #include "admin/core/tfconnection.h"
+#include "admin/core/tflogin.h"
 #include "admin/core/tfmodul.h"
 #include "common/dialogs.h"
 #include "common/ribbon.h"
 #include "database/queries.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
 #include <QLabel>
-#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <memory>
 
-Tfmain::Tfmain(Tfmodul& modul, const QString& programFolder, QWidget* parent)
-    : QMainWindow(parent), AdvToolBarPager1(new Ribbon(this)), statusNotice(new QLabel(this)),
-      statusUser(new QLabel(QStringLiteral("Nama Pengguna : "), this)), pathaplikasi(programFolder), m_modul(modul) {
+namespace {
+
+const QString kLoginBar = QStringLiteral("AdvToolBar3");
+const QString kConnectBar = QStringLiteral("AdvToolBar2");
+
+// Shown when the school has put no wallpaper beside the program.
+QPixmap builtInWallpaper() {
+    QPixmap picture(1280, 800);
+    QPainter p(&picture);
+    QLinearGradient sky(0, 0, 0, picture.height());
+    sky.setColorAt(0, QColor(0xdf, 0xe9, 0xf5));
+    sky.setColorAt(1, QColor(0x9e, 0xbc, 0xe2));
+    p.fillRect(picture.rect(), sky);
+    QFont font = p.font();
+    font.setPixelSize(72);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(255, 255, 255, 200));
+    p.drawText(picture.rect().adjusted(0, 0, -60, -60), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Kalvoro"));
+    return picture;
+}
+
+} // namespace
+
+Tfmain::Tfmain(Tfmodul& modul, const QString& programFolder, const WindowRegistry& registry, QWidget* parent)
+    : QMainWindow(parent), AdvToolBarPager1(new Ribbon(this)),
+      AdvQuickAccessToolBar1(new QuickAccessBar(QStringLiteral("AdvQuickAccessToolBar1"), this)),
+      AdvOfficeImage1(new QLabel(this)), statusNotice(new QLabel(this)),
+      statusUser(new QLabel(QStringLiteral("Nama Pengguna : "), this)), pathaplikasi(session.pathaplikasi),
+      m_modul(modul), m_registry(registry) {
+    session.pathaplikasi = programFolder;
     setObjectName(QStringLiteral("fmain"));
     setWindowTitle(QStringLiteral("Marendal"));
     m_modul.setDialogParent(this);
 
     AdvToolBarPager1->setObjectName(QStringLiteral("AdvToolBarPager1"));
-    QWidget* system = AdvToolBarPager1->addPage(QStringLiteral("AdvPage1"), QStringLiteral("System"));
-    btnconnectdb = AdvToolBarPager1->addCommand(
-        AdvToolBarPager1->addToolBar(system, QStringLiteral("AdvToolBar2"), QStringLiteral("Connect DB")),
-        QStringLiteral("btnconnectdb"), QStringLiteral("Connect DB"));
-    btnlogin = AdvToolBarPager1->addCommand(
-        AdvToolBarPager1->addToolBar(system, QStringLiteral("AdvToolBar3"), QStringLiteral("Login")),
-        QStringLiteral("btnlogin"), QStringLiteral("Login"));
-    btnkeluar = AdvToolBarPager1->addCommand(
-        AdvToolBarPager1->addToolBar(system, QStringLiteral("AdvToolBar4"), QStringLiteral("Keluar")),
-        QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
-    // The login window comes with the user rights; until then the command is shown but cannot be used.
-    btnlogin->setEnabled(false);
+    buildRibbon();
+
+    AdvQuickAccessToolBar1->addButton(QStringLiteral("btnqthnpelajaran"), QStringLiteral("Thn Pelajaran"));
+    cxCheckBox1 = AdvQuickAccessToolBar1->addTickBox(QStringLiteral("cxCheckBox1"), QStringLiteral("SMS"));
+    AdvQuickAccessToolBar1->addButton(QStringLiteral("btnqserversms"), QStringLiteral("Connect To Server SMS"));
+    connect(AdvQuickAccessToolBar1->button(QStringLiteral("btnqthnpelajaran")), &QAction::triggered, this,
+            [this] { openWindow(QStringLiteral("Tfmthnpelajaran")); });
+    connect(AdvQuickAccessToolBar1->button(QStringLiteral("btnqserversms")), &QAction::triggered, this,
+            [this] { openWindow(QStringLiteral("Tfsetserversms")); });
+    connect(cxCheckBox1, &QCheckBox::toggled, this, &Tfmain::cxCheckBox1Changed);
+    connect(&ClientSocket1, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError) { Dialogs::instance().error(this, ClientSocket1.errorString()); });
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(AdvQuickAccessToolBar1);
     layout->addWidget(AdvToolBarPager1);
-    auto* client = new QWidget(central);
-    client->setObjectName(QStringLiteral("AdvOfficeImage1"));
-    client->setStyleSheet(QStringLiteral("#AdvOfficeImage1 { background: #dfe9f5; }"));
-    layout->addWidget(client, 1);
+    AdvOfficeImage1->setObjectName(QStringLiteral("AdvOfficeImage1"));
+    AdvOfficeImage1->setAlignment(Qt::AlignCenter);
+    AdvOfficeImage1->setMinimumSize(1, 1);
+    AdvOfficeImage1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    layout->addWidget(AdvOfficeImage1, 1);
     setCentralWidget(central);
 
     statusNotice->setObjectName(QStringLiteral("statusNotice"));
-    statusNotice->setText(QStringLiteral("Kalvoro - Administrasi Pondok Pesantren"));
+    statusNotice->setText(QStringLiteral("Kalvoro - Sistem Administrasi Pondok Pesantren"));
     statusNotice->setMinimumWidth(313);
     statusUser->setObjectName(QStringLiteral("statusUser"));
     statusUser->setMinimumWidth(100);
     statusBar()->addWidget(statusNotice);
     statusBar()->addWidget(statusUser, 1);
-    resize(1024, 700);
+    resize(1100, 720);
+    loadWallpaper();
+    updateQuickAccess();
+}
 
-    connect(btnconnectdb, &QAction::triggered, this, &Tfmain::ConnectDBClick);
-    connect(btnkeluar, &QAction::triggered, this, &QWidget::close);
+void Tfmain::buildRibbon() {
+    for (const menu::Page& page : menu::mainRibbon()) {
+        QWidget* w = AdvToolBarPager1->addPage(page.name, page.caption);
+        const bool fixedPage = page.name == QLatin1String("AdvPage1") || page.name == QLatin1String("AdvPage16");
+        for (const menu::ToolBar& bar : page.toolBars) {
+            QToolBar* toolBar =
+                AdvToolBarPager1->addToolBar(w, bar.name, fixedPage ? QStringLiteral("Untitled") : bar.caption);
+            if (!bar.items.isEmpty()) {
+                QAction* dropDown =
+                    AdvToolBarPager1->addDropDownCommand(toolBar, QStringLiteral("cmd") + bar.name, bar.caption);
+                for (const menu::SubCommand& item : bar.items) {
+                    QAction* sub = AdvToolBarPager1->addSubCommand(dropDown, item.windowClass, item.caption);
+                    sub->setEnabled(m_registry.has(item.windowClass));
+                    const QString cls = item.windowClass;
+                    connect(sub, &QAction::triggered, this, [this, cls] { openWindow(cls); });
+                }
+                continue;
+            }
+            const QString cls = bar.windowClass;
+            QAction* command =
+                AdvToolBarPager1->addCommand(toolBar, cls.isEmpty() ? QStringLiteral("btnkeluar") : cls, bar.caption);
+            if (bar.name == kConnectBar) {
+                btnconnectdb = command;
+                connect(command, &QAction::triggered, this, &Tfmain::ConnectDBClick);
+            } else if (bar.name == kLoginBar) {
+                btnlogin = command;
+                connect(command, &QAction::triggered, this, &Tfmain::LoginClick);
+            } else if (cls.isEmpty()) {
+                btnkeluar = command;
+                connect(command, &QAction::triggered, this, &QWidget::close);
+            } else {
+                command->setEnabled(m_registry.has(cls));
+                connect(command, &QAction::triggered, this, [this, cls] { openWindow(cls); });
+            }
+        }
+    }
 }
 
 void Tfmain::ResetMenu() {
-    for (int i = 0; i < AdvToolBarPager1->count(); ++i) {
-        const QString name = AdvToolBarPager1->widget(i)->objectName();
-        AdvToolBarPager1->setPageVisible(name, name == QLatin1String("AdvPage1"));
-    }
-    AdvToolBarPager1->setCurrentIndex(0);
+    rights::resetMenu(*AdvToolBarPager1);
+    updateQuickAccess();
 }
 
 void Tfmain::Reconnect() {
     ResetMenu();
+    session.loggedIn = false;
+    btnlogin->setText(QStringLiteral("Login"));
     QString name;
     const bool connected = m_modul.ReadDBFile(pathaplikasi, name) && m_modul.ConnectDB(name);
-    AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar3"))->setVisible(connected);
-    AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar2"))->setVisible(!connected);
+    AdvToolBarPager1->toolBar(kLoginBar)->setVisible(connected);
+    AdvToolBarPager1->toolBar(kConnectBar)->setVisible(!connected);
     if (!connected) {
         adoidentitas.clear();
         return;
@@ -89,4 +162,102 @@ void Tfmain::ConnectDBClick() {
         return;
     m_modul.WriteDBFile(pathaplikasi, dialog.cxTextEdit3->text().trimmed());
     Reconnect();
+}
+
+void Tfmain::LoginClick() {
+    if (session.loggedIn) {
+        if (!Dialogs::instance().confirm(this, QStringLiteral("Anda Ingin Ganti Pengguna?")))
+            return;
+        session.loggedIn = false;
+        ResetMenu();
+        btnlogin->setText(QStringLiteral("Login"));
+        return;
+    }
+    if (!m_modul.IsConnected()) {
+        Dialogs::instance().warning(this, QStringLiteral("Koneksi ke server Terputus!"));
+        return;
+    }
+    Tflogin dialog(m_modul, this);
+    openModal(dialog);
+    if (dialog.found)
+        guarded(this, [&] { applyLogin(dialog.userKey, dialog.yearKey); });
+}
+
+void Tfmain::applyLogin(qint64 userKey, qint64 yearKey) {
+    db::Database& d = m_modul.Connection;
+    const auto rows = db::queryRows(d, QStringLiteral("select * from tmenu where kodeuser=:k order by kode"),
+                                    {{QStringLiteral("k"), userKey}});
+    const auto user =
+        db::queryRows(d, QStringLiteral("select * from public.tuser where kode=:k"), {{QStringLiteral("k"), userKey}});
+    const auto year = db::queryRows(d, QStringLiteral("select * from tmthnpelajaran where kode=:k"),
+                                    {{QStringLiteral("k"), yearKey}});
+    rights::applyRights(*AdvToolBarPager1, rows);
+    session.adouser = user.value(0);
+    session.adomthnpelajaran = year.value(0);
+    session.kodeuserlogin = userKey;
+    session.kodethnpelajaranlogin = yearKey;
+    session.loggedIn = true;
+    statusUser->setText(QStringLiteral("Nama Pengguna : ") + session.userName());
+    setWindowTitle(QStringLiteral("Kalvoro - [") + session.yearName() + QLatin1Char(']'));
+    btnlogin->setText(QStringLiteral("Logout"));
+    updateQuickAccess();
+}
+
+void Tfmain::openWindow(const QString& windowClass) {
+    if (!m_registry.has(windowClass))
+        return;
+    std::unique_ptr<QDialog> window(m_registry.create(windowClass, WindowContext{m_modul, session, this}));
+    if (window)
+        openModal(*window);
+}
+
+// The quick commands open the same windows as the ribbon, so they follow the same rights: the year editor
+// with the Master page's "Thn Pelajaran", the relay setting with the Admin page.
+void Tfmain::updateQuickAccess() {
+    auto allowed = [this](const char* page, const char* bar) {
+        if (!session.loggedIn || !AdvToolBarPager1->isPageVisible(QLatin1String(page)))
+            return false;
+        return !bar || !AdvToolBarPager1->toolBar(QLatin1String(bar))->isHidden();
+    };
+    AdvQuickAccessToolBar1->button(QStringLiteral("btnqthnpelajaran"))
+        ->setEnabled(allowed("AdvPage2", "AdvToolBar5") && m_registry.has(QStringLiteral("Tfmthnpelajaran")));
+    AdvQuickAccessToolBar1->button(QStringLiteral("btnqserversms"))
+        ->setEnabled(allowed("AdvPage15", nullptr) && m_registry.has(QStringLiteral("Tfsetserversms")));
+}
+
+void Tfmain::cxCheckBox1Changed(bool ticked) {
+    if (!ticked) {
+        ClientSocket1.abort();
+        guarded(this, [this] {
+            db::RunCommand(m_modul.Connection, QStringLiteral("update tsethardware set issms=false where kode=1"));
+        });
+        return;
+    }
+    guarded(this, [this] {
+        db::RunCommand(m_modul.Connection, QStringLiteral("update tsethardware set issms=true where kode=1"));
+        db::RunQuery(adohardware, m_modul.Connection, QStringLiteral("select * from tsethardware where kode=1"));
+        const QSqlRecord row = adohardware.record(0);
+        ClientSocket1.abort();
+        ClientSocket1.connectToHost(row.value(QStringLiteral("ipserversms")).toString().trimmed(),
+                                    static_cast<quint16>(row.value(QStringLiteral("portserversms")).toUInt()));
+        Dialogs::instance().warning(this, QStringLiteral("SMS Aktif"));
+    });
+}
+
+void Tfmain::loadWallpaper() {
+    const QDir folder(pathaplikasi);
+    QPixmap picture;
+    for (const char* name : {"Walpaper/walpaper.png", "walpaper/walpaper.png"})
+        if (picture.isNull())
+            picture.load(folder.filePath(QLatin1String(name)));
+    m_wallpaper = picture.isNull() ? builtInWallpaper() : picture;
+    AdvOfficeImage1->setPixmap(m_wallpaper.scaled(AdvOfficeImage1->size().expandedTo(QSize(1, 1)),
+                                                  Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+}
+
+void Tfmain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!m_wallpaper.isNull())
+        AdvOfficeImage1->setPixmap(m_wallpaper.scaled(AdvOfficeImage1->size().expandedTo(QSize(1, 1)),
+                                                      Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
 }

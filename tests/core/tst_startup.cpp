@@ -1,11 +1,13 @@
 #include "admin/core/tfconnection.h"
 #include "admin/core/tfmain.h"
 #include "admin/core/tfmodul.h"
+#include "admin/core/windowregistry.h"
 #include "common/ribbon.h"
 #include "database/dberror.h"
 #include "database/queries.h"
 #include "tests/support/fakedialogs.h"
 #include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
 #include "tests/support/widgets.h"
 
 #include <QDir>
@@ -17,6 +19,10 @@
 #include <QToolBar>
 
 using namespace testsupport;
+
+namespace {
+const WindowRegistry registry;
+}
 
 namespace {
 
@@ -51,7 +57,7 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         QTemporaryDir folder;
         Tfmodul modul;
-        Tfmain w(modul, folder.path() + QLatin1Char('/'));
+        Tfmain w(modul, folder.path() + QLatin1Char('/'), registry);
         w.show();
         w.Reconnect();
         QVERIFY(offered(w, "AdvToolBar2"));
@@ -69,7 +75,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         writeConfig(folder.path(), &t.name());
         Tfmodul modul;
-        Tfmain w(modul, folder.path() + QLatin1Char('/'));
+        Tfmain w(modul, folder.path() + QLatin1Char('/'), registry);
         w.show();
         w.Reconnect();
         QVERIFY(dialogs.messages.isEmpty());
@@ -86,7 +92,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         writeConfig(folder.path(), nullptr);
         Tfmodul modul;
-        Tfmain w(modul, folder.path() + QLatin1Char('/'));
+        Tfmain w(modul, folder.path() + QLatin1Char('/'), registry);
         w.show();
         w.Reconnect();
         // A config.ini without dbfile is an empty name: a warning, and Connect DB stays offered.
@@ -98,7 +104,7 @@ private Q_SLOTS:
         ModalScript script([&](QDialog& d) {
             auto& dialog = dynamic_cast<Tfconnection&>(d);
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Connect DB"));
-            QVERIFY(dialog.cxTextEdit3->hasFocus() || !QApplication::focusWidget());
+            QCOMPARE(dialog.focusWidget(), dialog.cxTextEdit3);
             typeInto(dialog.cxTextEdit3, QStringLiteral("   ") + t.name() + QStringLiteral("  "));
             click(&dialog, QStringLiteral("Connect"));
         });
@@ -113,7 +119,7 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         QTemporaryDir folder;
         Tfmodul modul;
-        Tfmain w(modul, folder.path() + QLatin1Char('/'));
+        Tfmain w(modul, folder.path() + QLatin1Char('/'), registry);
         w.show();
         w.Reconnect();
         ModalScript script([](QDialog& d) {
@@ -133,7 +139,7 @@ private Q_SLOTS:
         const QString name = QStringLiteral("tidak_ada_db");
         writeConfig(folder.path(), &name);
         Tfmodul modul;
-        Tfmain w(modul, folder.path() + QLatin1Char('/'));
+        Tfmain w(modul, folder.path() + QLatin1Char('/'), registry);
         w.show();
         w.Reconnect();
         const QStringList warnings = dialogs.texts(QStringLiteral("warning"));
@@ -222,5 +228,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(StartupTest)
+KALVORO_TEST_CLASS(StartupTest)
 #include "tst_startup.moc"

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+// The login values every window reads: who works and in which academic year. They stay set until the
+// next successful login; logging out does not clear them.
+struct Session {
+    QString pathaplikasi;
+    qint64 kodeuserlogin = 0;
+    qint64 kodethnpelajaranlogin = 0;
+    QSqlRecord adouser;          // the user's tuser row
+    QSqlRecord adomthnpelajaran; // the login year's tmthnpelajaran row
+    bool loggedIn = false;
+
+    QString userName() const { return adouser.value(QStringLiteral("nama")).toString(); }
+    QString yearName() const { return adomthnpelajaran.value(QStringLiteral("thnpelajaran")).toString(); }
+};

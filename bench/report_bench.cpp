@@ -1,0 +1,149 @@
+// A 2,000-row list report at school scale: building it, laying it out, writing the PDF (and the
+// other exports), and the time until the preview has painted its first page.
+//   build/bin/bench_report [rows] [output folder]
+#include "common/report/document.h"
+#include "common/report/render.h"
+#include "common/report/reportpreview.h"
+#include "common/report/schoolheader.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+report::SchoolHeader school() {
+    QImage logo(240, 240, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    QPainter p(&logo);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x1b, 0x6b, 0x3a));
+    p.drawEllipse(10, 10, 220, 220);
+    p.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+
+    report::SchoolHeader h;
+    h.name = QStringLiteral("PONDOK PESANTREN DARUL HIKMAH");
+    h.address = QStringLiteral("Jl. Raya Sukoharjo No. 17, Kartasura, Jawa Tengah");
+    h.phone = QStringLiteral("0271-781234");
+    h.fax = QStringLiteral("0271-781235");
+    h.website = QStringLiteral("www.darulhikmah.sch.id");
+    h.email = QStringLiteral("info@darulhikmah.sch.id");
+    h.logo = png;
+    return h;
+}
+
+// The payment report's shape: school header, title, nine columns, a total, page numbers.
+report::Report paymentList(int rows) {
+    using namespace report;
+    Report r(PageSetup::a4());
+    r.title = QStringLiteral("LAPORAN PEMBAYARAN BULANAN");
+    r.setPageNumbers();
+    Section& s = r.section();
+    s.addBand(schoolHeaderBand(school()));
+    s.addText(r.title, Style::title());
+    s.addSpace(3);
+    Table& t = s.addTable({Column::rowNumber(), Column::text(QStringLiteral("No. Induk"), 20),
+                           Column::text(QStringLiteral("Nama")), Column::text(QStringLiteral("Kelas"), 14),
+                           Column::date(QStringLiteral("Tanggal"), 20), Column::text(QStringLiteral("Keterangan"), 40),
+                           Column::money(QStringLiteral("Besar"), 22), Column::text(QStringLiteral("Petugas"), 18),
+                           Column::money(QStringLiteral("Potongan"), 18)});
+    t.style = Style(8);
+    t.headingStyle = Style(8, true, Qt::AlignHCenter);
+    const QDate start(2026, 7, 1);
+    for (int i = 0; i < rows; ++i)
+        t.addRow({QStringLiteral("2026%1").arg(i % 900 + 1, 4, 10, QLatin1Char('0')),
+                  QStringLiteral("Santri %1 bin Abdullah").arg(i + 1), QStringLiteral("VII %1").arg(QChar('A' + i % 4)),
+                  start.addDays(i % 180), QStringLiteral("SPP Bulan %1 2026/2027").arg(i % 12 + 1),
+                  150000.0 + (i % 7) * 25000, QStringLiteral("Admin"), i % 10 == 0 ? 15000.0 : 0.0});
+    t.addTotal(QStringLiteral("Total : "), {6, 8});
+    return r;
+}
+
+double ms(const QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
+    QTemporaryDir temp;
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temp.path();
+
+    QElapsedTimer timer;
+    timer.start();
+    const report::Report r = paymentList(rows);
+    const double build = ms(timer);
+
+    timer.restart();
+    const report::Document doc = report::layout(r);
+    const double laidOut = ms(timer);
+
+    const QString pdf = QDir(folder).filePath(QStringLiteral("bench_report.pdf"));
+    QString error;
+    timer.restart();
+    if (!report::writePdf(doc, pdf, &error)) {
+        std::fprintf(stderr, "PDF: %s\n", qPrintable(error));
+        return 1;
+    }
+    const double pdfTime = ms(timer);
+
+    const QString xlsx = QDir(folder).filePath(QStringLiteral("bench_report.xlsx"));
+    timer.restart();
+    if (!report::writeXlsx(doc, xlsx, &error)) {
+        std::fprintf(stderr, "XLSX: %s\n", qPrintable(error));
+        return 1;
+    }
+    const double xlsxTime = ms(timer);
+
+    const QString rtf = QDir(folder).filePath(QStringLiteral("bench_report.rtf"));
+    timer.restart();
+    if (!report::writeRtf(doc, rtf, &error)) {
+        std::fprintf(stderr, "RTF: %s\n", qPrintable(error));
+        return 1;
+    }
+    const double rtfTime = ms(timer);
+
+    // From the report button to the first page on screen: the preview lays the report out itself.
+    timer.restart();
+    double firstPage = -1;
+    {
+        ReportPreview preview(r);
+        QEventLoop loop;
+        QObject::connect(&preview, &ReportPreview::pagePainted, &loop, [&] {
+            if (firstPage < 0)
+                firstPage = ms(timer);
+            loop.quit();
+        });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        preview.show();
+        loop.exec();
+    }
+
+    std::printf("rows                      %d\n", rows);
+    std::printf("pages                     %d\n", doc.pageCount());
+    std::printf("build report              %8.1f ms\n", build);
+    std::printf("layout                    %8.1f ms\n", laidOut);
+    std::printf("write PDF                 %8.1f ms  (%lld KiB)\n", pdfTime, QFileInfo(pdf).size() / 1024);
+    std::printf("layout + PDF              %8.1f ms\n", laidOut + pdfTime);
+    std::printf("write XLSX                %8.1f ms  (%lld KiB)\n", xlsxTime, QFileInfo(xlsx).size() / 1024);
+    std::printf("write RTF                 %8.1f ms  (%lld KiB)\n", rtfTime, QFileInfo(rtf).size() / 1024);
+    std::printf("preview, first page shown %8.1f ms\n", firstPage);
+    return firstPage < 0 ? 1 : 0;
+}

@@ -1,0 +1,345 @@
+#include "admin/core/password.h"
+#include "admin/core/rights.h"
+#include "admin/core/tflogin.h"
+#include "admin/core/tfmain.h"
+#include "admin/core/tfmodul.h"
+#include "admin/core/useraccounts.h"
+#include "admin/core/windowregistry.h"
+#include "common/lookupbox.h"
+#include "common/ribbon.h"
+#include "database/keys.h"
+#include "database/queries.h"
+#include "tests/support/fakedialogs.h"
+#include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
+#include "tests/support/widgets.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+using namespace testsupport;
+
+namespace logintest {
+
+void writeProgramConfig(const QString& folder, const QString& dbname) {
+    QDir(folder).mkpath(QStringLiteral("config"));
+    QSettings ini(folder + QStringLiteral("/config/config.ini"), QSettings::IniFormat);
+    const db::ConnectionSettings s = serverSettings();
+    ini.setValue(QStringLiteral("config/host"), s.host);
+    ini.setValue(QStringLiteral("config/port"), s.port);
+    ini.setValue(QStringLiteral("config/user"), s.user);
+    ini.setValue(QStringLiteral("config/dbfile"), dbname);
+}
+
+// A connected main window over a fresh database with one academic year.
+struct Desk {
+    TestDatabase t;
+    QTemporaryDir folder;
+    Tfmodul modul;
+    WindowRegistry registry;
+    std::unique_ptr<Tfmain> w;
+    qint64 year = 0;
+
+    Desk() {
+        year = db::insertRow(t.db(), QStringLiteral("tmthnpelajaran"),
+                             {{QStringLiteral("thnpelajaran"), QStringLiteral("2026/2027")}});
+        writeProgramConfig(folder.path(), t.name());
+        registry.add(QStringLiteral("Tfotoritasuser"), [](const WindowContext&) { return new QDialog; });
+        registry.add(QStringLiteral("Tfsetserversms"), [](const WindowContext&) { return new QDialog; });
+        w = std::make_unique<Tfmain>(modul, folder.path() + QLatin1Char('/'), registry);
+        w->show();
+        w->Reconnect();
+    }
+
+    // Logs in through the dialog as a user would: year, name, password, Enter.
+    void login(const QString& user, const QString& pass, bool chooseYear = true) {
+        ModalScript script([&](QDialog& d) {
+            auto& dialog = dynamic_cast<Tflogin&>(d);
+            if (chooseYear)
+                dialog.cxLookupComboBox1->setKey(year);
+            typeInto(dialog.cxTextEdit1, user);
+            typeInto(dialog.cxTextEdit2, pass);
+            QTest::keyClick(dialog.cxTextEdit2, Qt::Key_Return);
+        });
+        w->btnlogin->trigger();
+    }
+
+    QStringList visiblePages() const {
+        QStringList names;
+        for (int i = 0; i < w->AdvToolBarPager1->count(); ++i)
+            if (w->AdvToolBarPager1->isTabVisible(i))
+                names << w->AdvToolBarPager1->widget(i)->objectName();
+        return names;
+    }
+};
+
+qint64 addUserWithoutRights(db::Database& d, const QString& usr, const QString& pwd, bool deleted = false) {
+    return db::insertRow(d, QStringLiteral("tuser"),
+                         {{QStringLiteral("usr"), usr},
+                          {QStringLiteral("nama"), QStringLiteral("Petugas ") + usr},
+                          {QStringLiteral("pwd"), pwd},
+                          {QStringLiteral("isdelete"), deleted}});
+}
+
+} // namespace logintest
+
+using namespace logintest;
+
+class LoginTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loginIgnoresCaseAndBlanks() {
+        FakeDialogs dialogs;
+        Desk desk;
+        useraccounts::createUser(desk.t.db(), QStringLiteral("ADMIN"), QStringLiteral("Bapak Admin"),
+                                 QStringLiteral("RAHASIA"));
+        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        desk.login(QStringLiteral("  admin "), QStringLiteral(" rahasia  "));
+        QCOMPARE(desk.w->windowTitle(), QStringLiteral("Kalvoro - [2026/2027]"));
+        QCOMPARE(desk.w->statusUser->text(), QStringLiteral("Nama Pengguna : Bapak Admin"));
+        QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Logout"));
+        QCOMPARE(desk.visiblePages().size(), 16);
+        QCOMPARE(desk.w->session.kodethnpelajaranlogin, desk.year);
+        QVERIFY(dialogs.messages.isEmpty());
+        // The stored password is a hash, never the text.
+        const QString stored =
+            db::queryValue(desk.t.db(), QStringLiteral("select pwd from tuser where usr='ADMIN'")).toString();
+        QVERIFY(password::isHash(stored));
+        QVERIFY(!stored.contains(QLatin1String("RAHASIA")));
+    }
+
+    void refusedLoginsChangeNothing_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("pass");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("wrong password") << QStringLiteral("budi") << QStringLiteral("salah") << false;
+        QTest::newRow("unknown user") << QStringLiteral("siapa") << QStringLiteral("benar") << false;
+        QTest::newRow("deleted user") << QStringLiteral("budi") << QStringLiteral("benar") << true;
+        QTest::newRow("quote in the name")
+            << QStringLiteral("budi' or '1'='1") << QStringLiteral("x' or '1'='1") << false;
+    }
+
+    void refusedLoginsChangeNothing() {
+        QFETCH(QString, user);
+        QFETCH(QString, pass);
+        QFETCH(bool, deleted);
+        FakeDialogs dialogs;
+        Desk desk;
+        const qint64 key = useraccounts::createUser(desk.t.db(), QStringLiteral("BUDI"), QStringLiteral("Budi"),
+                                                    QStringLiteral("BENAR"));
+        if (deleted)
+            db::RunCommand(desk.t.db(), QStringLiteral("update tuser set isdelete=true where kode=:k"),
+                           {{QStringLiteral("k"), key}});
+        desk.login(user, pass);
+        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Login"));
+        QCOMPARE(desk.w->windowTitle(), QStringLiteral("Marendal"));
+        QVERIFY(!desk.w->session.loggedIn);
+    }
+
+    void missingYearOrFieldsStopTheLogin() {
+        FakeDialogs dialogs;
+        Desk desk;
+        useraccounts::createUser(desk.t.db(), QStringLiteral("ADMIN"), QStringLiteral("A"), QStringLiteral("X"));
+        desk.login(QStringLiteral("admin"), QStringLiteral("x"), false);
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Silahkan Pilih Thn Pelajaran")});
+        QVERIFY(!desk.w->session.loggedIn);
+
+        // An empty password only moves the cursor; nothing is shown.
+        dialogs.clear();
+        ModalScript script([&](QDialog& d) {
+            auto& dialog = dynamic_cast<Tflogin&>(d);
+            dialog.cxLookupComboBox1->setKey(desk.year);
+            typeInto(dialog.cxTextEdit1, QStringLiteral("admin"));
+            QTest::keyClick(dialog.cxTextEdit1, Qt::Key_Return);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.focusWidget(), dialog.cxTextEdit2);
+            click(&dialog, QStringLiteral("Batal"));
+        });
+        desk.w->btnlogin->trigger();
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void userWithoutRightsSeesOnlySystemAndInfo() {
+        FakeDialogs dialogs;
+        Desk desk;
+        addUserWithoutRights(desk.t.db(), QStringLiteral("TAMU"), password::hash(QStringLiteral("tamu")));
+        desk.login(QStringLiteral("tamu"), QStringLiteral("tamu"));
+        QVERIFY(desk.w->session.loggedIn);
+        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+    }
+
+    void hiddenAdminPageKeepsTheRightsWindowOutOfReach() {
+        FakeDialogs dialogs;
+        Desk desk;
+        const qint64 key = useraccounts::createUser(desk.t.db(), QStringLiteral("KASIR"), QStringLiteral("Kasir"),
+                                                    QStringLiteral("k"));
+        db::RunCommand(desk.t.db(),
+                       QStringLiteral("update tmenu set isstatus=false where kodeuser=:k and namamenu in "
+                                      "('AdvPage15','AdvToolBar13')"),
+                       {{QStringLiteral("k"), key}});
+        desk.login(QStringLiteral("kasir"), QStringLiteral("k"));
+        QVERIFY(!desk.w->AdvToolBarPager1->isPageVisible(QStringLiteral("AdvPage15")));
+        QVERIFY(desk.w->AdvToolBarPager1->isPageVisible(QStringLiteral("AdvPage2")));
+        QVERIFY(desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar13"))->isHidden());
+        QVERIFY(!desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar5"))->isHidden());
+        // The quick command to the same window follows the page's right.
+        QVERIFY(!desk.w->AdvQuickAccessToolBar1->button(QStringLiteral("btnqserversms"))->isEnabled());
+        QVERIFY(desk.visiblePages().contains(QStringLiteral("AdvPage16")));
+    }
+
+    void logoutAsksAndClosesThePages() {
+        FakeDialogs dialogs;
+        Desk desk;
+        useraccounts::createUser(desk.t.db(), QStringLiteral("ADMIN"), QStringLiteral("A"), QStringLiteral("X"));
+        desk.login(QStringLiteral("admin"), QStringLiteral("x"));
+        dialogs.answers = {false, true};
+        desk.w->btnlogin->trigger();
+        QCOMPARE(desk.visiblePages().size(), 16);
+        desk.w->btnlogin->trigger();
+        QCOMPARE(dialogs.texts(QStringLiteral("confirm")),
+                 QStringList(2, QStringLiteral("Anda Ingin Ganti Pengguna?")));
+        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Login"));
+        // The login values stay until the next login.
+        QCOMPARE(desk.w->session.kodethnpelajaranlogin, desk.year);
+    }
+
+    void passwordKeptInClearIsReplacedByItsHash() {
+        FakeDialogs dialogs;
+        Desk desk;
+        const qint64 key = addUserWithoutRights(desk.t.db(), QStringLiteral("LAMA"), QStringLiteral("Sandi"));
+        QCOMPARE(findLoginUser(desk.t.db(), QStringLiteral("lama"), QStringLiteral("SANDI ")).value_or(-1), key);
+        const QString stored = db::queryValue(desk.t.db(), QStringLiteral("select pwd from tuser where kode=:k"),
+                                              {{QStringLiteral("k"), key}})
+                                   .toString();
+        QVERIFY(password::isHash(stored));
+        QVERIFY(password::verify(stored, QStringLiteral("sandi")));
+        QVERIFY(!findLoginUser(desk.t.db(), QStringLiteral("lama"), QStringLiteral("Sandi2")).has_value());
+    }
+
+    void newUserRightsFollowTheRibbon() {
+        const QList<rights::Row> rows = rights::rowsForNewUser();
+        QCOMPARE(rows.first().namamenu, QStringLiteral("AdvPage2"));
+        QCOMPARE(rows.first().captionmenu, QStringLiteral("MASTER"));
+        QCOMPARE(rows.at(1).captionmenu, QStringLiteral("     Thn Pelajaran"));
+        QCOMPARE(rows.at(1).lvl, 1);
+        QCOMPARE(rows.last().namamenu, QStringLiteral("AdvToolBar58"));
+        for (const rights::Row& row : rows) {
+            QVERIFY(row.isstatus);
+            QVERIFY(row.namamenu != QLatin1String("AdvPage1") && row.namamenu != QLatin1String("AdvPage16"));
+        }
+    }
+
+    void toggleKeepsPagesAndToolBarsConsistent_data() {
+        QTest::addColumn<QString>("before"); // P/p page on/off, T/t tool bar on/off
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("page off takes its bars") << "PTTPT" << 0 << "pttPT";
+        QTest::newRow("page on takes its bars") << "pttPT" << 0 << "PTTPT";
+        QTest::newRow("one bar off keeps the page") << "PTTPT" << 1 << "PtTPT";
+        QTest::newRow("last bar off closes the page") << "PtTPT" << 2 << "pttPT";
+        QTest::newRow("one bar on opens the page") << "pttPT" << 2 << "PtTPT";
+        QTest::newRow("second group only") << "PTTPT" << 4 << "PTTpt";
+    }
+
+    void toggleKeepsPagesAndToolBarsConsistent() {
+        QFETCH(QString, before);
+        QFETCH(int, clicked);
+        QFETCH(QString, after);
+        QList<rights::Row> rows;
+        for (QChar c : before)
+            rows.append({QString(), QString(), c.toUpper() == QLatin1Char('P') ? 0 : 1, c.isUpper()});
+        for (const auto& [index, status] : rights::toggle(rows, clicked))
+            rows[index].isstatus = status;
+        QString result;
+        for (const rights::Row& r : rows) {
+            const QChar c = r.lvl == 0 ? QLatin1Char('P') : QLatin1Char('T');
+            result += r.isstatus ? c : c.toLower();
+        }
+        QCOMPARE(result, after);
+    }
+
+    void smsBoxOpensAndClosesTheRelayConnection() {
+        FakeDialogs dialogs;
+        Desk desk;
+        QTcpServer gateway;
+        QVERIFY(gateway.listen(QHostAddress::LocalHost));
+        db::RunCommand(desk.t.db(), QStringLiteral("update tsethardware set ipserversms='127.0.0.1', portserversms=:p"),
+                       {{QStringLiteral("p"), gateway.serverPort()}});
+        auto issms = [&] {
+            return db::queryValue(desk.t.db(), QStringLiteral("select issms from tsethardware")).toBool();
+        };
+
+        QVERIFY(!desk.w->cxCheckBox1->isChecked());
+        desk.w->cxCheckBox1->click();
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("SMS Aktif")});
+        QVERIFY(issms());
+        QVERIFY(gateway.waitForNewConnection(5000));
+        QTcpSocket* accepted = gateway.nextPendingConnection();
+        QTRY_COMPARE(desk.w->ClientSocket1.state(), QAbstractSocket::ConnectedState);
+
+        desk.w->cxCheckBox1->click();
+        QVERIFY(!issms());
+        QCOMPARE(desk.w->ClientSocket1.state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(accepted->state(), QAbstractSocket::UnconnectedState);
+    }
+
+    void uncheckingWithoutAGatewayStoresFalse() {
+        FakeDialogs dialogs;
+        Desk desk;
+        quint16 closedPort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            closedPort = probe.serverPort();
+        }
+        db::RunCommand(desk.t.db(), QStringLiteral("update tsethardware set ipserversms='127.0.0.1', portserversms=:p"),
+                       {{QStringLiteral("p"), closedPort}});
+        desk.w->cxCheckBox1->click();
+        // The refused connection is reported once the attempt fails.
+        QTRY_COMPARE(dialogs.texts(QStringLiteral("error")).size(), 1);
+        desk.w->cxCheckBox1->click();
+        QVERIFY(!db::queryValue(desk.t.db(), QStringLiteral("select issms from tsethardware")).toBool());
+        QCOMPARE(desk.w->ClientSocket1.state(), QAbstractSocket::UnconnectedState);
+    }
+
+    void createAdminPrintsAPasswordThatLogsIn() {
+        TestDatabase t;
+        QTemporaryDir folder;
+        const QString program = folder.filePath(QStringLiteral("kalvoro"));
+        QVERIFY(QFile::copy(QStringLiteral(KALVORO_BINARY), program));
+        writeProgramConfig(folder.path(), t.name());
+        QProcess run;
+        run.start(program, {QStringLiteral("--create-admin"), QStringLiteral("admin")});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitCode(), 0);
+        const QString out = QString::fromUtf8(run.readAllStandardOutput());
+        const QString secret = out.section(QStringLiteral("Password : "), 1).trimmed();
+        QCOMPARE(secret.size(), 12);
+        QVERIFY(findLoginUser(t.db(), QStringLiteral("ADMIN"), secret.toLower()).has_value());
+        QCOMPARE(db::queryValue(t.db(), QStringLiteral("select count(*) from tmenu where isstatus")).toInt(),
+                 rights::rowsForNewUser().size());
+
+        // A second administrator of the same name is refused.
+        run.start(program, {QStringLiteral("--create-admin"), QStringLiteral(" Admin ")});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitCode(), 1);
+        QCOMPARE(db::queryValue(t.db(), QStringLiteral("select count(*) from tuser where kode<>0")).toInt(), 1);
+    }
+};
+
+KALVORO_TEST_CLASS(LoginTest)
+#include "tst_login.moc"

@@ -1,0 +1,271 @@
+#include "common/buttonpanel.h"
+#include "common/formrows.h"
+#include "common/inputboxes.h"
+#include "common/lookupbox.h"
+#include "database/queries.h"
+#include "database/sharedquery.h"
+#include "tests/support/testdb.h"
+#include "tests/widgets/suites.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+using namespace testsupport;
+
+namespace {
+
+QStringList lookupTexts(const LookupBox& box) {
+    QStringList out;
+    for (int i = 0; i < box.count(); ++i)
+        out << box.itemText(i);
+    return out;
+}
+
+QStringList lookupKeys(LookupBox& box) {
+    QStringList out;
+    const int chosen = box.currentIndex();
+    for (int i = 0; i < box.count(); ++i) {
+        box.setCurrentIndex(i);
+        out << box.key().toString();
+    }
+    box.setCurrentIndex(chosen);
+    return out;
+}
+
+// A window with two boxes, so that the cursor can leave the money box.
+struct MoneyForm {
+    QWidget window;
+    MoneyBox* money = new MoneyBox(&window);
+    QLineEdit* other = new QLineEdit(&window);
+    MoneyForm() {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(money);
+        layout->addWidget(other);
+        window.show();
+        window.activateWindow();
+    }
+};
+
+} // namespace
+
+class InputsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_db = std::make_unique<TestDatabase>();
+        db::RunCommand(
+            m_db->db(),
+            QStringLiteral("insert into tmkelas (kode, kelas) values (1, 'VII A'), (2, 'VII B'), (3, 'VIII A')"));
+    }
+    void cleanupTestCase() { m_db.reset(); }
+
+    // The placeholder row (kode 0) comes first as the empty choice wherever the query puts it.
+    void placeholderFirstAndEmpty_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("keyColumn");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("keys");
+        const QString empty;
+        QTest::newRow("placeholder read last")
+            << QStringLiteral("select * from tmkelas order by kode desc") << QStringLiteral("kode")
+            << QStringList{empty, QStringLiteral("VIII A"), QStringLiteral("VII B"), QStringLiteral("VII A")}
+            << QStringList{QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")};
+        QTest::newRow("no placeholder") << QStringLiteral("select * from tmkelas where kode<>0 order by kode")
+                                        << QStringLiteral("kode")
+                                        << QStringList{QStringLiteral("VII A"), QStringLiteral("VII B"),
+                                                       QStringLiteral("VIII A")}
+                                        << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+        QTest::newRow("keyed by text") << QStringLiteral("select kode, kelas as skelas from tmkelas order by kode desc")
+                                       << QStringLiteral("skelas")
+                                       << QStringList{empty, QStringLiteral("VIII A"), QStringLiteral("VII B"),
+                                                      QStringLiteral("VII A")}
+                                       << QStringList{empty, QStringLiteral("VIII A"), QStringLiteral("VII B"),
+                                                      QStringLiteral("VII A")};
+        QTest::newRow("nothing found") << QStringLiteral("select * from tmkelas where kode>99")
+                                       << QStringLiteral("kode") << QStringList{} << QStringList{};
+    }
+    void placeholderFirstAndEmpty() {
+        QFETCH(QString, sql);
+        QFETCH(QString, keyColumn);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, keys);
+        db::SharedQuery list(QStringLiteral("adokelas"), sql);
+        LookupBox box;
+        box.bind(&list, keyColumn, keyColumn == QLatin1String("kode") ? QStringLiteral("kelas") : keyColumn);
+        list.requery(m_db->db());
+        QCOMPARE(lookupTexts(box), texts);
+        QCOMPARE(lookupKeys(box), keys);
+        // A freshly read list has no choice yet.
+        QCOMPARE(box.currentIndex(), -1);
+        QVERIFY(box.key().isNull());
+    }
+
+    void choosingMakesItTheCurrentRow() {
+        db::SharedQuery list(QStringLiteral("adokelas"), QStringLiteral("select * from tmkelas order by kode desc"));
+        list.requery(m_db->db());
+        LookupBox box;
+        box.bind(&list, QStringLiteral("kode"), QStringLiteral("kelas"));
+        QSignalSpy chosen(&box, &LookupBox::chosen);
+        const auto currentKelas = [&list] { return list.value(QStringLiteral("kelas")).toString(); };
+
+        // The user steps down through the list: each entry becomes the query's current row.
+        box.show();
+        box.setFocus();
+        QTest::keyClick(&box, Qt::Key_Down); // the placeholder
+        QTest::keyClick(&box, Qt::Key_Down); // "VIII A"
+        QCOMPARE(box.text(), QStringLiteral("VIII A"));
+        QCOMPARE(box.key().toInt(), 3);
+        QCOMPARE(currentKelas(), QStringLiteral("VIII A"));
+        QCOMPARE(list.currentRow(), 0);
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.last().first().toInt(), 3);
+
+        box.setText(QStringLiteral("VII A"));
+        QCOMPARE(box.key().toInt(), 1);
+        QCOMPARE(currentKelas(), QStringLiteral("VII A"));
+        // An empty text leaves no choice and the query where it stood.
+        box.setText(QString());
+        QVERIFY(box.key().isNull());
+        QCOMPARE(box.text(), QString());
+        QCOMPARE(currentKelas(), QStringLiteral("VII A"));
+        box.setText(QStringLiteral("IX"));
+        QVERIFY(box.key().isNull());
+        QCOMPARE(currentKelas(), QStringLiteral("VII A"));
+
+        box.setKey(qlonglong(2));
+        QCOMPARE(box.text(), QStringLiteral("VII B"));
+        QCOMPARE(currentKelas(), QStringLiteral("VII B"));
+        box.setKey(0);
+        QCOMPARE(box.text(), QString());
+        QCOMPARE(box.key().toInt(), 0);
+        QCOMPARE(list.value(QStringLiteral("kode")).toInt(), 0);
+        QCOMPARE(chosen.size(), 2); // setText and setKey are the window's doing, not the user's
+
+        // Read again with another statement: the box follows and starts without a choice.
+        box.setKey(2);
+        list.requery(m_db->db(), QStringLiteral("select * from tmkelas where kode in (0, 3) order by kode"));
+        QCOMPARE(lookupTexts(box), (QStringList{QString(), QStringLiteral("VIII A")}));
+        QVERIFY(box.key().isNull());
+        box.setText(QStringLiteral("VIII A"));
+        QCOMPARE(list.currentRow(), 1);
+        list.close();
+        QCOMPARE(box.count(), 0);
+    }
+
+    // What a typed amount is worth, and how it reads once the cursor has left the box.
+    void moneyBoxReadsRupiah_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept"); // what the box holds while typing
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain digits") << "1250000"
+                                      << "1250000" << 1250000.0 << "1.250.000";
+        QTest::newRow("thousands separated") << "1.250.000"
+                                             << "1.250.000" << 1250000.0 << "1.250.000";
+        QTest::newRow("decimal comma") << "1250000,25"
+                                       << "1250000,25" << 1250000.25 << "1.250.000";
+        QTest::newRow("small") << "500"
+                               << "500" << 500.0 << "500";
+        QTest::newRow("zero") << "0"
+                              << "0" << 0.0 << "0";
+        QTest::newRow("letters refused") << "12a3b"
+                                         << "123" << 123.0 << "123";
+        QTest::newRow("only letters") << "Rp"
+                                      << "" << 0.0 << "";
+        QTest::newRow("no minus") << "-7500"
+                                  << "7500" << 7500.0 << "7.500";
+        QTest::newRow("second comma refused") << "10,5,5"
+                                              << "10,55" << 10.55 << "11";
+    }
+    void moneyBoxReadsRupiah() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        MoneyForm form;
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        form.money->setFocus();
+        QTest::keyClicks(form.money, typed);
+        QCOMPARE(form.money->text(), kept);
+        QCOMPARE(form.money->value(), value);
+        form.other->setFocus();
+        QCOMPARE(form.money->text(), shown);
+        QCOMPARE(form.money->value(), value);
+    }
+
+    void moneyBoxShowsSetAmounts() {
+        MoneyForm form;
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        form.other->setFocus();
+        QSignalSpy changed(form.money, &MoneyBox::valueChanged);
+        form.money->setValue(1250000.5);
+        QCOMPARE(form.money->text(), QStringLiteral("1.250.001"));
+        // Typing starts from the plain number, decimals included.
+        form.money->setFocus();
+        QCOMPARE(form.money->text(), QStringLiteral("1250000,5"));
+        form.other->setFocus();
+        QCOMPARE(form.money->value(), 1250000.5);
+        QCOMPARE(changed.size(), 1);
+        form.money->setNegativeAllowed(true);
+        form.money->setValue(-75000);
+        QCOMPARE(form.money->text(), QStringLiteral("-75.000"));
+    }
+
+    void formRowsAndButtonPanel() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* rows = new FormRows(&window);
+        auto* kelas = rows->add(QStringLiteral("Kelas :"), new LookupBox);
+        auto* tanggal = rows->add(QStringLiteral("Tanggal Bayar :"), new DateBox(QDate(2026, 12, 13)));
+        auto* search = new QLineEdit;
+        auto* find = new QPushButton(QStringLiteral("Cari"));
+        rows->add(QStringLiteral("No. Induk :"), {search, find});
+        auto* buttons = new ButtonPanel(&window);
+        const QList<std::pair<QString, QString>> names{{QStringLiteral("btntambah"), QStringLiteral("Tambah")},
+                                                       {QStringLiteral("btnedit"), QStringLiteral("Edit")},
+                                                       {QStringLiteral("btnsimpan"), QStringLiteral("Simpan")},
+                                                       {QStringLiteral("btnbatal"), QStringLiteral("Batal")},
+                                                       {QStringLiteral("btnhapus"), QStringLiteral("Hapus")}};
+        for (const auto& [name, caption] : names)
+            buttons->addButton(name, caption);
+        buttons->addStretch();
+        buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
+        layout->addWidget(rows);
+        layout->addWidget(buttons);
+        window.resize(900, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(rows->field(QStringLiteral("Kelas :")), kelas);
+        QCOMPARE(rows->field(QStringLiteral("No. Induk :")), search);
+        QCOMPARE(tanggal->text(), QStringLiteral("13/12/2026"));
+        QVERIFY(tanggal->calendarPopup());
+        // Boxes line up in one column whatever the label's length.
+        QCOMPARE(kelas->mapTo(&window, QPoint()).x(), tanggal->mapTo(&window, QPoint()).x());
+        QCOMPARE(search->mapTo(&window, QPoint()).x(), tanggal->mapTo(&window, QPoint()).x());
+        QVERIFY(find->mapTo(&window, QPoint()).x() > search->mapTo(&window, QPoint()).x());
+
+        QCOMPARE(buttons->button(QStringLiteral("btnsimpan"))->text(), QStringLiteral("Simpan"));
+        QVERIFY(!buttons->button(QStringLiteral("btnsimpan"))->icon().isNull());
+        QVERIFY(buttons->button(QStringLiteral("nosuchbutton")) == nullptr);
+        // In the order added, "Keluar" on its own at the right.
+        const int hapusRight = buttons->button(QStringLiteral("btnhapus"))->geometry().right();
+        QVERIFY(buttons->button(QStringLiteral("btnbatal"))->x() < buttons->button(QStringLiteral("btnhapus"))->x());
+        QVERIFY(buttons->button(QStringLiteral("btnkeluar"))->x() > hapusRight + 50);
+    }
+};
+
+int widgetstest::runInputTests(int argc, char** argv) {
+    InputsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_inputs.moc"
