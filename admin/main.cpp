@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
 
     WindowRegistry registry;
     Tfmain fmain(fmodul, folder, registry);
-    fmain.show();
+    fmain.showMaximized();
     fmain.Reconnect();
     if (parser.isSet(check)) {
         const bool connected = fmodul.IsConnected();

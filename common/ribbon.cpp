@@ -11,6 +11,16 @@ Ribbon::Ribbon(QWidget* parent) : QTabWidget(parent) {
     setObjectName(QStringLiteral("ribbon"));
     setDocumentMode(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The light-blue office look of the school's other programs.
+    setStyleSheet(QStringLiteral(
+        "QTabWidget::pane { border: none; border-bottom: 1px solid #8db2e3; }"
+        "QTabBar::tab { padding: 4px 14px; color: #15428b; }"
+        "QTabBar::tab:selected { background: #e3edf9; border: 1px solid #8db2e3; border-bottom: none; }"
+        "QTabWidget > QWidget > QWidget { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e3edf9, "
+        "stop:1 #c7d9f1); }"
+        "QToolBar { background: transparent; border: none; border-right: 1px solid #a9c1e3; padding: 2px; }"
+        "QToolButton { color: #15428b; padding: 2px 6px; }"
+        "QToolButton:hover { background: #fbe5a6; border: 1px solid #e6c56c; border-radius: 2px; }"));
 }
 
 QWidget* Ribbon::addPage(const QString& objectName, const QString& caption) {

@@ -13,13 +13,14 @@ var=$root/var
 port=${KALVORO_DEMO_PORT:-54329}
 dbname=${KALVORO_DEMO_DB:-kalvoro_demo}
 mkdir -p "$var"
-chmod 700 "$var"
+# Others may pass through var/ (the server must reach its cluster) but not list or read it.
+chmod 711 "$var"
 
 # The server runs as postgres, which must reach the cluster folder. When the project lies in a private
 # folder, the cluster lives in /var/lib/kalvoro-demo and var/pgcluster links to it.
 cluster=$var/pgcluster
 if [ ! -e "$cluster" ]; then
-    if [ "$(id -u)" -eq 0 ] && ! runuser -u postgres -- test -x "$var/.." 2>/dev/null; then
+    if [ "$(id -u)" -eq 0 ] && ! runuser -u postgres -- test -x "$var" 2>/dev/null; then
         outside=/var/lib/kalvoro-demo/$(echo -n "$root" | md5sum | cut -c1-12)
         mkdir -p "$outside"
         ln -s "$outside" "$cluster"
@@ -80,6 +81,16 @@ INI
     )
 done
 unset PGPASSWORD KESTRUM_PASSWORD
+
+# The administrator is created once, with a generated password that is shown only now.
+if $fresh; then
+    echo
+    echo "Log in to Kalvoro with (write the password down, it is not stored anywhere in clear):"
+    QT_QPA_PLATFORM=offscreen "$build/bin/kalvoro" --create-admin ADMIN
+    echo
+else
+    echo "The demo database already existed: log in with the ADMIN password printed when it was created."
+fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display: everything is set up. Start Kalvoro on a display with $build/bin/kalvoro,"

@@ -9,12 +9,15 @@
 #include "database/queries.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <memory>
@@ -23,6 +26,32 @@ namespace {
 
 const QString kLoginBar = QStringLiteral("AdvToolBar3");
 const QString kConnectBar = QStringLiteral("AdvToolBar2");
+
+// The ribbon's icons, one kind per page, from the style's standard set.
+QIcon pageIcon(const QString& page, const QString& toolBar) {
+    static const QHash<QString, QStyle::StandardPixmap> byPage{
+        {QStringLiteral("AdvPage2"), QStyle::SP_DirIcon},
+        {QStringLiteral("AdvPage3"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("AdvPage4"), QStyle::SP_FileDialogListView},
+        {QStringLiteral("AdvPage5"), QStyle::SP_DialogApplyButton},
+        {QStringLiteral("AdvPage6"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("AdvPage7"), QStyle::SP_DriveHDIcon},
+        {QStringLiteral("AdvPage8"), QStyle::SP_DriveFDIcon},
+        {QStringLiteral("AdvPage11"), QStyle::SP_ArrowRight},
+        {QStringLiteral("AdvPage10"), QStyle::SP_ArrowLeft},
+        {QStringLiteral("AdvPage12"), QStyle::SP_MessageBoxWarning},
+        {QStringLiteral("AdvPage13"), QStyle::SP_DirOpenIcon},
+        {QStringLiteral("AdvPage14"), QStyle::SP_FileIcon},
+        {QStringLiteral("AdvPage9"), QStyle::SP_DialogYesButton},
+        {QStringLiteral("AdvPage15"), QStyle::SP_ComputerIcon},
+        {QStringLiteral("AdvPage16"), QStyle::SP_MessageBoxInformation}};
+    static const QHash<QString, QStyle::StandardPixmap> byToolBar{
+        {QStringLiteral("AdvToolBar2"), QStyle::SP_DriveNetIcon},
+        {QStringLiteral("AdvToolBar3"), QStyle::SP_DialogOkButton},
+        {QStringLiteral("AdvToolBar4"), QStyle::SP_DialogCloseButton}};
+    const QStyle::StandardPixmap pixmap = byToolBar.value(toolBar, byPage.value(page, QStyle::SP_FileDialogInfoView));
+    return QApplication::style()->standardIcon(pixmap);
+}
 
 // Shown when the school has put no wallpaper beside the program.
 QPixmap builtInWallpaper() {
@@ -43,10 +72,30 @@ QPixmap builtInWallpaper() {
 
 } // namespace
 
+WallpaperView::WallpaperView(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+}
+
+void WallpaperView::setPicture(const QPixmap& picture) {
+    m_picture = picture;
+    update();
+}
+
+// The picture fills the client area, cut evenly at the sides it overflows.
+void WallpaperView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (m_picture.isNull())
+        return;
+    const QSize size = m_picture.size().scaled(this->size(), Qt::KeepAspectRatioByExpanding);
+    const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(target, m_picture);
+}
+
 Tfmain::Tfmain(Tfmodul& modul, const QString& programFolder, const WindowRegistry& registry, QWidget* parent)
     : QMainWindow(parent), AdvToolBarPager1(new Ribbon(this)),
       AdvQuickAccessToolBar1(new QuickAccessBar(QStringLiteral("AdvQuickAccessToolBar1"), this)),
-      AdvOfficeImage1(new QLabel(this)), statusNotice(new QLabel(this)),
+      AdvOfficeImage1(new WallpaperView(this)), statusNotice(new QLabel(this)),
       statusUser(new QLabel(QStringLiteral("Nama Pengguna : "), this)), pathaplikasi(session.pathaplikasi),
       m_modul(modul), m_registry(registry) {
     session.pathaplikasi = programFolder;
@@ -75,9 +124,7 @@ Tfmain::Tfmain(Tfmodul& modul, const QString& programFolder, const WindowRegistr
     layout->addWidget(AdvQuickAccessToolBar1);
     layout->addWidget(AdvToolBarPager1);
     AdvOfficeImage1->setObjectName(QStringLiteral("AdvOfficeImage1"));
-    AdvOfficeImage1->setAlignment(Qt::AlignCenter);
-    AdvOfficeImage1->setMinimumSize(1, 1);
-    AdvOfficeImage1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    AdvOfficeImage1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(AdvOfficeImage1, 1);
     setCentralWidget(central);
 
@@ -101,8 +148,8 @@ void Tfmain::buildRibbon() {
             QToolBar* toolBar =
                 AdvToolBarPager1->addToolBar(w, bar.name, fixedPage ? QStringLiteral("Untitled") : bar.caption);
             if (!bar.items.isEmpty()) {
-                QAction* dropDown =
-                    AdvToolBarPager1->addDropDownCommand(toolBar, QStringLiteral("cmd") + bar.name, bar.caption);
+                QAction* dropDown = AdvToolBarPager1->addDropDownCommand(toolBar, QStringLiteral("cmd") + bar.name,
+                                                                         bar.caption, pageIcon(page.name, bar.name));
                 for (const menu::SubCommand& item : bar.items) {
                     QAction* sub = AdvToolBarPager1->addSubCommand(dropDown, item.windowClass, item.caption);
                     sub->setEnabled(m_registry.has(item.windowClass));
@@ -112,8 +159,8 @@ void Tfmain::buildRibbon() {
                 continue;
             }
             const QString cls = bar.windowClass;
-            QAction* command =
-                AdvToolBarPager1->addCommand(toolBar, cls.isEmpty() ? QStringLiteral("btnkeluar") : cls, bar.caption);
+            QAction* command = AdvToolBarPager1->addCommand(toolBar, cls.isEmpty() ? QStringLiteral("btnkeluar") : cls,
+                                                            bar.caption, pageIcon(page.name, bar.name));
             if (bar.name == kConnectBar) {
                 btnconnectdb = command;
                 connect(command, &QAction::triggered, this, &Tfmain::ConnectDBClick);
@@ -250,14 +297,5 @@ void Tfmain::loadWallpaper() {
     for (const char* name : {"Walpaper/walpaper.png", "walpaper/walpaper.png"})
         if (picture.isNull())
             picture.load(folder.filePath(QLatin1String(name)));
-    m_wallpaper = picture.isNull() ? builtInWallpaper() : picture;
-    AdvOfficeImage1->setPixmap(m_wallpaper.scaled(AdvOfficeImage1->size().expandedTo(QSize(1, 1)),
-                                                  Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
-}
-
-void Tfmain::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    if (!m_wallpaper.isNull())
-        AdvOfficeImage1->setPixmap(m_wallpaper.scaled(AdvOfficeImage1->size().expandedTo(QSize(1, 1)),
-                                                      Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    AdvOfficeImage1->setPicture(picture.isNull() ? builtInWallpaper() : picture);
 }

@@ -4,6 +4,7 @@
 #include "admin/core/windowregistry.h"
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <QSqlQueryModel>
 #include <QString>
 #include <QTcpSocket>
@@ -14,6 +15,21 @@ class QLabel;
 class QuickAccessBar;
 class Ribbon;
 class Tfmodul;
+
+// The picture that fills the main window's client area.
+class WallpaperView : public QWidget {
+    Q_OBJECT
+public:
+    explicit WallpaperView(QWidget* parent = nullptr);
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_picture;
+};
 
 // The administration program's main window: the ribbon, the login values, the school identity and the
 // relay connection to the SMS gateway.
@@ -42,7 +58,7 @@ public:
     QAction* btnconnectdb;
     QAction* btnlogin;
     QAction* btnkeluar;
-    QLabel* AdvOfficeImage1;
+    WallpaperView* AdvOfficeImage1;
     QLabel* statusNotice;
     QLabel* statusUser;
     QSqlQueryModel adoidentitas;
@@ -51,14 +67,10 @@ public:
     Session session;
     const QString& pathaplikasi;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void buildRibbon();
     void updateQuickAccess();
 
     Tfmodul& m_modul;
     const WindowRegistry& m_registry;
-    QPixmap m_wallpaper;
 };
