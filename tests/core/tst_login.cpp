@@ -32,16 +32,6 @@ using namespace testsupport;
 
 namespace logintest {
 
-void writeProgramConfig(const QString& folder, const QString& dbname) {
-    QDir(folder).mkpath(QStringLiteral("config"));
-    QSettings ini(folder + QStringLiteral("/config/config.ini"), QSettings::IniFormat);
-    const db::ConnectionSettings s = serverSettings();
-    ini.setValue(QStringLiteral("config/host"), s.host);
-    ini.setValue(QStringLiteral("config/port"), s.port);
-    ini.setValue(QStringLiteral("config/user"), s.user);
-    ini.setValue(QStringLiteral("config/dbfile"), dbname);
-}
-
 // A connected main window over a fresh database with one academic year.
 struct Desk {
     TestDatabase t;
@@ -54,7 +44,7 @@ struct Desk {
     Desk() {
         year = db::insertRow(t.db(), QStringLiteral("tmthnpelajaran"),
                              {{QStringLiteral("thnpelajaran"), QStringLiteral("2026/2027")}});
-        writeProgramConfig(folder.path(), t.name());
+        writeProgramConfig(folder.path(), &t.name());
         registry.add(QStringLiteral("Tfotoritasuser"), [](const WindowContext&) { return new QDialog; });
         registry.add(QStringLiteral("Tfsetserversms"), [](const WindowContext&) { return new QDialog; });
         w = std::make_unique<Tfmain>(modul, folder.path() + QLatin1Char('/'), registry);
@@ -321,7 +311,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString program = folder.filePath(QStringLiteral("kalvoro"));
         QVERIFY(QFile::copy(QStringLiteral(KALVORO_BINARY), program));
-        writeProgramConfig(folder.path(), t.name());
+        writeProgramConfig(folder.path(), &t.name());
         QProcess run;
         run.start(program, {QStringLiteral("--create-admin"), QStringLiteral("admin")});
         QVERIFY(run.waitForFinished(60000));

@@ -26,18 +26,6 @@ const WindowRegistry registry;
 
 namespace {
 
-// A program folder with config/config.ini pointing at the test server; dbfile only when given.
-void writeConfig(const QString& folder, const QString* dbfile) {
-    QDir(folder).mkpath(QStringLiteral("config"));
-    QSettings ini(folder + QStringLiteral("/config/config.ini"), QSettings::IniFormat);
-    const db::ConnectionSettings s = serverSettings();
-    ini.setValue(QStringLiteral("config/host"), s.host);
-    ini.setValue(QStringLiteral("config/port"), s.port);
-    ini.setValue(QStringLiteral("config/user"), s.user);
-    if (dbfile)
-        ini.setValue(QStringLiteral("config/dbfile"), *dbfile);
-}
-
 QString storedDbfile(const QString& folder) {
     QSettings ini(folder + QStringLiteral("/config/config.ini"), QSettings::IniFormat);
     return ini.value(QStringLiteral("config/dbfile")).toString();
@@ -73,7 +61,7 @@ private Q_SLOTS:
         db::RunCommand(t.db(), QStringLiteral("update tidentitas set nama=:n where kode=1"),
                        {{QStringLiteral("n"), QStringLiteral("PP Al-Hikmah")}});
         QTemporaryDir folder;
-        writeConfig(folder.path(), &t.name());
+        writeProgramConfig(folder.path(), &t.name());
         Tfmodul modul;
         Tfmain w(modul, folder.path() + QLatin1Char('/'), registry);
         w.show();
@@ -90,7 +78,7 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         TestDatabase t;
         QTemporaryDir folder;
-        writeConfig(folder.path(), nullptr);
+        writeProgramConfig(folder.path(), nullptr);
         Tfmodul modul;
         Tfmain w(modul, folder.path() + QLatin1Char('/'), registry);
         w.show();
@@ -137,7 +125,7 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         QTemporaryDir folder;
         const QString name = QStringLiteral("tidak_ada_db");
-        writeConfig(folder.path(), &name);
+        writeProgramConfig(folder.path(), &name);
         Tfmodul modul;
         Tfmain w(modul, folder.path() + QLatin1Char('/'), registry);
         w.show();
@@ -190,7 +178,7 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         TestDatabase t;
         QTemporaryDir folder;
-        writeConfig(folder.path(), &t.name());
+        writeProgramConfig(folder.path(), &t.name());
         Tfmodul modul;
         QString name;
         QVERIFY(modul.ReadDBFile(folder.path(), name));
@@ -215,7 +203,7 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         TestDatabase t;
         QTemporaryDir folder;
-        writeConfig(folder.path(), &t.name());
+        writeProgramConfig(folder.path(), &t.name());
         Tfmodul modul;
         QString name;
         QVERIFY(modul.ReadDBFile(folder.path(), name));

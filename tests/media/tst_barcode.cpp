@@ -1,6 +1,6 @@
-#include "tests/media/mediatests.h"
 
 #include "common/barcode128.h"
+#include "tests/support/testmain.h"
 
 #include <QPageSize>
 #include <QPainter>
@@ -256,9 +256,6 @@ void TestBarcode::pdfAtPrintResolutionDecodes() {
     QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QLatin1String("BK-000123")));
 }
 
-int mediatest::runBarcodeTests(int argc, char* argv[]) {
-    TestBarcode test;
-    return QTest::qExec(&test, argc, argv);
-}
+KALVORO_TEST_CLASS(TestBarcode)
 
 #include "tst_barcode.moc"

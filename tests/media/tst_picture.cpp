@@ -1,7 +1,7 @@
-#include "tests/media/mediatests.h"
 
 #include "common/picturetools.h"
 #include "tests/support/fakedialogs.h"
+#include "tests/support/testmain.h"
 #include "tests/support/widgets.h"
 
 #include <QComboBox>
@@ -307,9 +307,6 @@ void TestPicture::systemCameraListingDoesNotCrash() {
              QStringList{"Tidak ada kamera (webcam) yang terpasang pada komputer ini"});
 }
 
-int mediatest::runPictureTests(int argc, char* argv[]) {
-    TestPicture test;
-    return QTest::qExec(&test, argc, argv);
-}
+KALVORO_TEST_CLASS(TestPicture)
 
 #include "tst_picture.moc"

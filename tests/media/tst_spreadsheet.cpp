@@ -1,6 +1,6 @@
-#include "tests/media/mediatests.h"
 
 #include "common/spreadsheet/xlsreader.h"
+#include "tests/support/testmain.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -271,9 +271,6 @@ void TestSpreadsheet::unreadableFiles() {
     QVERIFY(sheet.rows.isEmpty());
 }
 
-int mediatest::runSpreadsheetTests(int argc, char* argv[]) {
-    TestSpreadsheet test;
-    return QTest::qExec(&test, argc, argv);
-}
+KALVORO_TEST_CLASS(TestSpreadsheet)
 
 #include "tst_spreadsheet.moc"

@@ -9,8 +9,6 @@
 
 namespace reporttest {
 
-int runReportTests(int argc, char* argv[]);
-int runPreviewTests(int argc, char* argv[]);
 
 // Standard output of a tool (poppler-utils, unrtf, python3); fails the test when it does not run.
 QString tool(const QString& program, const QStringList& arguments);

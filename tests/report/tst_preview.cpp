@@ -1,6 +1,7 @@
 #include "common/report/reportpreview.h"
 #include "tests/report/reporttests.h"
 #include "tests/support/fakedialogs.h"
+#include "tests/support/testmain.h"
 #include "tests/support/widgets.h"
 
 #include <QAbstractButton>
@@ -294,9 +295,6 @@ void TestPreview::screenshots() {
     QVERIFY(groups.grab().save(folder + QStringLiteral("/preview3-100.png")));
 }
 
-int reporttest::runPreviewTests(int argc, char* argv[]) {
-    TestPreview test;
-    return QTest::qExec(&test, argc, argv);
-}
+KALVORO_TEST_CLASS(TestPreview)
 
 #include "tst_preview.moc"

@@ -2,6 +2,7 @@
 #include "common/report/render.h"
 #include "common/report/schoolheader.h"
 #include "tests/report/reporttests.h"
+#include "tests/support/testmain.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -538,9 +539,6 @@ void TestReport::exportErrors() {
     QVERIFY(!QFile::exists(file));
 }
 
-int reporttest::runReportTests(int argc, char* argv[]) {
-    TestReport test;
-    return QTest::qExec(&test, argc, argv);
-}
+KALVORO_TEST_CLASS(TestReport)
 
 #include "tst_report.moc"

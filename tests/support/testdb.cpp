@@ -3,6 +3,7 @@
 #include "database/queries.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTest>
@@ -43,6 +44,18 @@ void adminExec(const QString& sql) {
     db::Database admin(connection);
     admin.open(serverSettings());
     db::exec(admin, sql);
+}
+
+void writeProgramConfig(const QString& folder, const QString* dbfile)
+{
+    QDir(folder).mkpath(QStringLiteral("config"));
+    QSettings ini(folder + QStringLiteral("/config/config.ini"), QSettings::IniFormat);
+    const db::ConnectionSettings s = serverSettings();
+    ini.setValue(QStringLiteral("config/host"), s.host);
+    ini.setValue(QStringLiteral("config/port"), s.port);
+    ini.setValue(QStringLiteral("config/user"), s.user);
+    if (dbfile)
+        ini.setValue(QStringLiteral("config/dbfile"), *dbfile);
 }
 
 TestDatabase::TestDatabase() {

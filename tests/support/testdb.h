@@ -32,6 +32,10 @@ private:
     std::unique_ptr<db::Database> m_db;
 };
 
+// Writes config/config.ini under a program folder pointing at the test server (host, port, user) and,
+// when given, the database name.
+void writeProgramConfig(const QString& folder, const QString* dbfile);
+
 // Runs one statement on the server's maintenance database (create or drop databases).
 void adminExec(const QString& sql);
 

@@ -27,8 +27,5 @@ struct Run {
 // Runs the built kestrum program without any display.
 Run runKestrum(const QStringList& arguments);
 
-int runSplitterTests(int argc, char* argv[]);
-int runWindowTests(int argc, char* argv[]);
-int runCliTests(int argc, char* argv[]);
 
 } // namespace updatertest

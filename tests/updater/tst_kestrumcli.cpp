@@ -1,6 +1,7 @@
 #include "database/database.h"
 #include "database/queries.h"
 #include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
 #include "tests/updater/helpers.h"
 
 #include <QCoreApplication>
@@ -236,9 +237,6 @@ void TestKestrumCli::upgradeOfTemplateFindsNothingMissing() {
     QCOMPARE(recorded(database.db()), recordedBefore);
 }
 
-int updatertest::runCliTests(int argc, char* argv[]) {
-    TestKestrumCli test;
-    return QTest::qExec(&test, argc, argv);
-}
+KALVORO_TEST_CLASS(TestKestrumCli)
 
 #include "tst_kestrumcli.moc"

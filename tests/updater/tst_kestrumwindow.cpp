@@ -1,6 +1,7 @@
 #include "database/queries.h"
 #include "tests/support/fakedialogs.h"
 #include "tests/support/testdb.h"
+#include "tests/support/testmain.h"
 #include "tests/support/widgets.h"
 #include "tests/updater/helpers.h"
 #include "updater/tfmain.h"
@@ -286,9 +287,6 @@ void TestKestrumWindow::scriptTransactionIsNotLeftOpen() {
     QCOMPARE(db::queryValue(database.db(), QStringLiteral("select sum(a) from public.kx")).toInt(), 7);
 }
 
-int updatertest::runWindowTests(int argc, char* argv[]) {
-    TestKestrumWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+KALVORO_TEST_CLASS(TestKestrumWindow)
 
 #include "tst_kestrumwindow.moc"

@@ -1,3 +1,4 @@
+#include "tests/support/testmain.h"
 #include "tests/updater/helpers.h"
 #include "updater/scriptsplitter.h"
 
@@ -105,9 +106,6 @@ void TestScriptSplitter::split() {
     QCOMPARE(gotLines, lines);
 }
 
-int updatertest::runSplitterTests(int argc, char* argv[]) {
-    TestScriptSplitter test;
-    return QTest::qExec(&test, argc, argv);
-}
+KALVORO_TEST_CLASS(TestScriptSplitter)
 
 #include "tst_scriptsplitter.moc"

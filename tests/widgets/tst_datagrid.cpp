@@ -4,7 +4,7 @@
 #include "database/sharedquery.h"
 #include "tests/support/fakedialogs.h"
 #include "tests/support/testdb.h"
-#include "tests/widgets/suites.h"
+#include "tests/support/testmain.h"
 
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -259,9 +259,6 @@ private Q_SLOTS:
     }
 };
 
-int widgetstest::runDataGridTests(int argc, char** argv) {
-    DataGridTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KALVORO_TEST_CLASS(DataGridTest)
 
 #include "tst_datagrid.moc"

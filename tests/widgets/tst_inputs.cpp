@@ -5,7 +5,7 @@
 #include "database/queries.h"
 #include "database/sharedquery.h"
 #include "tests/support/testdb.h"
-#include "tests/widgets/suites.h"
+#include "tests/support/testmain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -263,9 +263,6 @@ private Q_SLOTS:
     }
 };
 
-int widgetstest::runInputTests(int argc, char** argv) {
-    InputsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KALVORO_TEST_CLASS(InputsTest)
 
 #include "tst_inputs.moc"

@@ -1,6 +1,6 @@
 #include "common/markgrid.h"
 #include "tests/support/fakedialogs.h"
-#include "tests/widgets/suites.h"
+#include "tests/support/testmain.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -233,9 +233,6 @@ private Q_SLOTS:
     }
 };
 
-int widgetstest::runMarkGridTests(int argc, char** argv) {
-    MarkGridTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KALVORO_TEST_CLASS(MarkGridTest)
 
 #include "tst_markgrid.moc"

@@ -1,7 +1,7 @@
 #include "common/headingpanel.h"
 #include "common/ribbon.h"
+#include "tests/support/testmain.h"
 #include "tests/support/widgets.h"
-#include "tests/widgets/suites.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -103,9 +103,6 @@ private Q_SLOTS:
     }
 };
 
-int widgetstest::runRibbonTests(int argc, char** argv) {
-    RibbonTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KALVORO_TEST_CLASS(RibbonTest)
 
 #include "tst_ribbon.moc"

@@ -9,7 +9,7 @@
 #include "database/queries.h"
 #include "database/sharedquery.h"
 #include "tests/support/testdb.h"
-#include "tests/widgets/suites.h"
+#include "tests/support/testmain.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -182,9 +182,6 @@ private Q_SLOTS:
     }
 };
 
-int widgetstest::runSampleTests(int argc, char** argv) {
-    SampleTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KALVORO_TEST_CLASS(SampleTest)
 
 #include "tst_sample.moc"
