@@ -1,0 +1,161 @@
+#include "common/studentpicker.h"
+#include "common/buttonpanel.h"
+#include "common/datagrid.h"
+#include "common/dialogs.h"
+#include "common/formrows.h"
+#include "common/headingpanel.h"
+#include "database/queries.h"
+#include "database/searchpattern.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace studentpicker {
+
+QList<PickerConfig> makeConfigs() {
+    const auto year = PickerScope::Year;
+    const auto all = PickerScope::AllYears;
+    // In the order of PickerKind.
+    return {
+        {QStringLiteral("Tfdaftarsiswatransaksi"), year, true},
+        {QStringLiteral("Tfdaftarsiswadebettabungan"), year, true},
+        {QStringLiteral("Tfdaftarsiswakredittabungan"), year, true},
+        {QStringLiteral("Tfdaftarsiswarekapitulasitabunganpersiswa"), all, true},
+        {QStringLiteral("Tfdaftarsiswaizinkeluarzempa"), year, false},
+        {QStringLiteral("Tfdaftarsiswakeluarguru"), all, false},
+        {QStringLiteral("Tfdaftarsiswaizinpulangzempa"), year, false},
+        {QStringLiteral("Tfdaftarsiswapulangguru"), all, false},
+        {QStringLiteral("Tfdaftarsiswalaporanpelanggaranpersiswa"), all, false},
+        {QStringLiteral("Tfdaftarsiswapelanggaranustadz"), all, false},
+        {QStringLiteral("Tfdaftarsiswapeminjaman"), all, false},
+        {QStringLiteral("Tfdaftarsiswapengembalianbuku"), all, false},
+    };
+}
+
+// The placeholder enrolment (kode 0) is never a choice. Rows come in student-number order so that the
+// same search always lists the same way; in the all-years list a student's years follow each other.
+const QString kOrder = QStringLiteral(" order by noinduk, nama, kodeperiode");
+
+} // namespace studentpicker
+
+const QList<PickerConfig>& pickerConfigs() {
+    static const QList<PickerConfig> configs = studentpicker::makeConfigs();
+    return configs;
+}
+
+const PickerConfig& pickerConfig(PickerKind kind) {
+    return pickerConfigs().at(static_cast<int>(kind));
+}
+
+StudentPicker::StudentPicker(db::Database& database, qint64 yearKey, const PickerConfig& config, HandBack handBack,
+                             QWidget* parent)
+    : QDialog(parent), edtcari(new QLineEdit(this)), btncari(new QPushButton(QStringLiteral("Cari"), this)),
+      cxGrid1(new DataGrid(this)), adodaftarsiswa(new QSqlQueryModel(this)), m_db(database), m_year(yearKey),
+      m_config(config), m_handBack(std::move(handBack)) {
+    setObjectName(m_config.className);
+    setWindowTitle(QStringLiteral("Daftar Siswa"));
+    edtcari->setObjectName(QStringLiteral("edtcari"));
+    edtcari->setMinimumWidth(260);
+    btncari->setObjectName(QStringLiteral("btncari"));
+    btncari->setIcon(ButtonPanel::iconFor(QStringLiteral("Cari")));
+    btncari->setAutoDefault(false);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setColumns({GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 110),
+                         GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 300),
+                         GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 150)});
+    cxGrid1->setModel(adodaftarsiswa);
+
+    auto* rows = new FormRows(this);
+    rows->add(QStringLiteral("No. Induk/ Nama Siswa :"), QList<QWidget*>{edtcari, btncari});
+    auto* buttons = new ButtonPanel(this);
+    buttons->addStretch();
+    btnok = buttons->addButton(QStringLiteral("btnok"), QStringLiteral("Ok"));
+    btnbatal = buttons->addButton(QStringLiteral("btnbatal"), QStringLiteral("Batal"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(
+        new HeadingPanel(QStringLiteral("Daftar Siswa"), QStringLiteral("Digunakan Untuk Melihat Daftar Siswa"), this));
+    layout->addWidget(rows);
+    auto* gridBox = new QVBoxLayout;
+    gridBox->setContentsMargins(6, 0, 6, 6);
+    gridBox->addWidget(cxGrid1);
+    layout->addLayout(gridBox, 1);
+    layout->addWidget(buttons);
+    resize(640, 480);
+
+    edtcari->installEventFilter(this);
+    connect(btncari, &QPushButton::clicked, this, &StudentPicker::btncariClick);
+    connect(edtcari, &QLineEdit::returnPressed, this, &StudentPicker::btncariClick);
+    connect(cxGrid1, &DataGrid::activated, this, &StudentPicker::btnokClick);
+    connect(btnok, &QPushButton::clicked, this, &StudentPicker::btnokClick);
+    connect(btnbatal, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+StudentPicker::HandBack StudentPicker::intoBox(QLineEdit* box, std::function<void()> refresh) {
+    return [box, refresh = std::move(refresh)](const QString& barcode) {
+        box->setText(barcode);
+        if (refresh)
+            refresh();
+    };
+}
+
+void StudentPicker::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void StudentPicker::FormShow() {
+    if (m_config.focusSearchOnShow)
+        edtcari->setFocus();
+    else
+        cxGrid1->view()->setFocus();
+    btncariClick();
+}
+
+void StudentPicker::btncariClick() {
+    guarded(this, [this] {
+        const QString typed = edtcari->text().trimmed();
+        QString sql = QStringLiteral("select * from qrdaftarsiswa where kodesiswa<>0");
+        db::Params params;
+        if (m_config.scope == PickerScope::Year) {
+            sql += QStringLiteral(" and kodethnpelajaran=:y");
+            params.append({QStringLiteral("y"), m_year});
+        }
+        if (!typed.isEmpty()) {
+            sql += QStringLiteral(" and (upper(noinduk) like :p or upper(nama) like :p)");
+            params.append({QStringLiteral("p"), db::searchPattern(typed)});
+        }
+        db::RunQuery(*adodaftarsiswa, m_db, sql + studentpicker::kOrder, params);
+    });
+}
+
+void StudentPicker::btnokClick() {
+    const QString barcode = cxGrid1->value(QStringLiteral("barcode")).toString();
+    // The caller's refresh shows its own errors; the picker closes either way, as the code is handed over.
+    if (m_handBack)
+        guarded(this, [&] { m_handBack(barcode); });
+    accept();
+}
+
+bool StudentPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtcari && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Down || key == Qt::Key_PageDown) && cxGrid1->rowCount() > 0) {
+            if (cxGrid1->currentRow() < 0)
+                cxGrid1->setCurrentRow(0);
+            cxGrid1->view()->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+StudentPicker* makeStudentPicker(PickerKind kind, db::Database& database, qint64 yearKey,
+                                 StudentPicker::HandBack handBack, QWidget* parent) {
+    return new StudentPicker(database, yearKey, pickerConfig(kind), std::move(handBack), parent);
+}

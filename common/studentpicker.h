@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class DataGrid;
+class QLineEdit;
+class QPushButton;
+class QSqlQueryModel;
+
+namespace db {
+class Database;
+}
+
+// Which enrolments a picker lists: those of the login academic year, or those of every year (a student
+// promoted once then stands in it twice).
+enum class PickerScope { Year, AllYears };
+
+struct PickerConfig {
+    QString className; // the window class this picker is, also its objectName
+    PickerScope scope = PickerScope::Year;
+    bool focusSearchOnShow = false;
+};
+
+// The pickers the windows open, one per calling window.
+enum class PickerKind {
+    Transaksi,
+    DebetTabungan,
+    KreditTabungan,
+    RekapitulasiTabunganPerSiswa,
+    IzinKeluarZempa,
+    KeluarGuru,
+    IzinPulangZempa,
+    PulangGuru,
+    LaporanPelanggaranPerSiswa,
+    PelanggaranUstadz,
+    Peminjaman,
+    PengembalianBuku,
+};
+
+const PickerConfig& pickerConfig(PickerKind kind);
+// Every picker in the order of PickerKind.
+const QList<PickerConfig>& pickerConfigs();
+
+// "Daftar Siswa": searches the student list by number or name and hands the chosen student's barcode
+// back to the window that opened it. Type, Enter searches, arrow down goes into the list, Enter chooses.
+class StudentPicker : public QDialog {
+    Q_OBJECT
+public:
+    // Gets the chosen row's barcode (empty when the list is empty); the caller puts it into its own
+    // student-code box and runs its refresh steps.
+    using HandBack = std::function<void(const QString& barcode)>;
+
+    StudentPicker(db::Database& database, qint64 yearKey, const PickerConfig& config, HandBack handBack,
+                  QWidget* parent = nullptr);
+
+    // The usual hand-back: the code into the caller's box, then the caller's refresh steps in order.
+    static HandBack intoBox(QLineEdit* box, std::function<void()> refresh);
+
+    const PickerConfig& config() const { return m_config; }
+
+    QLineEdit* edtcari;
+    QPushButton* btncari;
+    DataGrid* cxGrid1;
+    QPushButton* btnok;
+    QPushButton* btnbatal;
+    QSqlQueryModel* adodaftarsiswa;
+
+    void FormShow();
+    // Reads the list for the search box's text within the picker's scope.
+    void btncariClick();
+    // Hands the current row's barcode back and closes.
+    void btnokClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    db::Database& m_db;
+    qint64 m_year;
+    PickerConfig m_config;
+    HandBack m_handBack;
+};
+
+StudentPicker* makeStudentPicker(PickerKind kind, db::Database& database, qint64 yearKey,
+                                 StudentPicker::HandBack handBack, QWidget* parent = nullptr);
