@@ -1,3 +1,4 @@
+#include "admin/core/corewindows.h"
 #include "admin/core/password.h"
 #include "admin/core/tfmain.h"
 #include "admin/core/tfmodul.h"
@@ -32,6 +33,7 @@ private:
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvoro"));
+    QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Kalvoro - administrasi pondok pesantren"));
@@ -70,6 +72,7 @@ int main(int argc, char* argv[]) {
     }
 
     WindowRegistry registry;
+    registerCoreWindows(registry);
     Tfmain fmain(fmodul, folder, registry);
     fmain.showMaximized();
     fmain.Reconnect();

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/mastereditor.h"
+
+#include <QByteArray>
+
+class QLabel;
+
+// "Identitas Sekolah": the one identity row (kode 1) printed on receipts and reports, with the logo.
+// The row comes with the database; the window only edits it.
+class Tfidentitas : public MasterEditor {
+    Q_OBJECT
+public:
+    explicit Tfidentitas(db::Database& database, QWidget* parent = nullptr);
+
+    QLabel* imglogo;
+    QPushButton* btnlogo;
+    // The working logo: the file contents chosen with "Logo", or the stored logo while editing.
+    const QByteArray& logo() const { return m_logo; }
+
+    void btnlogoClick();
+
+protected:
+    void loadRecord(const QSqlRecord& row) override;
+    QVariantMap rowValues() const override;
+
+private:
+    void showLogo();
+
+    QByteArray m_logo;
+};

@@ -1,0 +1,139 @@
+#include "admin/core/tfotoritasuser.h"
+#include "admin/core/password.h"
+#include "admin/core/rights.h"
+#include "admin/core/useraccounts.h"
+#include "common/datagrid.h"
+#include "common/dialogs.h"
+#include "database/database.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace otoritas {
+
+editor::Config config() {
+    using editor::Field;
+    editor::Config c;
+    c.objectName = QStringLiteral("fotoritasuser");
+    c.caption = QStringLiteral("Otoritas User");
+    c.heading = QStringLiteral("Otoritas User");
+    c.line = QStringLiteral("Digunakan Untuk Mengatur Otoritas User");
+    c.table = QStringLiteral("public.tuser");
+    c.listSql = QStringLiteral("select * from public.tuser where  kode<>0 order by kode");
+    c.columns = {GridColumn::text(QStringLiteral("Pengguna"), QStringLiteral("usr"), 160),
+                 GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 280)};
+    c.fields = {
+        Field::text(QStringLiteral("Pengguna :"), QStringLiteral("usr"), QStringLiteral("Isikan Dahulu Pengguna"))
+            .named(QStringLiteral("cxTextEdit1")),
+        Field::text(QStringLiteral("Nama  :"), QStringLiteral("nama")).named(QStringLiteral("cxTextEdit2")),
+        Field::password(QStringLiteral("Password  :"), QStringLiteral("pwd"))
+            .named(QStringLiteral("cxTextEdit3"))
+            .notStored()};
+    c.newRowDefaults = {{QStringLiteral("isdelete"), false}};
+    c.deleteQuestion = QStringLiteral("Anda Ingin Hapus Data?");
+    c.deleteSql = QStringLiteral("delete from public.tuser where kode=:kode");
+    c.body = editor::Body::Pages;
+    c.size = QSize(560, 620);
+    return c;
+}
+
+} // namespace otoritas
+
+Tfotoritasuser::Tfotoritasuser(db::Database& database, QWidget* parent)
+    : MasterEditor(database, otoritas::config(), parent),
+      cxTextEdit1(static_cast<QLineEdit*>(input(QStringLiteral("usr")))),
+      cxTextEdit2(static_cast<QLineEdit*>(input(QStringLiteral("nama")))),
+      cxTextEdit3(static_cast<QLineEdit*>(input(QStringLiteral("pwd")))), gridmenu(new DataGrid(Panel)) {
+    gridmenu->setObjectName(QStringLiteral("cxGrid2"));
+    gridmenu->setColumns({GridColumn::text(QStringLiteral("Nama Menu"), QStringLiteral("captionmenu"), 330),
+                          GridColumn::tick(QStringLiteral("Status"), QStringLiteral("isstatus"), 70)});
+    gridmenu->setRowNumbers(false);
+    gridmenu->setModel(&adomenu);
+    gridmenu->setTickHandler(QStringLiteral("isstatus"), [this](int row, bool) { return toggleRight(row); });
+    // Long captions wrap onto a second line rather than being cut.
+    QTableView* view = gridmenu->view();
+    view->setWordWrap(true);
+    view->setTextElideMode(Qt::ElideNone);
+    connect(&adomenu, &QAbstractItemModel::modelReset, view, &QTableView::resizeRowsToContents);
+    detailLayout()->addWidget(gridmenu, 1);
+}
+
+void Tfotoritasuser::loadRights(qint64 userKey) {
+    m_rightsUser = userKey;
+    db::RunQuery(adomenu, database(), QStringLiteral("select * from tmenu where kodeuser=:k order by kode"),
+                 {{QStringLiteral("k"), userKey}});
+}
+
+bool Tfotoritasuser::toggleRight(int row) {
+    if (state() != State::Editing || m_rightsUser < 0 || row < 0 || row >= adomenu.rowCount())
+        return false;
+    if (!checkConnection())
+        return false;
+    QList<rights::Row> rows;
+    QList<qint64> keys;
+    for (int r = 0; r < adomenu.rowCount(); ++r) {
+        const QSqlRecord rec = adomenu.record(r);
+        rows.append({rec.value(QStringLiteral("namamenu")).toString(),
+                     rec.value(QStringLiteral("captionmenu")).toString(), rec.value(QStringLiteral("lvl")).toInt(),
+                     rec.value(QStringLiteral("isstatus")).toBool()});
+        keys.append(rec.value(QStringLiteral("kode")).toLongLong());
+    }
+    const auto changes = rights::toggle(rows, row);
+    {
+        db::Transaction transaction(database());
+        for (const auto& [index, status] : changes)
+            db::RunCommand(database(), QStringLiteral("update tmenu set isstatus=:s where kode=:k"),
+                           {{QStringLiteral("s"), status}, {QStringLiteral("k"), keys.at(index)}});
+        transaction.commit();
+    }
+    loadRights(m_rightsUser);
+    gridmenu->setCurrentRow(row);
+    return true;
+}
+
+bool Tfotoritasuser::validateInputs() {
+    if (!MasterEditor::validateInputs())
+        return false;
+    // A new user cannot log in without a password; an edited one keeps the old password when none is typed.
+    if (isnew && cxTextEdit3->text().trimmed().isEmpty()) {
+        Dialogs::instance().warning(this, QStringLiteral("Isikan Dahulu Password"));
+        cxTextEdit3->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool Tfotoritasuser::checkBeforeSave() {
+    // Login finds the user by name: two active users of one name would make it ambiguous.
+    if (useraccounts::nameTaken(database(), cxTextEdit1->text(), isnew ? -1 : editedKey())) {
+        Dialogs::instance().warning(this, QStringLiteral("Pengguna Sudah Ada"));
+        cxTextEdit1->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void Tfotoritasuser::clearInputs() {
+    MasterEditor::clearInputs();
+    m_rightsUser = -1;
+    guarded(this, [this] { db::RunQuery(adomenu, database(), QStringLiteral("select * from tmenu where kode=0")); });
+}
+
+void Tfotoritasuser::loadRecord(const QSqlRecord& row) {
+    MasterEditor::loadRecord(row);
+    loadRights(row.value(QStringLiteral("kode")).toLongLong());
+}
+
+QVariantMap Tfotoritasuser::rowValues() const {
+    QVariantMap values = MasterEditor::rowValues();
+    const QString typed = cxTextEdit3->text();
+    if (!typed.trimmed().isEmpty())
+        values.insert(QStringLiteral("pwd"), password::hash(typed));
+    return values;
+}
+
+qint64 Tfotoritasuser::insertRecord(const QVariantMap&) {
+    return useraccounts::createUser(database(), cxTextEdit1->text(), cxTextEdit2->text(), cxTextEdit3->text());
+}

@@ -1,0 +1,617 @@
+#include "common/mastereditor.h"
+#include "common/buttonpanel.h"
+#include "common/datagrid.h"
+#include "common/dialogs.h"
+#include "common/formrows.h"
+#include "common/headingpanel.h"
+#include "common/inputboxes.h"
+#include "common/lookupbox.h"
+#include "database/database.h"
+#include "database/dberror.h"
+#include "database/keys.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSqlField>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace editor {
+
+namespace {
+Field makeField(const QString& label, const QString& column, FieldKind kind, const QString& required) {
+    Field f;
+    f.label = label;
+    f.column = column;
+    f.kind = kind;
+    f.required = required;
+    return f;
+}
+} // namespace
+
+Field Field::text(const QString& label, const QString& column, const QString& required) {
+    return makeField(label, column, FieldKind::Text, required);
+}
+Field Field::password(const QString& label, const QString& column, const QString& required) {
+    return makeField(label, column, FieldKind::Password, required);
+}
+Field Field::number(const QString& label, const QString& column, qint64 min, qint64 max, const QString& required) {
+    Field f = makeField(label, column, FieldKind::Number, required);
+    f.min = min;
+    f.max = max;
+    return f;
+}
+Field Field::money(const QString& label, const QString& column, const QString& required) {
+    return makeField(label, column, FieldKind::Money, required);
+}
+Field Field::date(const QString& label, const QString& column) {
+    return makeField(label, column, FieldKind::Date, QString());
+}
+Field Field::memo(const QString& label, const QString& column, const QString& required) {
+    return makeField(label, column, FieldKind::Memo, required);
+}
+Field Field::tick(const QString& label, const QString& column) {
+    return makeField(label, column, FieldKind::Tick, QString());
+}
+Field Field::lookupBox(const QString& label, const QString& column, QAbstractItemModel* model, const QString& display,
+                       const QString& required) {
+    Field f = makeField(label, column, FieldKind::Lookup, required);
+    f.lookup = model;
+    f.lookupDisplay = display;
+    return f;
+}
+
+Config catalogueConfig(const Catalogue& c) {
+    Config config;
+    config.objectName = c.objectName;
+    config.caption = c.heading;
+    config.heading = c.heading;
+    config.line = QStringLiteral("Digunakan Untuk Mengisi ") + c.heading;
+    config.table = c.table;
+    config.listSql = c.listSql;
+    config.columns = {GridColumn::text(c.gridCaption, c.column, 300)};
+    config.fields = {Field::text(c.label, c.column, c.required)};
+    config.newRowDefaults = c.newRowDefaults;
+    config.deleteQuestion = c.deleteQuestion;
+    config.size = QSize(520, 420);
+    return config;
+}
+
+} // namespace editor
+
+using editor::FieldKind;
+
+MasterEditor::MasterEditor(db::Database& database, editor::Config config, QWidget* parent)
+    : QDialog(parent), m_db(database), m_config(std::move(config)) {
+    if (!db::isIdentifier(m_config.table))
+        throw db::Error(QStringLiteral("Nama tabel tidak sah: %1").arg(m_config.table));
+    if (m_config.deleteSql.isEmpty())
+        m_config.deleteSql = QStringLiteral("delete from ") + m_config.table + QStringLiteral(" where kode=:kode");
+    if (m_config.rowSql.isEmpty())
+        m_config.rowSql = QStringLiteral("select * from ") + m_config.table + QStringLiteral(" where kode=:kode");
+    setObjectName(m_config.objectName);
+    setWindowTitle(m_config.caption);
+
+    heading = new HeadingPanel(m_config.heading, m_config.line, this);
+    grid = new DataGrid(this);
+    grid->setObjectName(QStringLiteral("cxGrid1"));
+    grid->setColumns(m_config.columns);
+    grid->setModel(&pgmaster);
+
+    Panel = new QWidget(this);
+    Panel->setObjectName(QStringLiteral("Panel"));
+    m_detailLayout = new QVBoxLayout(Panel);
+    m_detailLayout->setContentsMargins(0, 0, 0, 0);
+    m_detailLayout->setSpacing(4);
+    rows = new FormRows(Panel);
+    m_detailLayout->addWidget(rows);
+    buildForm();
+
+    buttons = new ButtonPanel(this);
+    btntambah = buttons->addButton(QStringLiteral("btntambah"), QStringLiteral("Tambah"));
+    btnedit = buttons->addButton(QStringLiteral("btnedit"), QStringLiteral("Edit"));
+    btnsimpan = buttons->addButton(QStringLiteral("btnsimpan"), QStringLiteral("Simpan"));
+    btnbatal = buttons->addButton(QStringLiteral("btnbatal"), QStringLiteral("Batal"));
+    btnhapus = buttons->addButton(QStringLiteral("btnhapus"), QStringLiteral("Hapus"));
+    buttons->addStretch();
+    btnkeluar = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(heading);
+    if (m_config.body == editor::Body::Pages) {
+        // The pages have no tabs: the state alone decides which one is shown.
+        pages = new QStackedWidget(this);
+        pages->setObjectName(QStringLiteral("cxPageControl1"));
+        auto* listPage = new QWidget(pages);
+        auto* listLayout = new QVBoxLayout(listPage);
+        listLayout->setContentsMargins(6, 6, 6, 6);
+        listLayout->addWidget(grid);
+        auto* detailPage = new QWidget(pages);
+        auto* detailLayout = new QVBoxLayout(detailPage);
+        detailLayout->setContentsMargins(6, 6, 6, 6);
+        detailLayout->addWidget(Panel, 1);
+        pages->addWidget(listPage);
+        pages->addWidget(detailPage);
+        layout->addWidget(pages, 1);
+    } else {
+        auto* body = new QVBoxLayout;
+        body->setContentsMargins(6, 6, 6, 6);
+        body->setSpacing(6);
+        Panel->setAutoFillBackground(true);
+        body->addWidget(Panel);
+        body->addWidget(grid, 1);
+        layout->addLayout(body, 1);
+    }
+    layout->addWidget(buttons);
+    resize(m_config.size);
+
+    connect(btntambah, &QPushButton::clicked, this, &MasterEditor::btntambahClick);
+    connect(btnedit, &QPushButton::clicked, this, &MasterEditor::btneditClick);
+    connect(btnsimpan, &QPushButton::clicked, this, &MasterEditor::btnsimpanClick);
+    connect(btnbatal, &QPushButton::clicked, this, &MasterEditor::btnbatalClick);
+    connect(btnhapus, &QPushButton::clicked, this, &MasterEditor::btnhapusClick);
+    connect(btnkeluar, &QPushButton::clicked, this, &MasterEditor::btnkeluarClick);
+    connect(grid, &DataGrid::activated, this, [this](int) {
+        if (state() == State::Browsing && btnedit->isVisible() && btnedit->isEnabled())
+            btneditClick();
+    });
+    SetButtons();
+}
+
+MasterEditor::~MasterEditor() = default;
+
+void MasterEditor::buildForm() {
+    for (const editor::Field& field : m_config.fields) {
+        QWidget* widget = nullptr;
+        switch (field.kind) {
+        case FieldKind::Text:
+        case FieldKind::Password: {
+            auto* box = new QLineEdit(rows);
+            box->setMinimumWidth(260);
+            if (field.kind == FieldKind::Password)
+                box->setEchoMode(QLineEdit::Password);
+            if (field.maxLength > 0)
+                box->setMaxLength(field.maxLength);
+            widget = box;
+            break;
+        }
+        case FieldKind::Number: {
+            auto* box = new QLineEdit(rows);
+            box->setMaximumWidth(140);
+            const QString sign = field.min < 0 ? QStringLiteral("-?") : QString();
+            box->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^%1[0-9]{0,18}$").arg(sign)), box));
+            widget = box;
+            break;
+        }
+        case FieldKind::Money:
+            widget = new MoneyBox(rows);
+            widget->setMaximumWidth(160);
+            break;
+        case FieldKind::Date:
+            widget = new DateBox(rows);
+            break;
+        case FieldKind::Lookup: {
+            auto* box = new LookupBox(rows);
+            box->setMinimumWidth(220);
+            if (field.lookup)
+                box->bind(field.lookup, field.lookupKey, field.lookupDisplay);
+            widget = box;
+            break;
+        }
+        case FieldKind::Memo: {
+            auto* box = new QPlainTextEdit(rows);
+            box->setMinimumWidth(260);
+            box->setFixedHeight(60);
+            widget = box;
+            break;
+        }
+        case FieldKind::Tick:
+            widget = new QCheckBox(rows);
+            break;
+        }
+        widget->setObjectName(field.objectName.isEmpty() ? field.column : field.objectName);
+        rows->add(field.label, widget);
+        m_inputs.append({field, widget});
+    }
+    applyColumnLengths();
+}
+
+// Text boxes take no more characters than their column holds, so a long entry is stopped while typing
+// instead of failing at the server.
+void MasterEditor::applyColumnLengths() {
+    if (!m_db.isOpen())
+        return;
+    const QSqlRecord columns = m_db.handle().record(m_config.table);
+    for (const Input& input : m_inputs) {
+        if (input.field.kind != FieldKind::Text || input.field.maxLength > 0)
+            continue;
+        const int length = columns.field(input.field.column).length();
+        if (length > 0)
+            static_cast<QLineEdit*>(input.widget)->setMaxLength(length);
+    }
+}
+
+MasterEditor::State MasterEditor::state() const {
+    if (!m_listOpen || !m_db.isOpen())
+        return State::Closed;
+    return m_mode;
+}
+
+bool MasterEditor::isPanelShown() const {
+    if (pages)
+        return pages->currentIndex() == 1;
+    return !Panel->isHidden();
+}
+
+QWidget* MasterEditor::input(const QString& column) const {
+    for (const Input& input : m_inputs)
+        if (input.field.column == column)
+            return input.widget;
+    return nullptr;
+}
+
+QVariant MasterEditor::inputValue(const QString& column) const {
+    for (const Input& input : m_inputs)
+        if (input.field.column == column)
+            return readValue(input);
+    return QVariant();
+}
+
+void MasterEditor::setInputValue(const QString& column, const QVariant& value) {
+    for (const Input& input : m_inputs)
+        if (input.field.column == column)
+            writeValue(input, value);
+}
+
+qint64 MasterEditor::currentKey() const {
+    const QVariant key = grid->value(QStringLiteral("kode"));
+    return key.isNull() ? -1 : key.toLongLong();
+}
+
+void MasterEditor::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+bool MasterEditor::checkConnection() {
+    if (m_db.isConnected())
+        return true;
+    connectionLost();
+    return false;
+}
+
+void MasterEditor::connectionLost() {
+    pgmaster.clear();
+    m_listOpen = false;
+    setMode(State::Browsing);
+    isnew = false;
+    SetButtons();
+    Dialogs::instance().warning(this, QStringLiteral("Koneksi ke server Terputus!"));
+}
+
+void MasterEditor::FormShow() {
+    setMode(State::Browsing);
+    if (!checkConnection())
+        return;
+    guarded(this, [this] { RefreshList(); });
+    SetButtons();
+}
+
+void MasterEditor::RefreshList() {
+    m_listOpen = false;
+    try {
+        db::RunQuery(pgmaster, m_db, m_config.listSql, m_config.listParams ? m_config.listParams() : db::Params());
+    } catch (...) {
+        pgmaster.clear();
+        throw;
+    }
+    m_listOpen = true;
+}
+
+void MasterEditor::SetButtons() {
+    using editor::ButtonUse;
+    const auto show = [](QPushButton* b, ButtonUse use, bool visible) {
+        b->setVisible(use != ButtonUse::Absent && visible);
+    };
+    const State current = state();
+    const bool browsing = current == State::Browsing;
+    const bool open = current != State::Closed;
+    const bool editing = current == State::Inserting || current == State::Editing;
+    const bool hasRows = open && grid->rowCount() > 0;
+
+    if (pages)
+        pages->setCurrentIndex(editing ? 1 : 0);
+    else
+        Panel->setVisible(editing);
+    show(btntambah, m_config.tambah, !open || browsing);
+    btntambah->setEnabled(open);
+    show(btnedit, m_config.edit, !open || browsing);
+    btnedit->setEnabled(hasRows);
+    show(btnhapus, m_config.hapus, !open || browsing);
+    btnhapus->setEnabled(hasRows);
+    show(btnsimpan, ButtonUse::Active, editing);
+    show(btnbatal, ButtonUse::Active, editing);
+    show(btnkeluar, ButtonUse::Active, !open || browsing);
+    grid->setEnabled(browsing);
+    stateChanged(current);
+}
+
+void MasterEditor::setMode(State state) {
+    m_mode = state;
+    if (state == State::Browsing)
+        m_editKey = -1;
+}
+
+void MasterEditor::focusFirstInput() {
+    for (const Input& input : m_inputs) {
+        if (!input.widget->isEnabled())
+            continue;
+        input.widget->setFocus();
+        if (auto* box = qobject_cast<QLineEdit*>(input.widget))
+            box->selectAll();
+        return;
+    }
+}
+
+void MasterEditor::btntambahClick() {
+    if (!acts(m_config.tambah) || state() != State::Browsing)
+        return;
+    if (!checkConnection())
+        return;
+    isnew = true;
+    m_editKey = -1;
+    clearInputs();
+    setMode(State::Inserting);
+    SetButtons();
+    focusFirstInput();
+}
+
+void MasterEditor::btneditClick() {
+    if (!acts(m_config.edit) || state() != State::Browsing || currentKey() < 0)
+        return;
+    if (!checkConnection())
+        return;
+    const qint64 key = currentKey();
+    bool found = false;
+    const bool ok = guarded(this, [&] {
+        const QList<QSqlRecord> row = db::queryRows(m_db, m_config.rowSql, {{QStringLiteral("kode"), key}});
+        found = !row.isEmpty();
+        if (found)
+            loadRecord(row.first());
+    });
+    if (!ok)
+        return;
+    if (!found) {
+        // Deleted at another workstation meanwhile: show the list as it is now.
+        guarded(this, [this] { RefreshList(); });
+        SetButtons();
+        return;
+    }
+    isnew = false;
+    m_editKey = key;
+    setMode(State::Editing);
+    SetButtons();
+    focusFirstInput();
+}
+
+void MasterEditor::btnsimpanClick() {
+    const State current = state();
+    if (current != State::Inserting && current != State::Editing)
+        return;
+    if (!validateInputs())
+        return;
+    if (!checkConnection())
+        return;
+    qint64 key = m_editKey;
+    bool refused = false;
+    const bool saved = guarded(this, [&] {
+        if (!checkBeforeSave()) {
+            refused = true;
+            return;
+        }
+        const QVariantMap values = rowValues();
+        if (isnew)
+            key = insertRecord(values);
+        else
+            updateRecord(key, values);
+    });
+    if (!saved || refused)
+        return; // the row stays in insert or edit
+    setMode(State::Browsing);
+    isnew = false;
+    guarded(this, [this] { RefreshList(); });
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (grid->value(row, QStringLiteral("kode")).toLongLong() == key) {
+            grid->setCurrentRow(row);
+            break;
+        }
+    SetButtons();
+}
+
+void MasterEditor::btnbatalClick() {
+    const State current = state();
+    if (current != State::Inserting && current != State::Editing)
+        return;
+    if (!checkConnection())
+        return;
+    setMode(State::Browsing);
+    isnew = false;
+    SetButtons();
+}
+
+void MasterEditor::btnhapusClick() {
+    if (!acts(m_config.hapus) || state() != State::Browsing || currentKey() < 0)
+        return;
+    const qint64 key = currentKey();
+    if (!Dialogs::instance().confirm(this, m_config.deleteQuestion))
+        return;
+    if (!checkConnection())
+        return;
+    guarded(this, [&] {
+        deleteRecord(key);
+        RefreshList();
+    });
+    SetButtons();
+}
+
+void MasterEditor::btnkeluarClick() {
+    reject();
+}
+
+bool MasterEditor::isEmpty(const Input& input) const {
+    switch (input.field.kind) {
+    case FieldKind::Text:
+    case FieldKind::Password:
+    case FieldKind::Number:
+        return static_cast<QLineEdit*>(input.widget)->text().trimmed().isEmpty();
+    case FieldKind::Money:
+        return static_cast<MoneyBox*>(input.widget)->isEmpty();
+    case FieldKind::Lookup:
+        return static_cast<LookupBox*>(input.widget)->text().trimmed().isEmpty();
+    case FieldKind::Memo:
+        return static_cast<QPlainTextEdit*>(input.widget)->toPlainText().trimmed().isEmpty();
+    case FieldKind::Date:
+    case FieldKind::Tick:
+        return false;
+    }
+    return false;
+}
+
+bool MasterEditor::validateInputs() {
+    for (const Input& input : m_inputs) {
+        const editor::Field& f = input.field;
+        bool refused = !f.required.isEmpty() && isEmpty(input);
+        QString message = f.required;
+        if (!refused && f.kind == FieldKind::Number && f.max > f.min && !isEmpty(input)) {
+            bool ok = false;
+            const qint64 n = static_cast<QLineEdit*>(input.widget)->text().trimmed().toLongLong(&ok);
+            refused = !ok || n < f.min || n > f.max;
+            if (!f.invalid.isEmpty())
+                message = f.invalid;
+        }
+        if (refused) {
+            Dialogs::instance().warning(this, message);
+            input.widget->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+QVariant MasterEditor::readValue(const Input& input) const {
+    switch (input.field.kind) {
+    case FieldKind::Text:
+        return static_cast<QLineEdit*>(input.widget)->text().trimmed();
+    case FieldKind::Password:
+        return static_cast<QLineEdit*>(input.widget)->text();
+    case FieldKind::Number: {
+        const QString text = static_cast<QLineEdit*>(input.widget)->text().trimmed();
+        return text.isEmpty() ? QVariant() : QVariant(text.toLongLong());
+    }
+    case FieldKind::Money:
+        return static_cast<MoneyBox*>(input.widget)->value();
+    case FieldKind::Date:
+        return static_cast<DateBox*>(input.widget)->date();
+    case FieldKind::Lookup:
+        return static_cast<LookupBox*>(input.widget)->key();
+    case FieldKind::Memo:
+        return static_cast<QPlainTextEdit*>(input.widget)->toPlainText().trimmed();
+    case FieldKind::Tick:
+        return static_cast<QCheckBox*>(input.widget)->isChecked();
+    }
+    return QVariant();
+}
+
+void MasterEditor::writeValue(const Input& input, const QVariant& value) {
+    switch (input.field.kind) {
+    case FieldKind::Text:
+        static_cast<QLineEdit*>(input.widget)->setText(value.toString());
+        break;
+    case FieldKind::Password:
+        // A stored password is never shown; an empty box means "unchanged".
+        static_cast<QLineEdit*>(input.widget)->clear();
+        break;
+    case FieldKind::Number:
+        static_cast<QLineEdit*>(input.widget)->setText(value.isNull() ? QString() : value.toString());
+        break;
+    case FieldKind::Money: {
+        auto* box = static_cast<MoneyBox*>(input.widget);
+        box->setValue(value.toDouble());
+        if (value.isNull())
+            box->clear();
+        break;
+    }
+    case FieldKind::Date: {
+        const QDate d = value.toDate();
+        static_cast<DateBox*>(input.widget)->setDate(d.isValid() ? d : QDate::currentDate());
+        break;
+    }
+    case FieldKind::Lookup:
+        static_cast<LookupBox*>(input.widget)->setKey(value);
+        break;
+    case FieldKind::Memo:
+        static_cast<QPlainTextEdit*>(input.widget)->setPlainText(value.toString());
+        break;
+    case FieldKind::Tick:
+        static_cast<QCheckBox*>(input.widget)->setChecked(value.toBool());
+        break;
+    }
+}
+
+void MasterEditor::clearInputs() {
+    for (const Input& input : m_inputs)
+        writeValue(input, m_config.newRowDefaults.value(input.field.column));
+}
+
+void MasterEditor::loadRecord(const QSqlRecord& row) {
+    for (const Input& input : m_inputs)
+        writeValue(input, row.value(input.field.column));
+}
+
+QVariantMap MasterEditor::rowValues() const {
+    QVariantMap values;
+    for (const Input& input : m_inputs)
+        if (input.field.stored)
+            values.insert(input.field.column, readValue(input));
+    return values;
+}
+
+qint64 MasterEditor::insertRecord(const QVariantMap& values) {
+    QVariantMap row = m_config.newRowDefaults;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        row.insert(it.key(), it.value());
+    return db::insertRow(m_db, m_config.table, row);
+}
+
+void MasterEditor::updateRecord(qint64 key, const QVariantMap& values) {
+    if (values.isEmpty())
+        return;
+    QStringList assignments;
+    db::Params params;
+    int i = 0;
+    for (auto it = values.cbegin(); it != values.cend(); ++it, ++i) {
+        if (!db::isIdentifier(it.key()))
+            throw db::Error(QStringLiteral("Nama kolom tidak sah: %1").arg(it.key()));
+        const QString holder = QStringLiteral("v%1").arg(i);
+        assignments << it.key() + QStringLiteral("=:") + holder;
+        params.append({holder, it.value()});
+    }
+    params.append({QStringLiteral("kode"), key});
+    db::RunCommand(m_db,
+                   QStringLiteral("update ") + m_config.table + QStringLiteral(" set ") +
+                       assignments.join(QLatin1Char(',')) + QStringLiteral(" where kode=:kode"),
+                   params);
+}
+
+void MasterEditor::deleteRecord(qint64 key) {
+    db::RunCommand(m_db, m_config.deleteSql, {{QStringLiteral("kode"), key}});
+}
