@@ -150,12 +150,15 @@ void Tfmain::buildRibbon() {
             if (!bar.items.isEmpty()) {
                 QAction* dropDown = AdvToolBarPager1->addDropDownCommand(toolBar, QStringLiteral("cmd") + bar.name,
                                                                          bar.caption, pageIcon(page.name, bar.name));
+                bool anyWindow = false;
                 for (const menu::SubCommand& item : bar.items) {
                     QAction* sub = AdvToolBarPager1->addSubCommand(dropDown, item.windowClass, item.caption);
                     sub->setEnabled(m_registry.has(item.windowClass));
+                    anyWindow = anyWindow || sub->isEnabled();
                     const QString cls = item.windowClass;
                     connect(sub, &QAction::triggered, this, [this, cls] { openWindow(cls); });
                 }
+                dropDown->setEnabled(anyWindow);
                 continue;
             }
             const QString cls = bar.windowClass;

@@ -1,3 +1,4 @@
+#include "admin/core/menulayout.h"
 #include "admin/core/password.h"
 #include "admin/core/rights.h"
 #include "admin/core/tflogin.h"
@@ -205,6 +206,21 @@ private Q_SLOTS:
         QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Login"));
         // The login values stay until the next login.
         QCOMPARE(desk.w->session.kodethnpelajaranlogin, desk.year);
+    }
+
+    void commandsWithoutAWindowAreShownDisabled() {
+        FakeDialogs dialogs;
+        Desk desk;
+        Ribbon& ribbon = *desk.w->AdvToolBarPager1;
+        QVERIFY(ribbon.command(QStringLiteral("Tfotoritasuser"))->isEnabled());
+        QVERIFY(!ribbon.command(QStringLiteral("Tftransaksipembayaran"))->isEnabled());
+        // A drop-down whose windows all come later is disabled too; its entries are there.
+        QVERIFY(!ribbon.command(QStringLiteral("cmdAdvToolBar37"))->isEnabled());
+        QVERIFY(ribbon.command(QStringLiteral("Tfimportdatasiswa")));
+        // Every tool bar of the ribbon table is present under its component name.
+        for (const menu::Page& page : menu::mainRibbon())
+            for (const menu::ToolBar& bar : page.toolBars)
+                QVERIFY2(ribbon.toolBar(bar.name), qPrintable(bar.name));
     }
 
     void passwordKeptInClearIsReplacedByItsHash() {
