@@ -72,30 +72,10 @@ QPixmap builtInWallpaper() {
 
 } // namespace
 
-WallpaperView::WallpaperView(QWidget* parent) : QWidget(parent) {
-    setAutoFillBackground(true);
-}
-
-void WallpaperView::setPicture(const QPixmap& picture) {
-    m_picture = picture;
-    update();
-}
-
-// The picture fills the client area, cut evenly at the sides it overflows.
-void WallpaperView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    if (m_picture.isNull())
-        return;
-    const QSize size = m_picture.size().scaled(this->size(), Qt::KeepAspectRatioByExpanding);
-    const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(target, m_picture);
-}
-
 Tfmain::Tfmain(Tfmodul& modul, const QString& programFolder, const WindowRegistry& registry, QWidget* parent)
     : QMainWindow(parent), AdvToolBarPager1(new Ribbon(this)),
       AdvQuickAccessToolBar1(new QuickAccessBar(QStringLiteral("AdvQuickAccessToolBar1"), this)),
-      AdvOfficeImage1(new WallpaperView(this)), statusNotice(new QLabel(this)),
+      AdvOfficeImage1(new PictureFrame(PictureFrame::Mode::Fill, this)), statusNotice(new QLabel(this)),
       statusUser(new QLabel(QStringLiteral("Nama Pengguna : "), this)), pathaplikasi(session.pathaplikasi),
       m_modul(modul), m_registry(registry) {
     session.pathaplikasi = programFolder;

@@ -2,6 +2,7 @@
 
 #include "admin/core/session.h"
 #include "admin/core/windowregistry.h"
+#include "common/pictureframe.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -15,21 +16,6 @@ class QLabel;
 class QuickAccessBar;
 class Ribbon;
 class Tfmodul;
-
-// The picture that fills the main window's client area.
-class WallpaperView : public QWidget {
-    Q_OBJECT
-public:
-    explicit WallpaperView(QWidget* parent = nullptr);
-    void setPicture(const QPixmap& picture);
-    const QPixmap& picture() const { return m_picture; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QPixmap m_picture;
-};
 
 // The administration program's main window: the ribbon, the login values, the school identity and the
 // relay connection to the SMS gateway.
@@ -58,7 +44,7 @@ public:
     QAction* btnconnectdb;
     QAction* btnlogin;
     QAction* btnkeluar;
-    WallpaperView* AdvOfficeImage1;
+    PictureFrame* AdvOfficeImage1;
     QLabel* statusNotice;
     QLabel* statusUser;
     QSqlQueryModel adoidentitas;

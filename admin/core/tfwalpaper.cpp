@@ -13,28 +13,6 @@
 
 namespace walpaper {
 
-Preview::Preview(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("imgwalpaper"));
-    setMinimumSize(320, 200);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-}
-
-void Preview::setPicture(const QPixmap& picture) {
-    m_picture = picture;
-    update();
-}
-
-void Preview::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), QColor(0x6f, 0x93, 0xc6));
-    if (m_picture.isNull())
-        return;
-    const QSize size = m_picture.size().scaled(this->size(), Qt::KeepAspectRatio);
-    const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(target, m_picture);
-}
-
 QString targetFile(const QString& programFolder) {
     const QDir dir(programFolder);
     for (const char* name : {"Walpaper", "walpaper"})
@@ -46,7 +24,11 @@ QString targetFile(const QString& programFolder) {
 } // namespace walpaper
 
 Tfwalpaper::Tfwalpaper(const QString& programFolder, QWidget* parent)
-    : QDialog(parent), imgwalpaper(new walpaper::Preview(this)), m_folder(programFolder) {
+    : QDialog(parent), imgwalpaper(new PictureFrame(PictureFrame::Mode::Fit, this)), m_folder(programFolder) {
+    imgwalpaper->setObjectName(QStringLiteral("imgwalpaper"));
+    imgwalpaper->setMinimumSize(320, 200);
+    imgwalpaper->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    imgwalpaper->setBackground(QColor(0x6f, 0x93, 0xc6));
     setObjectName(QStringLiteral("fwalpaper"));
     setWindowTitle(QStringLiteral("Walpaper"));
 

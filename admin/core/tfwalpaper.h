@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/pictureframe.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QPixmap>
@@ -8,21 +10,6 @@
 class QPushButton;
 
 namespace walpaper {
-
-// The picture of the wallpaper window, shown whole in the middle of its area.
-class Preview : public QWidget {
-    Q_OBJECT
-public:
-    explicit Preview(QWidget* parent = nullptr);
-    void setPicture(const QPixmap& picture);
-    const QPixmap& picture() const { return m_picture; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QPixmap m_picture;
-};
 
 // The wallpaper file under the program folder: in an existing "Walpaper" or "walpaper" folder, else in a
 // new "Walpaper" folder (the spelling the main window looks for first).
@@ -36,7 +23,7 @@ class Tfwalpaper : public QDialog {
 public:
     explicit Tfwalpaper(const QString& programFolder, QWidget* parent = nullptr);
 
-    walpaper::Preview* imgwalpaper;
+    PictureFrame* imgwalpaper;
     QPushButton* btnopen;
     QPushButton* btnset;
     QPushButton* btnkeluar;

@@ -10,6 +10,7 @@
 #include "common/ribbon.h"
 #include "database/keys.h"
 #include "database/queries.h"
+#include "tests/support/desk.h"
 #include "tests/support/fakedialogs.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -33,47 +34,19 @@ using namespace testsupport;
 
 namespace logintest {
 
-// A connected main window over a fresh database with one academic year.
-struct Desk {
-    TestDatabase t;
-    QTemporaryDir folder;
-    Tfmodul modul;
-    WindowRegistry registry;
-    std::unique_ptr<Tfmain> w;
-    qint64 year = 0;
+// The core tests only need two windows to exist behind their commands.
+void twoWindows(WindowRegistry& registry) {
+    registry.add(QStringLiteral("Tfotoritasuser"), [](const WindowContext&) { return new QDialog; });
+    registry.add(QStringLiteral("Tfsetserversms"), [](const WindowContext&) { return new QDialog; });
+}
 
-    Desk() {
-        year = db::insertRow(t.db(), QStringLiteral("tmthnpelajaran"),
-                             {{QStringLiteral("thnpelajaran"), QStringLiteral("2026/2027")}});
-        writeProgramConfig(folder.path(), &t.name());
-        registry.add(QStringLiteral("Tfotoritasuser"), [](const WindowContext&) { return new QDialog; });
-        registry.add(QStringLiteral("Tfsetserversms"), [](const WindowContext&) { return new QDialog; });
-        w = std::make_unique<Tfmain>(modul, folder.path() + QLatin1Char('/'), registry);
-        w->show();
-        w->Reconnect();
-    }
-
-    // Logs in through the dialog as a user would: year, name, password, Enter.
-    void login(const QString& user, const QString& pass, bool chooseYear = true) {
-        ModalScript script([&](QDialog& d) {
-            auto& dialog = dynamic_cast<Tflogin&>(d);
-            if (chooseYear)
-                dialog.cxLookupComboBox1->setKey(year);
-            typeInto(dialog.cxTextEdit1, user);
-            typeInto(dialog.cxTextEdit2, pass);
-            QTest::keyClick(dialog.cxTextEdit2, Qt::Key_Return);
-        });
-        w->btnlogin->trigger();
-    }
-
-    QStringList visiblePages() const {
-        QStringList names;
-        for (int i = 0; i < w->AdvToolBarPager1->count(); ++i)
-            if (w->AdvToolBarPager1->isTabVisible(i))
-                names << w->AdvToolBarPager1->widget(i)->objectName();
-        return names;
-    }
-};
+QStringList visiblePages(const Desk& desk) {
+    QStringList names;
+    for (int i = 0; i < desk.w->AdvToolBarPager1->count(); ++i)
+        if (desk.w->AdvToolBarPager1->isTabVisible(i))
+            names << desk.w->AdvToolBarPager1->widget(i)->objectName();
+    return names;
+}
 
 qint64 addUserWithoutRights(db::Database& d, const QString& usr, const QString& pwd, bool deleted = false) {
     return db::insertRow(d, QStringLiteral("tuser"),
@@ -93,15 +66,15 @@ class LoginTest : public QObject {
 private Q_SLOTS:
     void loginIgnoresCaseAndBlanks() {
         FakeDialogs dialogs;
-        Desk desk;
+        Desk desk(twoWindows);
         useraccounts::createUser(desk.t.db(), QStringLiteral("ADMIN"), QStringLiteral("Bapak Admin"),
                                  QStringLiteral("RAHASIA"));
-        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QCOMPARE(visiblePages(desk), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
         desk.login(QStringLiteral("  admin "), QStringLiteral(" rahasia  "));
         QCOMPARE(desk.w->windowTitle(), QStringLiteral("Kalvoro - [2026/2027]"));
         QCOMPARE(desk.w->statusUser->text(), QStringLiteral("Nama Pengguna : Bapak Admin"));
         QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Logout"));
-        QCOMPARE(desk.visiblePages().size(), 16);
+        QCOMPARE(visiblePages(desk).size(), 16);
         QCOMPARE(desk.w->session.kodethnpelajaranlogin, desk.year);
         QVERIFY(dialogs.messages.isEmpty());
         // The stored password is a hash, never the text.
@@ -127,14 +100,14 @@ private Q_SLOTS:
         QFETCH(QString, pass);
         QFETCH(bool, deleted);
         FakeDialogs dialogs;
-        Desk desk;
+        Desk desk(twoWindows);
         const qint64 key = useraccounts::createUser(desk.t.db(), QStringLiteral("BUDI"), QStringLiteral("Budi"),
                                                     QStringLiteral("BENAR"));
         if (deleted)
             db::RunCommand(desk.t.db(), QStringLiteral("update tuser set isdelete=true where kode=:k"),
                            {{QStringLiteral("k"), key}});
         desk.login(user, pass);
-        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QCOMPARE(visiblePages(desk), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
         QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Login"));
         QCOMPARE(desk.w->windowTitle(), QStringLiteral("Marendal"));
         QVERIFY(!desk.w->session.loggedIn);
@@ -142,7 +115,7 @@ private Q_SLOTS:
 
     void missingYearOrFieldsStopTheLogin() {
         FakeDialogs dialogs;
-        Desk desk;
+        Desk desk(twoWindows);
         useraccounts::createUser(desk.t.db(), QStringLiteral("ADMIN"), QStringLiteral("A"), QStringLiteral("X"));
         desk.login(QStringLiteral("admin"), QStringLiteral("x"), false);
         QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Silahkan Pilih Thn Pelajaran")});
@@ -165,16 +138,16 @@ private Q_SLOTS:
 
     void userWithoutRightsSeesOnlySystemAndInfo() {
         FakeDialogs dialogs;
-        Desk desk;
+        Desk desk(twoWindows);
         addUserWithoutRights(desk.t.db(), QStringLiteral("TAMU"), password::hash(QStringLiteral("tamu")));
         desk.login(QStringLiteral("tamu"), QStringLiteral("tamu"));
         QVERIFY(desk.w->session.loggedIn);
-        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QCOMPARE(visiblePages(desk), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
     }
 
     void hiddenAdminPageKeepsTheRightsWindowOutOfReach() {
         FakeDialogs dialogs;
-        Desk desk;
+        Desk desk(twoWindows);
         const qint64 key = useraccounts::createUser(desk.t.db(), QStringLiteral("KASIR"), QStringLiteral("Kasir"),
                                                     QStringLiteral("k"));
         db::RunCommand(desk.t.db(),
@@ -188,21 +161,21 @@ private Q_SLOTS:
         QVERIFY(!desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar5"))->isHidden());
         // The quick command to the same window follows the page's right.
         QVERIFY(!desk.w->AdvQuickAccessToolBar1->button(QStringLiteral("btnqserversms"))->isEnabled());
-        QVERIFY(desk.visiblePages().contains(QStringLiteral("AdvPage16")));
+        QVERIFY(visiblePages(desk).contains(QStringLiteral("AdvPage16")));
     }
 
     void logoutAsksAndClosesThePages() {
         FakeDialogs dialogs;
-        Desk desk;
+        Desk desk(twoWindows);
         useraccounts::createUser(desk.t.db(), QStringLiteral("ADMIN"), QStringLiteral("A"), QStringLiteral("X"));
         desk.login(QStringLiteral("admin"), QStringLiteral("x"));
         dialogs.answers = {false, true};
         desk.w->btnlogin->trigger();
-        QCOMPARE(desk.visiblePages().size(), 16);
+        QCOMPARE(visiblePages(desk).size(), 16);
         desk.w->btnlogin->trigger();
         QCOMPARE(dialogs.texts(QStringLiteral("confirm")),
                  QStringList(2, QStringLiteral("Anda Ingin Ganti Pengguna?")));
-        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QCOMPARE(visiblePages(desk), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
         QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Login"));
         // The login values stay until the next login.
         QCOMPARE(desk.w->session.kodethnpelajaranlogin, desk.year);
@@ -210,7 +183,7 @@ private Q_SLOTS:
 
     void commandsWithoutAWindowAreShownDisabled() {
         FakeDialogs dialogs;
-        Desk desk;
+        Desk desk(twoWindows);
         Ribbon& ribbon = *desk.w->AdvToolBarPager1;
         QVERIFY(ribbon.command(QStringLiteral("Tfotoritasuser"))->isEnabled());
         QVERIFY(!ribbon.command(QStringLiteral("Tftransaksipembayaran"))->isEnabled());
@@ -225,7 +198,7 @@ private Q_SLOTS:
 
     void passwordKeptInClearIsReplacedByItsHash() {
         FakeDialogs dialogs;
-        Desk desk;
+        Desk desk(twoWindows);
         const qint64 key = addUserWithoutRights(desk.t.db(), QStringLiteral("LAMA"), QStringLiteral("Sandi"));
         QCOMPARE(findLoginUser(desk.t.db(), QStringLiteral("lama"), QStringLiteral("SANDI ")).value_or(-1), key);
         const QString stored = db::queryValue(desk.t.db(), QStringLiteral("select pwd from tuser where kode=:k"),
@@ -280,7 +253,7 @@ private Q_SLOTS:
 
     void smsBoxOpensAndClosesTheRelayConnection() {
         FakeDialogs dialogs;
-        Desk desk;
+        Desk desk(twoWindows);
         QTcpServer gateway;
         QVERIFY(gateway.listen(QHostAddress::LocalHost));
         db::RunCommand(desk.t.db(), QStringLiteral("update tsethardware set ipserversms='127.0.0.1', portserversms=:p"),
@@ -305,7 +278,7 @@ private Q_SLOTS:
 
     void uncheckingWithoutAGatewayStoresFalse() {
         FakeDialogs dialogs;
-        Desk desk;
+        Desk desk(twoWindows);
         quint16 closedPort = 0;
         {
             QTcpServer probe;

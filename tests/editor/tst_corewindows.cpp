@@ -14,6 +14,7 @@
 #include "database/keys.h"
 #include "database/queries.h"
 #include "tests/editor/editorhelpers.h"
+#include "tests/support/desk.h"
 #include "tests/support/fakedialogs.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
@@ -48,37 +49,6 @@ QByteArray writePicture(const QString& path, const char* format, QColor colour) 
     image.save(path, format);
     return readFile(path);
 }
-
-// A connected main window with the core windows registered, over a fresh database with one year.
-struct Desk {
-    TestDatabase t;
-    QTemporaryDir folder;
-    Tfmodul modul;
-    WindowRegistry registry;
-    std::unique_ptr<Tfmain> w;
-    qint64 year = 0;
-
-    Desk() {
-        year = db::insertRow(t.db(), QStringLiteral("tmthnpelajaran"),
-                             {{QStringLiteral("thnpelajaran"), QStringLiteral("2026/2027")}});
-        writeProgramConfig(folder.path(), &t.name());
-        registerCoreWindows(registry);
-        w = std::make_unique<Tfmain>(modul, folder.path() + QLatin1Char('/'), registry);
-        w->show();
-        w->Reconnect();
-    }
-
-    void login(const QString& user, const QString& pass) {
-        ModalScript script([&](QDialog& d) {
-            auto& dialog = dynamic_cast<Tflogin&>(d);
-            dialog.cxLookupComboBox1->setKey(year);
-            typeInto(dialog.cxTextEdit1, user);
-            typeInto(dialog.cxTextEdit2, pass);
-            QTest::keyClick(dialog.cxTextEdit2, Qt::Key_Return);
-        });
-        w->btnlogin->trigger();
-    }
-};
 
 } // namespace corewindowstest
 
@@ -238,7 +208,7 @@ private Q_SLOTS:
 
     void rightsDecideWhoReachesTheRightsWindow() {
         FakeDialogs dialogs;
-        Desk desk;
+        Desk desk(registerCoreWindows);
         const qint64 kasir = useraccounts::createUser(desk.t.db(), QStringLiteral("KASIR"), QStringLiteral("Kasir"),
                                                       QStringLiteral("k"));
         useraccounts::createUser(desk.t.db(), QStringLiteral("ADMIN"), QStringLiteral("Admin"), QStringLiteral("a"));
