@@ -1,7 +1,9 @@
-#include "database/inifile.h"
 #include "updater/tfmain.h"
+#include "common/buttonpanel.h"
 #include "common/dialogs.h"
+#include "common/headingpanel.h"
 #include "database/dberror.h"
+#include "database/inifile.h"
 #include "updater/connectionfile.h"
 #include "updater/scriptrunner.h"
 #include "updater/scriptsplitter.h"
@@ -80,7 +82,13 @@ Tfmain::Tfmain(Tfmodul& modul, const QString& programFolder, QWidget* parent)
     PageControl1->addWidget(TabSheet1);
     PageControl1->addWidget(TabSheet2);
     PageControl1->setCurrentWidget(TabSheet1);
+    for (QPushButton* b : {btnkeluar1, btnopen, btnrun, btnkeluar})
+        b->setIcon(
+            ButtonPanel::iconFor(b->text() == QLatin1String("Run SQL Update") ? QStringLiteral("Proses") : b->text()));
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new HeadingPanel(QStringLiteral("SQL Update"),
+                                       QStringLiteral("Digunakan Untuk Menjalankan Update Database"), this));
     layout->addWidget(PageControl1);
     resize(760, 520);
 
