@@ -11,6 +11,10 @@ Ribbon::Ribbon(QWidget* parent) : QTabWidget(parent) {
     setObjectName(QStringLiteral("ribbon"));
     setDocumentMode(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index > 0 && !isTabVisible(index))
+            setCurrentIndex(0);
+    });
     // The light-blue office look of the school's other programs.
     setStyleSheet(QStringLiteral(
         "QTabWidget::pane { border: none; border-bottom: 1px solid #8db2e3; }"
@@ -87,7 +91,17 @@ QAction* Ribbon::command(const QString& objectName) const {
 
 void Ribbon::setPageVisible(const QString& objectName, bool visible) {
     if (QWidget* w = page(objectName))
-        setTabVisible(indexOf(w), visible);
+        setPageVisible(indexOf(w), visible);
+}
+
+void Ribbon::setPageVisible(int index, bool visible) {
+    setTabVisible(index, visible);
+    // A hidden tab can still be reached with Ctrl+Tab or the arrow keys: its page is disabled as well,
+    // and the ribbon never stays on it.
+    if (QWidget* w = widget(index))
+        w->setEnabled(visible);
+    if (!visible && currentIndex() == index)
+        setCurrentIndex(0);
 }
 
 bool Ribbon::isPageVisible(const QString& objectName) const {

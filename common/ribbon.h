@@ -28,7 +28,9 @@ public:
     QToolBar* toolBar(const QString& objectName) const;
     // Any command by objectName, sub-commands of drop-downs included.
     QAction* command(const QString& objectName) const;
+    // Shows or hides a page's tab; a hidden page cannot be reached from the keyboard either.
     void setPageVisible(const QString& objectName, bool visible);
+    void setPageVisible(int index, bool visible);
     bool isPageVisible(const QString& objectName) const;
 };
 

@@ -15,8 +15,7 @@ QString configFile(const QString& programFolder) {
     return QDir(configFolder(programFolder)).filePath(QStringLiteral("config.ini"));
 }
 
-void writeValue(const QString& programFolder, const QString& key, const QString& value)
-{
+void writeValue(const QString& programFolder, const QString& key, const QString& value) {
     const QString folder = configFolder(programFolder);
     if (!QDir().mkpath(folder))
         throw db::Error(QStringLiteral("Folder %1 tidak dapat dibuat.").arg(folder));

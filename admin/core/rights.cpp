@@ -33,7 +33,7 @@ void createRights(db::Database& database, qint64 userKey) {
 void resetMenu(Ribbon& ribbon) {
     const int n = ribbon.count();
     for (int i = 1; i + 1 < n; ++i)
-        ribbon.setTabVisible(i, false);
+        ribbon.setPageVisible(i, false);
     ribbon.setCurrentIndex(0);
 }
 
@@ -44,7 +44,7 @@ void applyRights(Ribbon& ribbon, const QList<QSqlRecord>& rows) {
         for (int i = 1; i < ribbon.count(); ++i) {
             QWidget* page = ribbon.widget(i);
             if (page->objectName() == name)
-                ribbon.setTabVisible(i, status);
+                ribbon.setPageVisible(i, status);
             for (QToolBar* bar : page->findChildren<QToolBar*>(name))
                 bar->setVisible(status);
         }

@@ -94,6 +94,7 @@ Tfmain::Tfmain(Tfmodul& modul, const QString& programFolder, const WindowRegistr
     connect(AdvQuickAccessToolBar1->button(QStringLiteral("btnqserversms")), &QAction::triggered, this,
             [this] { openWindow(QStringLiteral("Tfsetserversms")); });
     connect(cxCheckBox1, &QCheckBox::toggled, this, &Tfmain::cxCheckBox1Changed);
+    connect(&m_modul, &Tfmodul::connectionLost, this, &Tfmain::connectionLost);
     connect(&ClientSocket1, &QTcpSocket::errorOccurred, this,
             [this](QAbstractSocket::SocketError) { Dialogs::instance().error(this, ClientSocket1.errorString()); });
 
@@ -183,6 +184,15 @@ void Tfmain::Reconnect() {
     });
 }
 
+// Back to the state of a program that could not connect: only "Connect DB" and "Keluar" are offered.
+void Tfmain::connectionLost() {
+    session.loggedIn = false;
+    ResetMenu();
+    btnlogin->setText(QStringLiteral("Login"));
+    AdvToolBarPager1->toolBar(kLoginBar)->setVisible(false);
+    AdvToolBarPager1->toolBar(kConnectBar)->setVisible(true);
+}
+
 void Tfmain::ConnectDBClick() {
     QString current;
     m_modul.ReadDBFile(pathaplikasi, current);
@@ -205,6 +215,7 @@ void Tfmain::LoginClick() {
     }
     if (!m_modul.IsConnected()) {
         Dialogs::instance().warning(this, QStringLiteral("Koneksi ke server Terputus!"));
+        connectionLost();
         return;
     }
     Tflogin dialog(m_modul, this);

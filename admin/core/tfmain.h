@@ -37,6 +37,7 @@ public:
     void openWindow(const QString& windowClass);
     void cxCheckBox1Changed(bool ticked);
     void loadWallpaper();
+    void connectionLost();
 
     Ribbon* AdvToolBarPager1;
     QuickAccessBar* AdvQuickAccessToolBar1;

@@ -122,5 +122,9 @@ bool Tfmodul::ConnectDB(const QString& name) {
 }
 
 bool Tfmodul::IsConnected() {
-    return Connection.isConnected();
+    const bool wasOpen = Connection.isOpen();
+    const bool connected = Connection.isConnected();
+    if (wasOpen && !connected)
+        Q_EMIT connectionLost();
+    return connected;
 }

@@ -59,6 +59,10 @@ public:
 
     QList<db::SharedQuery*> lookups();
 
+Q_SIGNALS:
+    // The server stopped answering: the connection is closed and must be made again ("Connect DB").
+    void connectionLost();
+
 private:
     void warn(const QString& text);
     QWidget* m_dialogParent = nullptr;

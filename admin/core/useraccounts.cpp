@@ -26,6 +26,9 @@ qint64 createUser(db::Database& database, const QString& usr, const QString& nam
                                       {QStringLiteral("nama"), nama.trimmed()},
                                       {QStringLiteral("pwd"), password::hash(typedPassword)},
                                       {QStringLiteral("isdelete"), false}});
+    // Rights rows of a deleted user stay in the table; a new user who gets that user's key must not
+    // inherit them.
+    db::RunCommand(database, QStringLiteral("delete from tmenu where kodeuser=:k"), {{QStringLiteral("k"), key}});
     rights::createRights(database, key);
     transaction.commit();
     return key;

@@ -181,6 +181,63 @@ private Q_SLOTS:
         QCOMPARE(desk.w->session.kodethnpelajaranlogin, desk.year);
     }
 
+    void hiddenPagesCannotBeReachedFromTheKeyboard() {
+        FakeDialogs dialogs;
+        Desk desk(twoWindows);
+        Ribbon& ribbon = *desk.w->AdvToolBarPager1;
+        ribbon.setFocus();
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(&ribbon, Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyClick(ribbon.tabBar(), Qt::Key_Right);
+            QVERIFY2(ribbon.isTabVisible(ribbon.currentIndex()), qPrintable(ribbon.currentWidget()->objectName()));
+        }
+        // Even when asked for directly, a hidden page's commands cannot be used.
+        ribbon.setCurrentIndex(ribbon.indexOf(ribbon.page(QStringLiteral("AdvPage15"))));
+        QCOMPARE(ribbon.currentIndex(), 0);
+        QVERIFY(!ribbon.page(QStringLiteral("AdvPage15"))->isEnabled());
+    }
+
+    void newUserDoesNotInheritADeletedUsersRights() {
+        FakeDialogs dialogs;
+        Desk desk(twoWindows);
+        const qint64 first =
+            useraccounts::createUser(desk.t.db(), QStringLiteral("ALPHA"), QStringLiteral("A"), QStringLiteral("a"));
+        db::RunCommand(desk.t.db(), QStringLiteral("update tmenu set isstatus=false where kodeuser=:k"),
+                       {{QStringLiteral("k"), first}});
+        db::RunCommand(desk.t.db(), QStringLiteral("delete from public.tuser where kode=:k"),
+                       {{QStringLiteral("k"), first}});
+        const qint64 second =
+            useraccounts::createUser(desk.t.db(), QStringLiteral("BETA"), QStringLiteral("B"), QStringLiteral("b"));
+        QCOMPARE(second, first);
+        QCOMPARE(db::queryValue(desk.t.db(), QStringLiteral("select count(*) from tmenu where kodeuser=:k"),
+                                {{QStringLiteral("k"), second}})
+                     .toInt(),
+                 rights::rowsForNewUser().size());
+    }
+
+    void lostConnectionOffersConnectDbAgain() {
+        FakeDialogs dialogs;
+        Desk desk(twoWindows);
+        useraccounts::createUser(desk.t.db(), QStringLiteral("ADMIN"), QStringLiteral("A"), QStringLiteral("X"));
+        desk.login(QStringLiteral("admin"), QStringLiteral("x"));
+        QVERIFY(desk.w->session.loggedIn);
+        db::exec(desk.t.db(),
+                 QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where datname=:d and "
+                                "pid<>pg_backend_pid()"),
+                 {{QStringLiteral("d"), desk.t.name()}});
+        // The next window action notices it; the main window goes back to "Connect DB".
+        QVERIFY(!desk.modul.IsConnected());
+        QCOMPARE(visiblePages(desk), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QVERIFY(!desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar2"))->isHidden());
+        QVERIFY(desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar3"))->isHidden());
+        QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Login"));
+
+        ModalScript script([](QDialog& d) { click(&d, QStringLiteral("Connect")); });
+        desk.w->btnconnectdb->trigger();
+        QVERIFY(desk.modul.IsConnected());
+        QVERIFY(!desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar3"))->isHidden());
+    }
+
     void commandsWithoutAWindowAreShownDisabled() {
         FakeDialogs dialogs;
         Desk desk(twoWindows);
