@@ -23,6 +23,7 @@ if [ ! -e "$cluster" ]; then
     if [ "$(id -u)" -eq 0 ] && ! runuser -u postgres -- test -x "$var" 2>/dev/null; then
         outside=/var/lib/kalvoro-demo/$(echo -n "$root" | md5sum | cut -c1-12)
         mkdir -p "$outside"
+        chown postgres:postgres "$outside"
         ln -s "$outside" "$cluster"
     else
         mkdir -p "$cluster"
@@ -38,10 +39,11 @@ password=$(cat "$var/pgpass")
 
 if [ ! -f "$cluster/data/PG_VERSION" ]; then
     echo "Creating the demo PostgreSQL cluster in $cluster ..."
-    give_to_pg "$cluster"
+    # The trailing slash follows the link when the cluster lives outside the project.
+    give_to_pg "$cluster/"
     pwfile=$(mktemp)
     echo "$password" >"$pwfile"
-    chmod 644 "$pwfile"
+    give_to_pg "$pwfile"
     as_pg "$PGBIN/initdb" -D "$cluster/data" -U postgres --pwfile="$pwfile" -E UTF8 --locale=C.UTF-8 \
         --auth-local=scram-sha-256 --auth-host=scram-sha-256 >/dev/null
     rm -f "$pwfile"
@@ -54,17 +56,15 @@ echo "PostgreSQL is running on 127.0.0.1:$port (log: $cluster/server.log)"
 
 export PGPASSWORD=$password KESTRUM_PASSWORD=$password
 connection=(--host 127.0.0.1 --port "$port" --user postgres)
-fresh=false
 if ! psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -tAc "select 1 from pg_database where datname='$dbname'" |
     grep -q 1; then
     psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -q -c "create database $dbname"
-    fresh=true
 fi
 "$build/bin/kestrum" --upgrade "$root/database/schema" "${connection[@]}" --dbname "$dbname"
-if $fresh; then
-    "$build/bin/kestrum" --run "$root/database/demo/demo.sql" "${connection[@]}" --dbname "$dbname"
-    echo "Demo data loaded into $dbname."
-fi
+# The demo data only adds what is missing, so a run that was cut short is completed by the next one.
+"$build/bin/kestrum" --run "$root/database/demo/demo.sql" "${connection[@]}" --dbname "$dbname" >/dev/null
+echo "Demo school data is in $dbname."
+users=$(psql -h 127.0.0.1 -p "$port" -U postgres -d "$dbname" -tAc "select count(*) from tuser where kode<>0")
 
 # Configuration beside the programs (they share build/bin/config); it holds the password, so owner-only.
 config=$build/bin/config
@@ -83,13 +83,13 @@ done
 unset PGPASSWORD KESTRUM_PASSWORD
 
 # The administrator is created once, with a generated password that is shown only now.
-if $fresh; then
+if [ "$users" = "0" ]; then
     echo
     echo "Log in to Kalvoro with (write the password down, it is not stored anywhere in clear):"
     QT_QPA_PLATFORM=offscreen "$build/bin/kalvoro" --create-admin ADMIN
     echo
 else
-    echo "The demo database already existed: log in with the ADMIN password printed when it was created."
+    echo "The demo database has its users already: log in with the ADMIN password printed when it was created."
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

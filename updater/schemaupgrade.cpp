@@ -1,15 +1,16 @@
-#include "database/inifile.h"
 #include "updater/schemaupgrade.h"
 #include "database/database.h"
 #include "database/dberror.h"
+#include "database/inifile.h"
 #include "database/queries.h"
 #include "updater/connectionfile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <algorithm>
 
 namespace kestrum {
@@ -30,13 +31,16 @@ void ensureVersionTable(db::Database& database) {
                                       "kode bigint primary key, "
                                       "berkas varchar(200) not null unique, "
                                       "tgl timestamptz not null default now())"));
+    db::exec(database, QStringLiteral("alter table public.tschemaversion add column if not exists md5 varchar(32)"));
 }
 
-QSet<QString> recordedFiles(db::Database& database) {
-    QSet<QString> names;
-    for (const QSqlRecord& row : db::queryRows(database, QStringLiteral("select berkas from public.tschemaversion")))
-        names.insert(row.value(0).toString());
-    return names;
+// File name -> checksum of the text that was applied (empty for rows recorded before checksums were kept).
+QHash<QString, QString> recordedFiles(db::Database& database) {
+    QHash<QString, QString> files;
+    for (const QSqlRecord& row :
+         db::queryRows(database, QStringLiteral("select berkas, coalesce(md5, '') from public.tschemaversion")))
+        files.insert(row.value(0).toString(), row.value(1).toString());
+    return files;
 }
 
 class SessionLock {
@@ -78,12 +82,10 @@ UpgradeResult upgradeSchema(db::Database& database, const QStringList& files,
     UpgradeResult result;
     SessionLock lock(database);
     ensureVersionTable(database);
-    const QSet<QString> done = recordedFiles(database);
+    const QHash<QString, QString> done = recordedFiles(database);
 
     for (const QString& path : files) {
         const QString name = QFileInfo(path).fileName();
-        if (done.contains(name))
-            continue;
         result.file = name;
 
         QFile file(path);
@@ -92,7 +94,13 @@ UpgradeResult upgradeSchema(db::Database& database, const QStringList& files,
             result.message = file.errorString();
             return result;
         }
-        const QList<SqlStatement> statements = splitScript(db::decodeText(file.readAll()));
+        const QByteArray bytes = file.readAll();
+        // A file already applied runs again when its text changed since: schema files are written to be
+        // re-runnable, and an area's file grows as its windows are built.
+        const QString checksum = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+        if (done.contains(name) && done.value(name) == checksum)
+            continue;
+        const QList<SqlStatement> statements = splitScript(db::decodeText(bytes));
 
         result.failure = checkSupported(statements);
         if (!result.failure.ok) {
@@ -123,10 +131,15 @@ UpgradeResult upgradeSchema(db::Database& database, const QStringList& files,
                 return result;
             }
         }
-        db::exec(database,
-                 QStringLiteral("insert into public.tschemaversion (kode, berkas) "
-                                "select coalesce(max(kode), 0) + 1, :berkas from public.tschemaversion"),
-                 {{QStringLiteral("berkas"), name}});
+        if (done.contains(name))
+            db::exec(database,
+                     QStringLiteral("update public.tschemaversion set md5=:md5, tgl=now() where berkas=:berkas"),
+                     {{QStringLiteral("berkas"), name}, {QStringLiteral("md5"), checksum}});
+        else
+            db::exec(database,
+                     QStringLiteral("insert into public.tschemaversion (kode, berkas, md5) "
+                                    "select coalesce(max(kode), 0) + 1, :berkas, :md5 from public.tschemaversion"),
+                     {{QStringLiteral("berkas"), name}, {QStringLiteral("md5"), checksum}});
         transaction.commit();
         result.applied << name;
         if (applied)

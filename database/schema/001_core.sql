@@ -5,6 +5,8 @@ create table if not exists public.tschemaversion (
     berkas varchar(200) not null unique,
     tgl timestamptz not null default now()
 );
+-- checksum of the file text applied; a file whose text changed is applied again
+alter table public.tschemaversion add column if not exists md5 varchar(32);
 
 create table if not exists public.tsiswa (
     kode bigint primary key,

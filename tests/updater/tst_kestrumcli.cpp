@@ -189,6 +189,18 @@ void TestKestrumCli::upgradeAppliesOnlyMissingFiles() {
     QCOMPARE(recorded(database.db()), QStringList({"001_a.sql", "002_b.sql", "003_c.sql"}));
     QCOMPARE(db::queryValue(database.db(), QStringLiteral("select max(kode) from public.tschemaversion")).toInt(), 3);
     QCOMPARE(db::queryValue(database.db(), QStringLiteral("select sum(a) from public.ua")).toInt(), 4);
+
+    // A file whose text grew since it was applied runs again (schema files are re-runnable); once only.
+    updatertest::writeFile(schema.filePath(QStringLiteral("001_a.sql")),
+                           "create table if not exists public.ua (a int);\n"
+                           "create table if not exists public.ua2 (a int);\n");
+    run = runKestrum(args);
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QCOMPARE(appliedLines(run.out), QStringList{"001_a.sql"});
+    QVERIFY(exists(database.db(), QStringLiteral("public.ua2")));
+    run = runKestrum(args);
+    QCOMPARE(appliedLines(run.out), QStringList{});
+    QCOMPARE(recorded(database.db()), QStringList({"001_a.sql", "002_b.sql", "003_c.sql"}));
 }
 
 void TestKestrumCli::upgradeFileIsAllOrNothing() {
