@@ -30,6 +30,8 @@ if [ ! -e "$cluster" ]; then
     fi
 fi
 chmod 755 "$cluster"
+# The server is given the real path: it cannot pass through a private project folder to follow the link.
+cluster=$(readlink -f "$cluster")
 
 # The database password is generated once and kept owner-only.
 if [ ! -s "$var/pgpass" ]; then
