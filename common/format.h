@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 // How money, numbers and dates are written on screens and reports.
 namespace fmt {
@@ -14,7 +15,11 @@ QString number(double amount);
 QString longDate(const QDate& date);
 // "Januari" .. "Desember" for 1..12 (calendar order).
 QString monthName(int month);
-// Reads "1.250.000" or "1.250.000,5" (Indonesian separators); ok=false when it is not a number.
+// "1.250.000" -> 1250000, "1.250.000,5", "12,5", "-12,5", "Rp 2.500", "(Rp1.250.000)" -> -1250000.
+// Thousands groups must have three digits, so "1.5" (an English decimal) is refused rather than read
+// as 15; so are exponents and a second sign.
+std::optional<double> parseNumberStrict(const QString& text);
+// parseNumberStrict, 0 with ok=false when the text is not a number.
 double parseNumber(const QString& text, bool* ok = nullptr);
 
 } // namespace fmt

@@ -186,7 +186,7 @@ void GridModel::setSourceModel(QAbstractItemModel* model) {
         connect(model, &QAbstractItemModel::columnsInserted, this, &GridModel::reread);
         connect(model, &QAbstractItemModel::columnsRemoved, this, &GridModel::reread);
         connect(model, &QAbstractItemModel::dataChanged, this, &GridModel::sourceDataChanged);
-        connect(model, &QObject::destroyed, this, &GridModel::reread);
+        connect(model, &QObject::destroyed, this, &GridModel::sourceDestroyed);
     }
     reread();
 }
@@ -222,6 +222,14 @@ void GridModel::reread() {
     endResetModel();
     m_reading = false;
     Q_EMIT totalsChanged();
+}
+
+// The source is going away, often as a member of the window whose grid is about to go too: a reset
+// now would reach views and windows half torn down. Forget the rows quietly instead.
+void GridModel::sourceDestroyed() {
+    m_rowCount = 0;
+    m_sourceColumns.fill(-1);
+    m_accepted.clear();
 }
 
 void GridModel::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
@@ -278,17 +286,23 @@ QSqlRecord GridModel::record(int row) const {
 }
 
 double GridModel::sum(int gridColumn) const {
-    double total = 0;
+    // The total of what the cells show: money in whole rupiah, other numbers to the cent.
+    const bool money = column(gridColumn).kind == ColumnKind::Money;
+    const double scale = money ? 1.0 : 100.0;
+    qint64 total = 0;
     for (int row = 0; row < m_rowCount; ++row)
-        total += rawValue(row, gridColumn).toDouble();
-    return total;
+        total += std::llround(rawValue(row, gridColumn).toDouble() * scale);
+    return double(total) / scale;
 }
 
 QString GridModel::footerText(int gridColumn) const {
     const GridColumn c = column(gridColumn);
     switch (c.footer) {
     case FooterKind::Sum:
-        return c.kind == ColumnKind::Money ? fmt::money(sum(gridColumn)) : fmt::number(sum(gridColumn));
+        if (c.kind == ColumnKind::Money)
+            return fmt::money(sum(gridColumn));
+        // Numbers total as their cells are written ("12,50" beside "12,50").
+        return c.kind == ColumnKind::Number ? gridCellText(sum(gridColumn), c.kind) : fmt::number(sum(gridColumn));
     case FooterKind::Count:
         return QString::number(m_rowCount);
     case FooterKind::Label:

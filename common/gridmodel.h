@@ -133,6 +133,7 @@ public:
     QVariant value(int row, const QString& field) const;
     QSqlRecord record(int row) const;
     QString footerText(int gridColumn) const;
+    // The sum of the column as its cells show it: Money rows in whole rupiah, others to the cent.
     double sum(int gridColumn) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -148,6 +149,7 @@ Q_SIGNALS:
 
 private:
     void reread();
+    void sourceDestroyed();
     void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     QVariant rawValue(int row, int gridColumn) const;
     bool commit(const QModelIndex& index, const QVariant& value);

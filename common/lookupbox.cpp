@@ -94,7 +94,7 @@ void LookupBox::reload() {
 
 QVariant LookupBox::key() const {
     const int i = currentIndex();
-    return i >= 0 ? itemData(i, lookupKeyRole) : QVariant();
+    return i >= 0 ? itemData(i, lookupKeyRole) : m_unlisted;
 }
 
 int LookupBox::chosenRow() const {
@@ -105,31 +105,48 @@ int LookupBox::chosenRow() const {
 void LookupBox::setKey(const QVariant& key) {
     for (int i = 0; i < count(); ++i)
         if (sameLookupKey(itemData(i, lookupKeyRole), key)) {
+            m_unlisted = QVariant(); // only stands without a choice, so the index moves and tells
             setCurrentIndex(i);
             return;
         }
-    setCurrentIndex(-1);
+    setUnlisted(key.isNull() ? QVariant() : key);
 }
 
 void LookupBox::setText(const QString& text) {
     if (!text.isEmpty())
         for (int i = 0; i < count(); ++i)
             if (itemText(i) == text) {
+                m_unlisted = QVariant();
                 setCurrentIndex(i);
                 return;
             }
-    setCurrentIndex(-1);
+    setUnlisted(QVariant());
 }
 
 void LookupBox::clearChoice() {
-    setCurrentIndex(-1);
+    setUnlisted(QVariant());
+}
+
+// No entry chosen, answering with this key (null: with none).
+void LookupBox::setUnlisted(const QVariant& key) {
+    const QVariant before = this->key();
+    m_unlisted = key;
+    if (currentIndex() >= 0) {
+        setCurrentIndex(-1); // tells through choiceChanged
+        return;
+    }
+    const bool same = before.isNull() ? key.isNull() : sameLookupKey(before, key);
+    if (!same)
+        Q_EMIT keyChanged(this->key());
 }
 
 void LookupBox::choiceChanged(int index) {
     if (m_loading)
         return;
-    if (index >= 0)
+    if (index >= 0) {
+        m_unlisted = QVariant();
         if (auto* shared = qobject_cast<db::SharedQuery*>(m_model.data()))
             shared->setCurrentRow(itemData(index, lookupRowRole).toInt());
+    }
     Q_EMIT keyChanged(key());
 }

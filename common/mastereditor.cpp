@@ -11,6 +11,7 @@
 #include "database/keys.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QSqlField>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace editor {
 
@@ -217,7 +219,7 @@ void MasterEditor::buildForm() {
         }
         widget->setObjectName(field.objectName.isEmpty() ? field.column : field.objectName);
         rows->add(field.label, widget);
-        m_inputs.append({field, widget});
+        m_inputs.append({field, widget, false, QVariant()});
     }
     applyColumnLengths();
 }
@@ -467,6 +469,28 @@ void MasterEditor::btnkeluarClick() {
     reject();
 }
 
+bool MasterEditor::isEditingRow() const {
+    const State current = state();
+    return current == State::Inserting || current == State::Editing;
+}
+
+void MasterEditor::reject() {
+    if (isEditingRow()) {
+        btnbatalClick();
+        return;
+    }
+    QDialog::reject();
+}
+
+void MasterEditor::closeEvent(QCloseEvent* event) {
+    // The typed row waits for "Simpan" or "Batal".
+    if (isEditingRow()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 bool MasterEditor::isEmpty(const Input& input) const {
     switch (input.field.kind) {
     case FieldKind::Text:
@@ -517,10 +541,19 @@ QVariant MasterEditor::readValue(const Input& input) const {
         const QString text = static_cast<QLineEdit*>(input.widget)->text().trimmed();
         return text.isEmpty() ? QVariant() : QVariant(text.toLongLong());
     }
-    case FieldKind::Money:
-        return static_cast<MoneyBox*>(input.widget)->value();
-    case FieldKind::Date:
-        return static_cast<DateBox*>(input.widget)->date();
+    case FieldKind::Money: {
+        const auto* box = static_cast<MoneyBox*>(input.widget);
+        // An amount left alone goes back as it was: NULL stays NULL, cents are not rounded away.
+        if (input.fromRow &&
+            (input.loaded.isNull() ? box->isEmpty()
+                                   : !box->isEmpty() && box->value() == std::round(input.loaded.toDouble())))
+            return input.loaded;
+        return box->value();
+    }
+    case FieldKind::Date: {
+        const QDate date = static_cast<DateBox*>(input.widget)->value();
+        return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>());
+    }
     case FieldKind::Lookup:
         return static_cast<LookupBox*>(input.widget)->key();
     case FieldKind::Memo:
@@ -550,11 +583,10 @@ void MasterEditor::writeValue(const Input& input, const QVariant& value) {
             box->clear();
         break;
     }
-    case FieldKind::Date: {
-        const QDate d = value.toDate();
-        static_cast<DateBox*>(input.widget)->setDate(d.isValid() ? d : QDate::currentDate());
+    case FieldKind::Date:
+        // A row without a date shows none (and keeps none unless the user picks one).
+        static_cast<DateBox*>(input.widget)->setValue(value.toDate());
         break;
-    }
     case FieldKind::Lookup:
         static_cast<LookupBox*>(input.widget)->setKey(value);
         break;
@@ -568,20 +600,39 @@ void MasterEditor::writeValue(const Input& input, const QVariant& value) {
 }
 
 void MasterEditor::clearInputs() {
-    for (const Input& input : m_inputs)
-        writeValue(input, m_config.newRowDefaults.value(input.field.column));
+    for (Input& input : m_inputs) {
+        input.fromRow = false;
+        input.loaded = QVariant();
+        QVariant value = m_config.newRowDefaults.value(input.field.column);
+        // A new row is dated today unless the window says otherwise.
+        if (input.field.kind == FieldKind::Date && value.isNull())
+            value = QDate::currentDate();
+        writeValue(input, value);
+    }
 }
 
 void MasterEditor::loadRecord(const QSqlRecord& row) {
-    for (const Input& input : m_inputs)
-        writeValue(input, row.value(input.field.column));
+    for (Input& input : m_inputs) {
+        input.fromRow = true;
+        input.loaded = row.value(input.field.column);
+        writeValue(input, input.loaded);
+    }
 }
 
 QVariantMap MasterEditor::rowValues() const {
     QVariantMap values;
-    for (const Input& input : m_inputs)
-        if (input.field.stored)
-            values.insert(input.field.column, readValue(input));
+    for (const Input& input : m_inputs) {
+        if (!input.field.stored)
+            continue;
+        if (input.field.kind == FieldKind::Password) {
+            // Never in clear; an empty box keeps the stored password.
+            const QString typed = static_cast<QLineEdit*>(input.widget)->text();
+            if (input.field.hash && !typed.isEmpty())
+                values.insert(input.field.column, input.field.hash(typed));
+            continue;
+        }
+        values.insert(input.field.column, readValue(input));
+    }
     return values;
 }
 
@@ -593,8 +644,16 @@ qint64 MasterEditor::insertRecord(const QVariantMap& values) {
 }
 
 void MasterEditor::updateRecord(qint64 key, const QVariantMap& values) {
-    if (values.isEmpty())
+    const QString gone = QStringLiteral("Data tidak ditemukan lagi; mungkin sudah dihapus dari komputer lain.");
+    if (values.isEmpty()) {
+        // Nothing of ours to write, but the row must still be there.
+        if (db::queryValue(m_db,
+                           QStringLiteral("select 1 from ") + m_config.table + QStringLiteral(" where kode=:kode"),
+                           {{QStringLiteral("kode"), key}})
+                .isNull())
+            throw db::Error(gone);
         return;
+    }
     QStringList assignments;
     db::Params params;
     int i = 0;
@@ -606,10 +665,12 @@ void MasterEditor::updateRecord(qint64 key, const QVariantMap& values) {
         params.append({holder, it.value()});
     }
     params.append({QStringLiteral("kode"), key});
-    db::RunCommand(m_db,
-                   QStringLiteral("update ") + m_config.table + QStringLiteral(" set ") +
-                       assignments.join(QLatin1Char(',')) + QStringLiteral(" where kode=:kode"),
-                   params);
+    const QSqlQuery done = db::exec(m_db,
+                                    QStringLiteral("update ") + m_config.table + QStringLiteral(" set ") +
+                                        assignments.join(QLatin1Char(',')) + QStringLiteral(" where kode=:kode"),
+                                    params);
+    if (done.numRowsAffected() == 0)
+        throw db::Error(gone);
 }
 
 void MasterEditor::deleteRecord(qint64 key) {

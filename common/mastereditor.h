@@ -52,6 +52,10 @@ struct Field {
     QString lookupDisplay;
     // False: the box is shown and checked but the window writes its value itself.
     bool stored = true;
+    // Password boxes: what is stored for the typed text. A password is never written in clear: without
+    // this step the generic editor does not write the column at all, and an empty box (on edit: keep
+    // the old password) is always left out.
+    std::function<QString(const QString& typed)> hash;
     // The box's objectName (the documented component name); the column name when empty.
     QString objectName;
 
@@ -80,6 +84,10 @@ struct Field {
     }
     Field& whenInvalid(const QString& message) {
         invalid = message;
+        return *this;
+    }
+    Field& hashedBy(std::function<QString(const QString& typed)> step) {
+        hash = std::move(step);
         return *this;
     }
 };
@@ -131,6 +139,9 @@ Config catalogueConfig(const Catalogue& c);
 
 // The master-data editor: states closed, browsing, inserting and editing; the list is read by RefreshList,
 // the buttons follow the state through SetButtons, the connection is checked before each action.
+// Editing a row writes back what the user left alone: a NULL date, amount or an entry missing from a
+// look-up list stays as it was. Esc while adding or editing acts as "Batal" and the window stays open;
+// its close button is refused until the row is saved or cancelled.
 class MasterEditor : public QDialog {
     Q_OBJECT
 public:
@@ -177,8 +188,12 @@ public:
     // kode of the list's current row; -1 without one.
     qint64 currentKey() const;
 
+    // Esc while adding or editing cancels the row ("Batal") and keeps the window open.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     db::Database& database() { return m_db; }
     // kode of the row being edited; -1 while inserting or browsing.
     qint64 editedKey() const { return m_editKey; }
@@ -199,6 +214,7 @@ protected:
     // Column values the stored boxes hold.
     virtual QVariantMap rowValues() const;
     virtual qint64 insertRecord(const QVariantMap& values);
+    // Throws db::Error when the row is no longer there (deleted at another workstation).
     virtual void updateRecord(qint64 key, const QVariantMap& values);
     virtual void deleteRecord(qint64 key);
     // After SetButtons has shown a new state.
@@ -209,6 +225,9 @@ private:
     struct Input {
         editor::Field field;
         QWidget* widget = nullptr;
+        // Filled in by loadRecord: the value the edited row held, to write back where left alone.
+        bool fromRow = false;
+        QVariant loaded;
     };
     void buildForm();
     void applyColumnLengths();
@@ -216,6 +235,7 @@ private:
     QVariant readValue(const Input& input) const;
     void writeValue(const Input& input, const QVariant& value);
     bool acts(editor::ButtonUse use) const { return use == editor::ButtonUse::Active; }
+    bool isEditingRow() const;
     void setMode(State state);
 
     db::Database& m_db;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QPageLayout>
 #include <QPageSize>
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -244,11 +245,27 @@ Table& Table::addRow(const QVariantList& values) {
 }
 
 double Table::sum(int column) const {
+    // The total of what the rows print: money in whole rupiah, numbers to the column's decimals.
+    double scale = 0;
+    if (column >= 0 && column < columns.size()) {
+        const Column& c = columns.at(column);
+        if (c.kind == Kind::Money)
+            scale = 1;
+        else if (c.kind == Kind::Number)
+            scale = std::pow(10.0, std::max(0, c.decimals));
+    }
     double total = 0;
-    for (const QVariantList& row : rows)
-        if (column >= 0 && column < row.size())
-            total += row.at(column).toDouble();
-    return total;
+    qint64 rounded = 0;
+    for (const QVariantList& row : rows) {
+        if (column < 0 || column >= row.size())
+            continue;
+        const double value = row.at(column).toDouble();
+        if (scale > 0)
+            rounded += std::llround(value * scale);
+        else
+            total += value;
+    }
+    return scale > 0 ? double(rounded) / scale : total;
 }
 
 Table& Table::addTotal(const QString& label, const QList<int>& sumColumns) {

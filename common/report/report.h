@@ -155,6 +155,7 @@ public:
 
     // The values of the columns that are not row numbers, in order; row numbers count from 1.
     Table& addRow(const QVariantList& values);
+    // The sum of what the column prints: Money rows in whole rupiah, Number rows to the column's decimals.
     double sum(int column) const;
     // A summary line with the sums of the given columns.
     Table& addTotal(const QString& label, const QList<int>& sumColumns);

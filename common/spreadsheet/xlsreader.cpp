@@ -1,4 +1,5 @@
 #include "common/spreadsheet/xlsreader.h"
+#include "common/format.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -176,29 +177,7 @@ QList<Field> fieldsFromPairs(const QStringList& pairs, const QHash<QString, Fiel
 }
 
 std::optional<double> parseNumberText(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^(-)?(?:Rp\.?\s*)?(-)?(\d{1,3}(?:\.\d{3})+|\d+)(?:,(\d+))?$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString t = text.trimmed();
-    bool parenthesised = false;
-    if (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
-        parenthesised = true;
-        t = t.mid(1, t.size() - 2).trimmed();
-    }
-    const QRegularExpressionMatch match = pattern.match(t);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const int signs = int(match.hasCaptured(1)) + int(match.hasCaptured(2)) + int(parenthesised);
-    if (signs > 1)
-        return std::nullopt;
-    QString digits = match.captured(3).remove(QLatin1Char('.'));
-    if (match.hasCaptured(4))
-        digits += QLatin1Char('.') + match.captured(4);
-    bool ok = false;
-    const double value = digits.toDouble(&ok); // QString::toDouble always reads "." as decimal point
-    if (!ok)
-        return std::nullopt;
-    return signs == 1 ? -value : value;
+    return fmt::parseNumberStrict(text);
 }
 
 QDate parseDateText(const QString& text) {

@@ -32,8 +32,8 @@ QString columnName(int index);
 QList<Field> fieldsFromPairs(const QStringList& pairs, const QHash<QString, FieldType>& types = {},
                              QString* error = nullptr);
 
-// "1.250.000" -> 1250000, "1.250.000,5", "12,5", "-12,5", "Rp 2.500". Thousands groups must have
-// three digits, so "1.5" (an English decimal) is refused rather than read as 15.
+// fmt::parseNumberStrict: "1.250.000" -> 1250000, "1.250.000,5", "12,5", "-12,5", "Rp 2.500". Thousands
+// groups must have three digits, so "1.5" (an English decimal) is refused rather than read as 15.
 std::optional<double> parseNumberText(const QString& text);
 // "7/3/2009" and "07/03/2009" (day/month/four-digit year); an invalid date for anything else,
 // including impossible days such as "31/02/2010".

@@ -1,5 +1,7 @@
 #include "admin/core/tfmthnpelajaran.h"
 #include "common/datagrid.h"
+#include "common/inputboxes.h"
+#include "common/lookupbox.h"
 #include "database/keys.h"
 #include "database/queries.h"
 #include "tests/editor/editorhelpers.h"
@@ -9,6 +11,8 @@
 #include "tests/support/widgets.h"
 
 #include <QLineEdit>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTest>
 
 using namespace testsupport;
@@ -30,6 +34,56 @@ QStringList listed(MasterEditor& w) {
     for (int row = 0; row < w.grid->rowCount(); ++row)
         names << w.grid->value(row, QStringLiteral("thnpelajaran")).toString();
     return names;
+}
+
+// A small ledger over its own table: a date, an amount, a class look-up and a password, the kinds of
+// box whose untouched value must go back to the row as it was.
+struct Ledger {
+    QSqlQueryModel kelas;
+
+    explicit Ledger(db::Database& d) {
+        db::RunCommand(d, QStringLiteral("create table tuji (kode bigint primary key, nama varchar(40), tgl date, "
+                                         "jumlah double precision, kodekelas bigint, pwd varchar(100))"));
+        db::RunCommand(d, QStringLiteral("insert into tmkelas (kode, kelas) values (1, 'VII A'), (2, 'VII B')"));
+        db::RunQuery(kelas, d, QStringLiteral("select * from tmkelas order by kode"));
+    }
+
+    editor::Config config(bool hashed = false) {
+        using editor::Field;
+        editor::Config c;
+        c.objectName = QStringLiteral("fuji");
+        c.caption = QStringLiteral("Uji");
+        c.table = QStringLiteral("tuji");
+        c.listSql = QStringLiteral("select * from tuji order by kode");
+        c.columns = {GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 200)};
+        Field password = Field::password(QStringLiteral("Password :"), QStringLiteral("pwd"));
+        if (hashed)
+            password.hashedBy([](const QString& typed) { return QStringLiteral("h:") + typed; });
+        c.fields = {
+            Field::text(QStringLiteral("Nama :"), QStringLiteral("nama"), QStringLiteral("Isikan Dahulu Nama")),
+            Field::date(QStringLiteral("Tanggal :"), QStringLiteral("tgl")),
+            Field::money(QStringLiteral("Jumlah :"), QStringLiteral("jumlah")),
+            Field::lookupBox(QStringLiteral("Kelas :"), QStringLiteral("kodekelas"), &kelas, QStringLiteral("kelas")),
+            password};
+        return c;
+    }
+
+    static void addRow(db::Database& d, const QVariant& tgl, const QVariant& jumlah, const QVariant& kodekelas) {
+        db::RunCommand(d,
+                       QStringLiteral("insert into tuji (kode, nama, tgl, jumlah, kodekelas, pwd) "
+                                      "values (1, 'Budi', :t, :j, :k, 'lama')"),
+                       {{QStringLiteral("t"), tgl}, {QStringLiteral("j"), jumlah}, {QStringLiteral("k"), kodekelas}});
+    }
+
+    static QSqlRecord row(db::Database& d, qint64 kode = 1) {
+        const auto rows =
+            db::queryRows(d, QStringLiteral("select * from tuji where kode=:k"), {{QStringLiteral("k"), kode}});
+        return rows.isEmpty() ? QSqlRecord() : rows.first();
+    }
+};
+
+QLineEdit* lineBox(MasterEditor& w, const QString& column) {
+    return static_cast<QLineEdit*>(w.input(column));
 }
 
 } // namespace mastereditortest
@@ -204,6 +258,187 @@ private Q_SLOTS:
         click(&w, QStringLiteral("Simpan"));
         QCOMPARE(w.state(), MasterEditor::State::Browsing);
         QCOMPARE(listed(w), QStringList{QStringLiteral("2026/2027")});
+    }
+
+    // Edit + Simpan with only the name changed: every other column is written back as it was.
+    void editingWritesBackWhatTheUserLeftAlone_data() {
+        QTest::addColumn<QVariant>("tgl");
+        QTest::addColumn<QVariant>("jumlah");
+        QTest::addColumn<QVariant>("kodekelas");
+        const QVariant none;
+        QTest::newRow("all empty") << none << none << none;
+        QTest::newRow("all filled") << QVariant(QDate(2026, 1, 5)) << QVariant(1250000.0) << QVariant(qlonglong(2));
+        QTest::newRow("amount with cents") << none << QVariant(1250.5) << none;
+        QTest::newRow("class no longer listed") << none << QVariant(0.0) << QVariant(qlonglong(99));
+        QTest::newRow("placeholder class") << QVariant(QDate(2026, 1, 5)) << none << QVariant(qlonglong(0));
+    }
+    void editingWritesBackWhatTheUserLeftAlone() {
+        QFETCH(QVariant, tgl);
+        QFETCH(QVariant, jumlah);
+        QFETCH(QVariant, kodekelas);
+        FakeDialogs dialogs;
+        TestDatabase t;
+        Ledger ledger(t.db());
+        Ledger::addRow(t.db(), tgl, jumlah, kodekelas);
+        MasterEditor w(t.db(), ledger.config());
+        w.show();
+        click(&w, QStringLiteral("Edit"));
+        QCOMPARE(w.state(), MasterEditor::State::Editing);
+        // A row without a date shows none rather than today.
+        const auto* date = static_cast<DateBox*>(w.input(QStringLiteral("tgl")));
+        QCOMPARE(date->text(),
+                 tgl.isNull() ? DateBox::noDateText() : tgl.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        typeInto(lineBox(w, QStringLiteral("nama")), QStringLiteral("Budi Santoso"));
+        click(&w, QStringLiteral("Simpan"));
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(w.state(), MasterEditor::State::Browsing);
+
+        const QSqlRecord row = Ledger::row(t.db());
+        QCOMPARE(row.value(QStringLiteral("nama")).toString(), QStringLiteral("Budi Santoso"));
+        QCOMPARE(row.isNull(QStringLiteral("tgl")), tgl.isNull());
+        QCOMPARE(row.value(QStringLiteral("tgl")).toDate(), tgl.toDate());
+        QCOMPARE(row.isNull(QStringLiteral("jumlah")), jumlah.isNull());
+        QCOMPARE(row.value(QStringLiteral("jumlah")).toDouble(), jumlah.toDouble());
+        QCOMPARE(row.isNull(QStringLiteral("kodekelas")), kodekelas.isNull());
+        QCOMPARE(row.value(QStringLiteral("kodekelas")).toLongLong(), kodekelas.toLongLong());
+        QCOMPARE(row.value(QStringLiteral("pwd")).toString(), QStringLiteral("lama"));
+    }
+
+    // What the user does change in those boxes is written; a new row is still dated today.
+    void editingWritesWhatTheUserChanged() {
+        FakeDialogs dialogs;
+        TestDatabase t;
+        Ledger ledger(t.db());
+        Ledger::addRow(t.db(), QVariant(), QVariant(), qlonglong(99));
+        MasterEditor w(t.db(), ledger.config());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        click(&w, QStringLiteral("Edit"));
+        static_cast<DateBox*>(w.input(QStringLiteral("tgl")))->setDate(QDate(2026, 3, 4)); // a calendar pick
+        typeInto(lineBox(w, QStringLiteral("jumlah")), QStringLiteral("7.500"));
+        auto* kelas = static_cast<LookupBox*>(w.input(QStringLiteral("kodekelas")));
+        kelas->setFocus();
+        QTest::keyClick(kelas, Qt::Key_Down); // the placeholder
+        QTest::keyClick(kelas, Qt::Key_Down); // "VII A"
+        click(&w, QStringLiteral("Simpan"));
+        QSqlRecord row = Ledger::row(t.db());
+        QCOMPARE(row.value(QStringLiteral("tgl")).toDate(), QDate(2026, 3, 4));
+        QCOMPARE(row.value(QStringLiteral("jumlah")).toDouble(), 7500.0);
+        QCOMPARE(row.value(QStringLiteral("kodekelas")).toLongLong(), 1);
+
+        click(&w, QStringLiteral("Tambah"));
+        QCOMPARE(static_cast<DateBox*>(w.input(QStringLiteral("tgl")))->value(), QDate::currentDate());
+        typeInto(lineBox(w, QStringLiteral("nama")), QStringLiteral("Citra"));
+        click(&w, QStringLiteral("Simpan"));
+        row = Ledger::row(t.db(), 2);
+        QCOMPARE(row.value(QStringLiteral("tgl")).toDate(), QDate::currentDate());
+        QCOMPARE(row.value(QStringLiteral("jumlah")).toDouble(), 0.0);
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // A typed password is never stored in clear: without the window's hashing step the column is not
+    // written at all, and an empty box keeps the stored password.
+    void passwordIsNeverStoredInClear_data() {
+        QTest::addColumn<bool>("hashed");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("no hashing step, edit") << false << "Edit"
+                                               << "rahasia" << QVariant(QStringLiteral("lama"));
+        QTest::newRow("no hashing step, new row") << false << "Tambah"
+                                                  << "rahasia" << QVariant();
+        QTest::newRow("hashed, edit") << true << "Edit"
+                                      << "rahasia" << QVariant(QStringLiteral("h:rahasia"));
+        QTest::newRow("hashed, edit, empty box keeps it") << true << "Edit"
+                                                          << "" << QVariant(QStringLiteral("lama"));
+        QTest::newRow("hashed, new row") << true << "Tambah"
+                                         << "rahasia" << QVariant(QStringLiteral("h:rahasia"));
+    }
+    void passwordIsNeverStoredInClear() {
+        QFETCH(bool, hashed);
+        QFETCH(QString, action);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, stored);
+        FakeDialogs dialogs;
+        TestDatabase t;
+        Ledger ledger(t.db());
+        Ledger::addRow(t.db(), QVariant(), QVariant(), QVariant());
+        MasterEditor w(t.db(), ledger.config(hashed));
+        w.show();
+        click(&w, action);
+        typeInto(lineBox(w, QStringLiteral("nama")), QStringLiteral("Dewi"));
+        typeInto(lineBox(w, QStringLiteral("pwd")), typed);
+        click(&w, QStringLiteral("Simpan"));
+        QVERIFY(dialogs.messages.isEmpty());
+        const QSqlRecord row = Ledger::row(t.db(), action == QLatin1String("Edit") ? 1 : 2);
+        QCOMPARE(row.value(QStringLiteral("nama")).toString(), QStringLiteral("Dewi"));
+        QCOMPARE(row.isNull(QStringLiteral("pwd")), stored.isNull());
+        QCOMPARE(row.value(QStringLiteral("pwd")).toString(), stored.toString());
+    }
+
+    // Another workstation deleted the row while it was edited here: Simpan says so and stays in edit,
+    // also when the window writes the boxes itself.
+    void savingARowDeletedElsewhereSaysSo_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("boxes written here") << true;
+        QTest::newRow("nothing written here") << false;
+    }
+    void savingARowDeletedElsewhereSaysSo() {
+        QFETCH(bool, stored);
+        FakeDialogs dialogs;
+        TestDatabase t;
+        const qint64 key = addYear(t.db(), QStringLiteral("2026/2027"));
+        editor::Config config = editor::catalogueConfig(Tfmthnpelajaran::catalogue());
+        config.fields[0].stored = stored;
+        MasterEditor w(t.db(), config);
+        w.show();
+        click(&w, QStringLiteral("Edit"));
+        auto other = t.connectAgain(QStringLiteral("other"));
+        db::RunCommand(*other, QStringLiteral("delete from tmthnpelajaran where kode=:k"),
+                       {{QStringLiteral("k"), key}});
+        typeInto(yearBox(w), QStringLiteral("2027/2028"));
+        click(&w, QStringLiteral("Simpan"));
+        QCOMPARE(dialogs.texts(QStringLiteral("error")),
+                 QStringList{QStringLiteral("Data tidak ditemukan lagi; mungkin sudah dihapus dari komputer lain.")});
+        QCOMPARE(w.state(), MasterEditor::State::Editing);
+        QCOMPARE(yearBox(w)->text(), QStringLiteral("2027/2028"));
+        QCOMPARE(count(t.db(), QStringLiteral("select count(*) from tmthnpelajaran where kode<>0")), 0);
+    }
+
+    // Esc while adding or editing acts as "Batal" and the window stays; the close button waits for
+    // Simpan or Batal. While browsing, Esc closes the window as "Keluar" does.
+    void escapeCancelsTheRowAndKeepsTheWindow_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("adding") << "Tambah";
+        QTest::newRow("editing") << "Edit";
+    }
+    void escapeCancelsTheRowAndKeepsTheWindow() {
+        QFETCH(QString, action);
+        FakeDialogs dialogs;
+        TestDatabase t;
+        addYear(t.db(), QStringLiteral("2026/2027"));
+        Tfmthnpelajaran w(t.db());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        click(&w, action);
+        const MasterEditor::State editing = w.state();
+        typeInto(yearBox(w), QStringLiteral("2099/2100"));
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.state(), editing);
+        QCOMPARE(yearBox(w)->text(), QStringLiteral("2099/2100"));
+
+        QTest::keyClick(yearBox(w), Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.state(), MasterEditor::State::Browsing);
+        QCOMPARE(listed(w), QStringList{QStringLiteral("2026/2027")});
+        QCOMPARE(buttonStates(w),
+                 QStringLiteral("panel:0 grid:1 tambah:VE edit:VE simpan:H batal:H hapus:VE keluar:VE"));
+
+        QTest::keyClick(w.grid->view(), Qt::Key_Escape);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QVERIFY(dialogs.messages.isEmpty());
     }
 
     void aButtonShownWithoutActionDoesNothing() {

@@ -1,4 +1,5 @@
 
+#include "common/format.h"
 #include "common/spreadsheet/xlsreader.h"
 #include "tests/support/testmain.h"
 
@@ -130,6 +131,10 @@ void TestSpreadsheet::numberText() {
     QCOMPARE(number.has_value(), readable);
     if (readable)
         QCOMPARE(*number, value);
+    // The screens read numbers by the same rule.
+    bool ok = true;
+    QCOMPARE(fmt::parseNumber(text, &ok), readable ? value : 0.0);
+    QCOMPARE(ok, readable);
 }
 
 void TestSpreadsheet::dateText_data() {

@@ -66,6 +66,8 @@ private slots:
     void pageSizes();
     void groupsAndMastersStartNewPages();
     void summaryLines();
+    void totalsAddWhatIsPrinted_data();
+    void totalsAddWhatIsPrinted();
     void crossTableFromTriples();
     void labelsInColumns();
     void pictures();
@@ -270,6 +272,42 @@ void TestReport::summaryLines() {
     };
     QCOMPARE(rightEdge(QStringLiteral("-250.000")), rightEdge(QStringLiteral("1.000.000")));
     QCOMPARE(rightEdge(QStringLiteral("1.500.000")), rightEdge(QStringLiteral("Kredit")));
+}
+
+// A total is the sum of the rows as they print: three rows of 333.333 make 999.999, not 1.000.000.
+void TestReport::totalsAddWhatIsPrinted_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<double>("sum");
+    QTest::addColumn<QString>("printed");
+    const QVariantList thirds{333333.33, 333333.33, 333333.33};
+    QTest::newRow("money thirds") << int(Kind::Money) << 0 << thirds << 999999.0 << "999.999";
+    QTest::newRow("money halves") << int(Kind::Money) << 0 << QVariantList{0.5, 0.5, -0.5} << 1.0 << "1";
+    QTest::newRow("money whole") << int(Kind::Money) << 0 << QVariantList{1000000, 250000, QVariant()} << 1250000.0
+                                 << "1.250.000";
+    QTest::newRow("number, no decimals") << int(Kind::Number) << 0 << QVariantList{1.4, 1.4, 1.4} << 3.0 << "3";
+    QTest::newRow("number, two decimals") << int(Kind::Number) << 2 << thirds << 999999.99 << "999.999,99";
+    QTest::newRow("number, one decimal") << int(Kind::Number) << 1 << QVariantList{0.25, 0.25} << 0.6 << "0,6";
+}
+
+void TestReport::totalsAddWhatIsPrinted() {
+    QFETCH(int, kind);
+    QFETCH(int, decimals);
+    QFETCH(QVariantList, values);
+    QFETCH(double, sum);
+    QFETCH(QString, printed);
+    const Column column = Kind(kind) == Kind::Money ? Column::money(QStringLiteral("Jumlah"), 30)
+                                                    : Column::number(QStringLiteral("Jumlah"), 30, decimals);
+    Table t({Column::rowNumber(), column});
+    for (const QVariant& v : values)
+        t.addRow({v});
+    t.addTotal(QStringLiteral("Total : "), {1});
+    QCOMPARE(t.sum(1), sum);
+    QCOMPARE(t.summaries.first().values.front().second, sum);
+    QCOMPARE(report::formatValue(Kind(kind), t.sum(1), decimals), printed);
+    // The row-number column still counts plainly.
+    QCOMPARE(t.sum(0), double(values.size() * (values.size() + 1) / 2));
 }
 
 void TestReport::crossTableFromTriples() {

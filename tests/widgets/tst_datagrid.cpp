@@ -87,7 +87,10 @@ private Q_SLOTS:
         QTest::newRow("negative total") << QList<double>{500000, -1750000} << QStringLiteral("(Rp1.250.000)");
         QTest::newRow("all negative") << QList<double>{-250, -750} << QStringLiteral("(Rp1.000)");
         QTest::newRow("cancelling out") << QList<double>{75000, -75000} << QStringLiteral("Rp0");
-        QTest::newRow("cents add up before rounding") << QList<double>{0.4, 0.4} << QStringLiteral("Rp1");
+        // The total is the sum of the rows as they are shown, in whole rupiah.
+        QTest::newRow("rows shown as 0 total 0") << QList<double>{0.4, 0.4} << QStringLiteral("Rp0");
+        QTest::newRow("thirds") << QList<double>{333333.33, 333333.33, 333333.33} << QStringLiteral("Rp999.999");
+        QTest::newRow("halves round up per row") << QList<double>{0.5, 0.5} << QStringLiteral("Rp2");
         QTest::newRow("millions") << QList<double>{1234567890} << QStringLiteral("Rp1.234.567.890");
     }
     void footerSumsInMoneyFormat() {
@@ -105,6 +108,57 @@ private Q_SLOTS:
         QCOMPARE(grid.footerText(1), QStringLiteral("Total"));
         QCOMPARE(grid.footerText(3), QString::number(amounts.size()));
         QCOMPARE(grid.footerText(0), QString());
+    }
+
+    // A Number column totals as its cells are written, decimals included.
+    void numberFooterAsTheCells_data() {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QString>("cells");
+        QTest::addColumn<QString>("footer");
+        QTest::newRow("whole numbers grouped") << QList<double>{1200, 300} << "1.200|300"
+                                               << "1.500";
+        QTest::newRow("decimals") << QList<double>{12.5, 0.25} << "12,50|0,25"
+                                  << "12,75";
+        QTest::newRow("decimals making a whole") << QList<double>{1.1, 1.9} << "1,10|1,90"
+                                                 << "3";
+    }
+    void numberFooterAsTheCells() {
+        QFETCH(QList<double>, values);
+        QFETCH(QString, cells);
+        QFETCH(QString, footer);
+        QSqlQueryModel list;
+        DataGrid grid;
+        grid.setColumns({GridColumn::number(QStringLiteral("Nilai"), QStringLiteral("jumlah")).sum()});
+        grid.setModel(&list);
+        db::RunQuery(list, m_db->db(), amountsSql(values));
+        QStringList shown;
+        for (int row = 0; row < grid.rowCount(); ++row)
+            shown << grid.text(row, 1);
+        QCOMPARE(shown.join(QLatin1Char('|')), cells);
+        QCOMPARE(grid.footerText(1), footer);
+    }
+
+    // The list goes away before its grid (a window's member list): the grid forgets its rows without
+    // telling anyone, as those listening may be half destroyed themselves.
+    void sourceDestroyedFirstIsForgottenQuietly() {
+        auto* list = new QStandardItemModel(3, 1);
+        list->setHorizontalHeaderLabels({QStringLiteral("kelas")});
+        for (int row = 0; row < 3; ++row)
+            list->setItem(row, 0, new QStandardItem(QStringLiteral("Kelas %1").arg(row + 1)));
+        DataGrid grid;
+        grid.setColumns({GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("kelas")).count()});
+        grid.setModel(list);
+        QCOMPARE(grid.rowCount(), 3);
+        QSignalSpy current(&grid, &DataGrid::currentRowChanged);
+        QSignalSpy reset(grid.gridModel(), &QAbstractItemModel::modelAboutToBeReset);
+        QSignalSpy totals(grid.gridModel(), &GridModel::totalsChanged);
+        delete list;
+        QCOMPARE(current.size(), 0);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(totals.size(), 0);
+        QCOMPARE(grid.rowCount(), 0);
+        QVERIFY(grid.value(0, QStringLiteral("kelas")).isNull());
+        QCOMPARE(grid.footerText(QStringLiteral("kelas")), QStringLiteral("0"));
     }
 
     void cellsShowTheirKind() {

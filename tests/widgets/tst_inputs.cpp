@@ -7,11 +7,14 @@
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <memory>
 
 using namespace testsupport;
@@ -159,6 +162,53 @@ private Q_SLOTS:
         QCOMPARE(box.count(), 0);
     }
 
+    // A stored key the list no longer holds (a class removed since) is answered back unchanged until
+    // the user or the window makes another choice.
+    void unlistedKeyIsKept_data() {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QVariant>("key");
+        QTest::newRow("left alone") << "" << QVariant(qlonglong(99));
+        QTest::newRow("list read again") << "requery" << QVariant(qlonglong(99));
+        QTest::newRow("user picks an entry") << "pick" << QVariant(qlonglong(1));
+        QTest::newRow("window sets a listed key") << "setKey 2" << QVariant(qlonglong(2));
+        QTest::newRow("window clears it") << "clear" << QVariant();
+        QTest::newRow("window sets a null key") << "setKey null" << QVariant();
+    }
+    void unlistedKeyIsKept() {
+        QFETCH(QString, then);
+        QFETCH(QVariant, key);
+        db::SharedQuery list(QStringLiteral("adokelas"), QStringLiteral("select * from tmkelas order by kode"));
+        list.requery(m_db->db());
+        LookupBox box;
+        box.bind(&list, QStringLiteral("kode"), QStringLiteral("kelas"));
+        QSignalSpy changed(&box, &LookupBox::keyChanged);
+        box.setKey(qlonglong(99));
+        QCOMPARE(box.currentIndex(), -1);
+        QCOMPARE(box.text(), QString());
+        QVERIFY(box.hasUnlistedKey());
+        QCOMPARE(box.key().toLongLong(), 99);
+        QCOMPARE(changed.size(), 1);
+        if (then == QLatin1String("requery")) {
+            list.requery(m_db->db());
+        } else if (then == QLatin1String("pick")) {
+            box.show();
+            box.setFocus();
+            QTest::keyClick(&box, Qt::Key_Down); // the placeholder
+            QTest::keyClick(&box, Qt::Key_Down); // "VII A"
+        } else if (then == QLatin1String("setKey 2")) {
+            box.setKey(2);
+        } else if (then == QLatin1String("clear")) {
+            box.clearChoice();
+        } else if (then == QLatin1String("setKey null")) {
+            box.setKey(QVariant());
+        }
+        QCOMPARE(box.key().isNull(), key.isNull());
+        if (!key.isNull())
+            QCOMPARE(box.key().toLongLong(), key.toLongLong());
+        QCOMPARE(box.hasUnlistedKey(), then.isEmpty() || then == QLatin1String("requery"));
+        QCOMPARE(changed.last().first().isNull(), key.isNull());
+    }
+
     // What a typed amount is worth, and how it reads once the cursor has left the box.
     void moneyBoxReadsRupiah_data() {
         QTest::addColumn<QString>("typed");
@@ -169,8 +219,6 @@ private Q_SLOTS:
                                       << "1250000" << 1250000.0 << "1.250.000";
         QTest::newRow("thousands separated") << "1.250.000"
                                              << "1.250.000" << 1250000.0 << "1.250.000";
-        QTest::newRow("decimal comma") << "1250000,25"
-                                       << "1250000,25" << 1250000.25 << "1.250.000";
         QTest::newRow("small") << "500"
                                << "500" << 500.0 << "500";
         QTest::newRow("zero") << "0"
@@ -181,8 +229,17 @@ private Q_SLOTS:
                                       << "" << 0.0 << "";
         QTest::newRow("no minus") << "-7500"
                                   << "7500" << 7500.0 << "7.500";
+        // Whole rupiah: what cannot be read so goes back to the last amount read when the cursor leaves.
+        QTest::newRow("no decimals") << "1250000,25"
+                                     << "1250000,25" << 1250000.0 << "1.250.000";
         QTest::newRow("second comma refused") << "10,5,5"
-                                              << "10,55" << 10.55 << "11";
+                                              << "10,55" << 10.0 << "10";
+        QTest::newRow("english decimal is not fifteen") << "1.5"
+                                                        << "1.5" << 1.0 << "1";
+        QTest::newRow("groups of three only") << "12.34"
+                                              << "12.34" << 12.0 << "12";
+        QTest::newRow("one group") << "7.500"
+                                   << "7.500" << 7500.0 << "7.500";
     }
     void moneyBoxReadsRupiah() {
         QFETCH(QString, typed);
@@ -207,15 +264,87 @@ private Q_SLOTS:
         QSignalSpy changed(form.money, &MoneyBox::valueChanged);
         form.money->setValue(1250000.5);
         QCOMPARE(form.money->text(), QStringLiteral("1.250.001"));
-        // Typing starts from the plain number, decimals included.
+        // Whole rupiah: typing starts from the rounded amount.
         form.money->setFocus();
-        QCOMPARE(form.money->text(), QStringLiteral("1250000,5"));
+        QCOMPARE(form.money->text(), QStringLiteral("1250001"));
         form.other->setFocus();
-        QCOMPARE(form.money->value(), 1250000.5);
+        QCOMPARE(form.money->value(), 1250001.0);
         QCOMPARE(changed.size(), 1);
         form.money->setNegativeAllowed(true);
         form.money->setValue(-75000);
         QCOMPARE(form.money->text(), QStringLiteral("-75.000"));
+    }
+
+    // The window clears or fills the box in code: value() follows the text, not only typing.
+    void moneyBoxFollowsTextSetInCode_data() {
+        QTest::addColumn<QString>("text"); // "<clear>" calls clear()
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("cleared") << "<clear>" << 0.0 << true;
+        QTest::newRow("empty text") << "" << 0.0 << true;
+        QTest::newRow("grouped") << "1.250.000" << 1250000.0 << false;
+        QTest::newRow("plain") << "750000" << 750000.0 << false;
+        QTest::newRow("unreadable keeps the last amount") << "1.5" << 5000.0 << false;
+    }
+    void moneyBoxFollowsTextSetInCode() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(bool, empty);
+        MoneyBox box;
+        box.setValue(5000);
+        QSignalSpy changed(&box, &MoneyBox::valueChanged);
+        if (text == QLatin1String("<clear>"))
+            box.clear();
+        else
+            box.setText(text);
+        QCOMPARE(box.value(), value);
+        QCOMPARE(box.isEmpty(), empty);
+        QCOMPARE(changed.size(), value == 5000.0 ? 0 : 1);
+    }
+
+    // A NULL date shows as no date, not as today, and stays so until the user gives one.
+    void dateBoxWithoutADate() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* date = new DateBox(QDate(2026, 12, 13));
+        layout->addWidget(date);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy changed(date, &QDateEdit::dateChanged);
+
+        date->setValue(QDate());
+        QVERIFY(date->isNull());
+        QCOMPARE(date->value(), QDate());
+        QCOMPARE(date->text(), DateBox::noDateText());
+        // The mouse wheel passing over it gives it no date.
+        QWheelEvent wheel(QPointF(5, 5), date->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(date, &wheel);
+        QVERIFY(date->isNull());
+        date->setFocus();
+        QTest::keyClick(date, Qt::Key_Backspace);
+        QVERIFY(date->isNull());
+        QCOMPARE(date->text(), DateBox::noDateText());
+        // An arrow key brings today; typed digits start from today with the day typed over.
+        QTest::keyClick(date, Qt::Key_Up);
+        QCOMPARE(date->value(), QDate::currentDate());
+        date->setNull();
+        QTest::keyClicks(date, QStringLiteral("05"));
+        QCOMPARE(date->value(), QDate(QDate::currentDate().year(), QDate::currentDate().month(), 5));
+
+        date->setValue(QDate(2026, 7, 1));
+        QCOMPARE(date->text(), QStringLiteral("01/07/2026"));
+        QCOMPARE(date->value(), QDate(2026, 7, 1));
+        // The calendar of an empty box opens on today's month.
+        date->setNull();
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+        QCalendarWidget* calendar = date->calendarWidget();
+        QVERIFY(calendar->isVisible());
+        QCOMPARE(calendar->yearShown(), QDate::currentDate().year());
+        QCOMPARE(calendar->monthShown(), QDate::currentDate().month());
+        QVERIFY(date->isNull());
+        calendar->window()->hide();
+        QVERIFY(changed.size() > 0);
     }
 
     void formRowsAndButtonPanel() {
