@@ -5,6 +5,7 @@
 #include "common/report/render.h"
 #include "common/report/reportpreview.h"
 #include "common/report/schoolheader.h"
+#include "tests/report/sampleschool.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -21,30 +22,6 @@
 
 namespace {
 
-report::SchoolHeader school() {
-    QImage logo(240, 240, QImage::Format_ARGB32);
-    logo.fill(Qt::transparent);
-    QPainter p(&logo);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0x1b, 0x6b, 0x3a));
-    p.drawEllipse(10, 10, 220, 220);
-    p.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    logo.save(&buffer, "PNG");
-
-    report::SchoolHeader h;
-    h.name = QStringLiteral("PONDOK PESANTREN DARUL HIKMAH");
-    h.address = QStringLiteral("Jl. Raya Sukoharjo No. 17, Kartasura, Jawa Tengah");
-    h.phone = QStringLiteral("0271-781234");
-    h.fax = QStringLiteral("0271-781235");
-    h.website = QStringLiteral("www.darulhikmah.sch.id");
-    h.email = QStringLiteral("info@darulhikmah.sch.id");
-    h.logo = png;
-    return h;
-}
-
 // The payment report's shape: school header, title, nine columns, a total, page numbers.
 report::Report paymentList(int rows) {
     using namespace report;
@@ -52,7 +29,7 @@ report::Report paymentList(int rows) {
     r.title = QStringLiteral("LAPORAN PEMBAYARAN BULANAN");
     r.setPageNumbers();
     Section& s = r.section();
-    s.addBand(schoolHeaderBand(school()));
+    s.addBand(schoolHeaderBand(reporttest::sampleSchool()));
     s.addText(r.title, Style::title());
     s.addSpace(3);
     Table& t = s.addTable({Column::rowNumber(), Column::text(QStringLiteral("No. Induk"), 20),

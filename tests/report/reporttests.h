@@ -2,13 +2,13 @@
 
 #include "common/report/report.h"
 #include "common/report/schoolheader.h"
+#include "tests/report/sampleschool.h"
 
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 
 namespace reporttest {
-
 
 // Standard output of a tool (poppler-utils, unrtf, python3); fails the test when it does not run.
 QString tool(const QString& program, const QStringList& arguments);
@@ -18,7 +18,6 @@ QStringList pdfPages(const QString& pdf);
 QList<QSizeF> pdfPageSizes(const QString& pdf);
 
 // A school with a logo (a small PNG made here).
-report::SchoolHeader sampleSchool();
 // A student list with the school header, a title, rows "Santri 001"…, money and dates, a total and
 // page numbers. Row i has the amount 1000 * i + 250000.
 report::Report sampleList(int rows, const report::PageSetup& page = report::PageSetup::a4());

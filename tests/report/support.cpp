@@ -40,35 +40,6 @@ QList<QSizeF> pdfPageSizes(const QString& pdf) {
 
 } // namespace reporttest
 
-report::SchoolHeader reporttest::sampleSchool() {
-    QImage logo(200, 200, QImage::Format_ARGB32);
-    logo.fill(Qt::transparent);
-    {
-        QPainter p(&logo);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor(0x1b, 0x6b, 0x3a));
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(10, 10, 180, 180);
-        p.setBrush(QColor(0xf2, 0xc1, 0x2e));
-        p.drawEllipse(60, 60, 80, 80);
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    logo.save(&buffer, "PNG");
-
-    report::SchoolHeader school;
-    school.name = QStringLiteral("PONDOK PESANTREN DARUL HIKMAH");
-    school.address = QStringLiteral("Jl. Raya Sukoharjo No. 17, Kartasura, Jawa Tengah");
-    school.phone = QStringLiteral("0271-781234");
-    school.fax = QStringLiteral("0271-781235");
-    school.website = QStringLiteral("www.darulhikmah.sch.id");
-    school.email = QStringLiteral("info@darulhikmah.sch.id");
-    school.city = QStringLiteral("Sukoharjo");
-    school.logo = png;
-    return school;
-}
-
 report::Report reporttest::sampleList(int rows, const report::PageSetup& page) {
     using namespace report;
     Report r(page);
