@@ -1,9 +1,11 @@
+#include "admin/accounting/accountingwindows.h"
 #include "admin/core/corewindows.h"
 #include "admin/core/password.h"
 #include "admin/core/tfmain.h"
 #include "admin/core/tfmodul.h"
 #include "admin/core/useraccounts.h"
 #include "admin/core/windowregistry.h"
+#include "admin/students/studentwindows.h"
 #include "common/dialogs.h"
 #include "database/dberror.h"
 
@@ -73,6 +75,8 @@ int main(int argc, char* argv[]) {
 
     WindowRegistry registry;
     registerCoreWindows(registry);
+    registerStudentWindows(registry);
+    registerAccountingWindows(registry);
     Tfmain fmain(fmodul, folder, registry);
     fmain.showMaximized();
     fmain.Reconnect();

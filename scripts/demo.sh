@@ -64,7 +64,10 @@ if ! psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -tAc "select 1 from pg
 fi
 "$build/bin/kestrum" --upgrade "$root/database/schema" "${connection[@]}" --dbname "$dbname"
 # The demo data only adds what is missing, so a run that was cut short is completed by the next one.
-"$build/bin/kestrum" --run "$root/database/demo/demo.sql" "${connection[@]}" --dbname "$dbname" >/dev/null
+# One file per area, in name order (the school first, then what each subsystem shows).
+for demo in "$root"/database/demo/*.sql; do
+    "$build/bin/kestrum" --run "$demo" "${connection[@]}" --dbname "$dbname" >/dev/null
+done
 echo "Demo school data is in $dbname."
 users=$(psql -h 127.0.0.1 -p "$port" -U postgres -d "$dbname" -tAc "select count(*) from tuser where kode<>0")
 

@@ -1,0 +1,6 @@
+#include "admin/accounting/accountingwindows.h"
+#include "admin/core/windowregistry.h"
+
+void registerAccountingWindows(WindowRegistry& registry) {
+    Q_UNUSED(registry);
+}
