@@ -2,10 +2,12 @@
 #include "database/database.h"
 #include "database/dberror.h"
 #include "database/inifile.h"
+#include "database/queries.h"
 #include "updater/connectionfile.h"
 #include "updater/schemaupgrade.h"
 #include "updater/scriptrunner.h"
 #include "updater/scriptsplitter.h"
+#include "updater/scripttext.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -36,7 +38,9 @@ const char* const helpIntro =
     "Kestrum menjalankan script update SQL pada database Kalvoro.\n"
     "\n"
     "  kestrum                          membuka jendela SQL Update\n"
-    "  kestrum --run FILE [koneksi]     menjalankan script FILE, perintah demi perintah\n"
+    "  kestrum --run FILE [koneksi] [--timeout DETIK]\n"
+    "                                   menjalankan script FILE, perintah demi perintah; dengan --timeout\n"
+    "                                   perintah yang berjalan lebih lama dihentikan dan script berhenti\n"
     "  kestrum --upgrade DIR [koneksi]  menerapkan berkas skema NNN_*.sql dari DIR yang belum tercatat,\n"
     "                                   lalu berkas DIR/views/NNN_*.sql bila ada yang baru atau berubah\n"
     "\n"
@@ -61,6 +65,9 @@ struct Options {
     QCommandLineOption dbname{QStringLiteral("dbname"), QStringLiteral("Nama database."), QStringLiteral("D")};
     QCommandLineOption user{QStringLiteral("user"), QStringLiteral("User database (postgres)."), QStringLiteral("U")};
     QCommandLineOption config{QStringLiteral("config"), QStringLiteral("Berkas INI koneksi."), QStringLiteral("FILE")};
+    QCommandLineOption timeout{QStringLiteral("timeout"),
+                               QStringLiteral("Batas waktu setiap perintah SQL, dalam detik (statement_timeout)."),
+                               QStringLiteral("DETIK")};
 };
 
 int usageError(const QString& text) {
@@ -103,6 +110,11 @@ std::optional<db::ConnectionSettings> connectionSettings(const QCommandLineParse
 
     db::ConnectionSettings settings;
     settings.host = file.host.trimmed();
+    // An empty host would mean the local socket, which is not what "localhost" in the README promises.
+    if (settings.host.isEmpty()) {
+        usageError(QStringLiteral("Alamat IP Server kosong (host); berikan --host atau host= di berkas INI."));
+        return std::nullopt;
+    }
     try {
         settings.port = db::portNumber(file.port);
     } catch (const db::Error& e) {
@@ -128,14 +140,18 @@ int runFile(db::Database& database, const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return usageError(QStringLiteral("berkas %1 tidak dapat dibaca.").arg(path));
-    const QString script = db::decodeText(file.readAll());
-    if (script.trimmed().isEmpty())
+    const ScriptText script = decodeScript(file.readAll());
+    if (!script.ok()) {
+        say(errStream(), QStringLiteral("kestrum: %1: %2").arg(path, script.refusal));
+        return ExitRefused;
+    }
+    const QList<SqlStatement> statements = splitScript(script.text);
+    if (statements.isEmpty())
         return usageError(QStringLiteral("Update SQl Masih Kosong (%1).").arg(path));
-    const QList<SqlStatement> statements = splitScript(script);
-    const ScriptResult result = runScript(database, statements);
+    const ScriptResult result = runScript(nativeConnection(database), statements);
     if (!result.ok) {
         say(errStream(), QStringLiteral("kestrum: %1: %2").arg(path, result.describe()));
-        return ExitStatementFailed;
+        return result.refused ? ExitRefused : ExitStatementFailed;
     }
     say(outStream(), QStringLiteral("Update Sukses (%1 perintah).").arg(statements.size()));
     return ExitOk;
@@ -194,7 +210,7 @@ int runCommandLine(const QStringList& arguments, const QString& programFolder) {
                                   QStringLiteral("Menampilkan petunjuk ini."));
     parser.addOption(help);
     const Options o;
-    parser.addOptions({o.run, o.upgrade, o.host, o.port, o.dbname, o.user, o.config});
+    parser.addOptions({o.run, o.upgrade, o.host, o.port, o.dbname, o.user, o.config, o.timeout});
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
     if (parser.isSet(help)) {
@@ -206,16 +222,29 @@ int runCommandLine(const QStringList& arguments, const QString& programFolder) {
         return usageError(QStringLiteral("argumen tidak dikenal: ") + parser.positionalArguments().join(u' '));
     if (parser.isSet(o.run) == parser.isSet(o.upgrade))
         return usageError(QStringLiteral("berikan tepat satu dari --run FILE atau --upgrade SCHEMA_DIR."));
-    for (const QCommandLineOption* single : {&o.run, &o.upgrade, &o.host, &o.port, &o.dbname, &o.user, &o.config})
+    for (const QCommandLineOption* single :
+         {&o.run, &o.upgrade, &o.host, &o.port, &o.dbname, &o.user, &o.config, &o.timeout})
         if (parser.values(*single).size() > 1)
             return usageError(QStringLiteral("--%1 diberikan lebih dari sekali.").arg(single->names().constFirst()));
+
+    int timeoutSeconds = 0;
+    if (parser.isSet(o.timeout)) {
+        bool ok = false;
+        timeoutSeconds = parser.value(o.timeout).toInt(&ok);
+        if (!ok || timeoutSeconds <= 0 || timeoutSeconds > 24 * 3600)
+            return usageError(
+                QStringLiteral("--timeout: '%1' bukan jumlah detik (1 sampai 86400).").arg(parser.value(o.timeout)));
+    }
 
     const std::optional<db::ConnectionSettings> settings = connectionSettings(parser, o, programFolder);
     if (!settings)
         return ExitUsage;
     db::Database database(QStringLiteral("kestrum"));
     try {
-        database.open(*settings);
+        openConnection(database, *settings);
+        if (timeoutSeconds > 0)
+            db::exec(database, QStringLiteral("select set_config('statement_timeout', :ms, false)"),
+                     {{QStringLiteral("ms"), QString::number(qint64(timeoutSeconds) * 1000)}});
     } catch (const db::Error& e) {
         say(errStream(),
             QStringLiteral("kestrum: koneksi ke database %1 gagal: %2").arg(settings->database, e.message()));

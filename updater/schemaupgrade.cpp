@@ -1,8 +1,8 @@
 #include "updater/schemaupgrade.h"
 #include "database/database.h"
 #include "database/dberror.h"
-#include "database/inifile.h"
 #include "database/queries.h"
+#include "updater/scripttext.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -258,8 +258,14 @@ UpgradeResult upgradeSchema(db::Database& database, const QList<SchemaFile>& fil
             return result;
         }
         const QByteArray bytes = file.readAll();
-        LoadedFile loaded{
-            schemaFile, schemaChecksum(bytes), {md5(bytes), crlfChecksum(bytes)}, splitScript(db::decodeText(bytes))};
+        const ScriptText text = decodeScript(bytes);
+        if (!text.ok()) {
+            result.status = UpgradeResult::Unreadable;
+            result.file = schemaFile.name;
+            result.message = text.refusal;
+            return result;
+        }
+        LoadedFile loaded{schemaFile, schemaChecksum(bytes), {md5(bytes), crlfChecksum(bytes)}, splitScript(text.text)};
         const QString recorded = done.value(schemaFile.name);
         if (schemaFile.reapplied) {
             reappliedChanged = reappliedChanged || recorded != loaded.checksum;

@@ -1,6 +1,7 @@
 #include "tests/updater/helpers.h"
 #include "database/queries.h"
 #include "tests/support/testdb.h"
+#include "tests/support/widgets.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStackedWidget>
+#include <QTest>
 
 namespace updatertest {
 
@@ -90,6 +93,35 @@ QStringList recordedFiles(db::Database& database) {
 
 bool relationExists(db::Database& database, const QString& name) {
     return db::queryValue(database, QStringLiteral("select to_regclass(:n) is not null"), {{"n", name}}).toBool();
+}
+
+void WindowFixture::writeConfig(const QByteArray& ini) {
+    writeFile(folder.filePath(QStringLiteral("config/connecttoserverdatabase.ini")), ini);
+}
+
+kestrum::Tfmain& WindowFixture::start() {
+    window = std::make_unique<kestrum::Tfmain>(modul, folder.path() + QLatin1Char('/'));
+    window->show();
+    window->Start();
+    return *window;
+}
+
+bool WindowFixture::onPage2() const {
+    return window->PageControl1->currentWidget() == window->TabSheet2;
+}
+
+ConnectedWindow::ConnectedWindow() {
+    fixture.writeConfig(connectionIni(database.settings()));
+    fixture.start();
+}
+
+bool runScript(WindowFixture& f, testsupport::FakeFiles& files, const QByteArray& script) {
+    const QString path = f.scriptPath(QStringLiteral("update.pgkestrum"));
+    writeFile(path, script);
+    files.paths << path;
+    testsupport::click(f.window.get(), QStringLiteral("Open"));
+    testsupport::click(f.window.get(), QStringLiteral("Run SQL Update"));
+    return QTest::qWaitFor([&] { return !f.window->isRunning(); }, 10000);
 }
 
 } // namespace updatertest
