@@ -10,14 +10,19 @@
 using namespace testsupport;
 using namespace cataloguetest;
 
-namespace {
+namespace cataloguetest {
+// Amounts are whole rupiah: written without exponent or decimals.
+QString cell(const QVariant& v) {
+    return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 0) : v.toString();
+}
+
 // The rows of a statement, one "a|b|c" text per row, for comparing whole results at once.
 QStringList rowsOf(db::Database& d, const QString& sql, const db::Params& params = {}) {
     QStringList out;
     for (const QSqlRecord& r : db::queryRows(d, sql, params)) {
         QStringList cells;
         for (int i = 0; i < r.count(); ++i)
-            cells << r.value(i).toString();
+            cells << cell(r.value(i));
         out << cells.join(QLatin1Char('|'));
     }
     return out;
@@ -26,10 +31,10 @@ QStringList rowsOf(db::Database& d, const QString& sql, const db::Params& params
 QString line(std::initializer_list<QVariant> cells) {
     QStringList out;
     for (const QVariant& c : cells)
-        out << c.toString();
+        out << cell(c);
     return out.join(QLatin1Char('|'));
 }
-} // namespace
+} // namespace cataloguetest
 
 class CatalogueTest : public QObject {
     Q_OBJECT

@@ -80,6 +80,14 @@ QStringList column(DataGrid* grid, const QString& field) {
         out << grid->value(row, field).toString();
     return out;
 }
+
+// A column as the user reads it.
+QStringList shown(DataGrid* grid, const QString& field) {
+    QStringList out;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        out << grid->text(row, grid->columnOf(field));
+    return out;
+}
 } // namespace cataloguewindowstest
 
 using namespace cataloguewindowstest;
@@ -320,8 +328,8 @@ private Q_SLOTS:
         QTest::keyClick(w.studentGrid->view(), Qt::Key_Return);
         QVERIFY(w.onLinesPage());
         QCOMPARE(w.nameBox->text(), QStringLiteral("Ahmad O'Neil"));
-        QCOMPARE(column(w.lineGrid, QStringLiteral("besarpersiswa")),
-                 (QStringList{QStringLiteral("100000"), QStringLiteral("300000")}));
+        QCOMPARE(shown(w.lineGrid, QStringLiteral("besarpersiswa")),
+                 (QStringList{QStringLiteral("100.000"), QStringLiteral("300.000")}));
 
         const QString amounts = QStringLiteral("select kode, besar from tspembayaranpersiswa");
         // `before`: the amount the dialog shows on opening, -1 for an empty box.
@@ -344,11 +352,11 @@ private Q_SLOTS:
         };
         setAmount(QStringLiteral("50000"), -1);
         QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Isikan Dahulu Besar Pembayaran")});
-        QCOMPARE(column(w.lineGrid, QStringLiteral("besarpersiswa")),
-                 (QStringList{QStringLiteral("50000"), QStringLiteral("300000")}));
+        QCOMPARE(shown(w.lineGrid, QStringLiteral("besarpersiswa")),
+                 (QStringList{QStringLiteral("50.000"), QStringLiteral("300.000")}));
         setAmount(QStringLiteral("60000"), 50000);
         QCOMPARE(db::queryRows(o.d(), amounts).size(), 1);
-        QCOMPARE(column(w.lineGrid, QStringLiteral("besarpersiswa")).first(), QStringLiteral("60000"));
+        QCOMPARE(shown(w.lineGrid, QStringLiteral("besarpersiswa")).first(), QStringLiteral("60.000"));
 
         dialogs.clear();
         dialogs.answers = {false, true};
@@ -357,8 +365,8 @@ private Q_SLOTS:
         click(&w, QStringLiteral("Hapus"));
         QCOMPARE(dialogs.texts(), QStringList(2, QStringLiteral("Anda Ingin Hapus?")));
         QVERIFY(db::queryRows(o.d(), amounts).isEmpty());
-        QCOMPARE(column(w.lineGrid, QStringLiteral("besarpersiswa")),
-                 (QStringList{QStringLiteral("100000"), QStringLiteral("300000")}));
+        QCOMPARE(shown(w.lineGrid, QStringLiteral("besarpersiswa")),
+                 (QStringList{QStringLiteral("100.000"), QStringLiteral("300.000")}));
 
         // Esc goes back to the list; the 2026/2027 enrolment shows that year's line.
         QTest::keyClick(w.lineGrid->view(), Qt::Key_Escape);
@@ -366,7 +374,7 @@ private Q_SLOTS:
         QVERIFY(w.isVisible());
         w.studentGrid->setCurrentRow(0);
         click(&w, QStringLiteral("Edit"));
-        QCOMPARE(column(w.lineGrid, QStringLiteral("besarpersiswa")), QStringList{QStringLiteral("120000")});
+        QCOMPARE(shown(w.lineGrid, QStringLiteral("besarpersiswa")), QStringList{QStringLiteral("120.000")});
     }
 
     // "Duplikat": a year must be chosen; a login year with tariffs refuses whatever the source; from a
