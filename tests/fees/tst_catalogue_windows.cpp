@@ -389,6 +389,7 @@ private Q_SLOTS:
 
         Tfduplikatsettingpembayaran w(o.modul, year3);
         w.show();
+        QCOMPARE(w.targetYearBox->text(), QStringLiteral("2027/2028"));
         click(&w, QStringLiteral("Duplikat"));
         pick(w.sourceYearBox, QStringLiteral("2026/2027"));
         click(&w, QStringLiteral("Duplikat"));
