@@ -12,6 +12,10 @@ namespace db {
 // workstations inserting at the same moment get different keys. Joins an open Transaction.
 qint64 insertRow(Database& database, const QString& table, const QVariantMap& values);
 
+// Takes the table's key lock until the enclosing transaction ends (insertRow takes the same lock), so
+// a check and the inserts that follow it see no insert from another workstation in between.
+void lockKeys(Database& database, const QString& table);
+
 // The key the next insert into the table would get (for windows that show it beforehand).
 qint64 nextKey(Database& database, const QString& table);
 
