@@ -110,8 +110,9 @@ struct Config {
     QList<Field> fields;
     QVariantMap newRowDefaults; // written with every new row ({"isdelete", false})
     QString deleteQuestion = QStringLiteral("Anda Ingin Hapus Data?");
-    QString deleteSql; // binds :kode; "delete from <table> where kode=:kode" when empty
-    QString rowSql;    // binds :kode; "select * from <table> where kode=:kode" when empty
+    QString deleteSql;   // binds :kode; "delete from <table> where kode=:kode" when empty
+    QString rowSql;      // binds :kode; "select * from <table> where kode=:kode" when empty
+    QString focusColumn; // the box the cursor goes to on Tambah and Edit; the first one when empty
     ButtonUse tambah = ButtonUse::Active;
     ButtonUse edit = ButtonUse::Active;
     ButtonUse hapus = ButtonUse::Active;
