@@ -1,7 +1,7 @@
-#include "database/inifile.h"
 #include "updater/commandline.h"
 #include "database/database.h"
 #include "database/dberror.h"
+#include "database/inifile.h"
 #include "updater/connectionfile.h"
 #include "updater/schemaupgrade.h"
 #include "updater/scriptrunner.h"
@@ -37,7 +37,8 @@ const char* const helpIntro =
     "\n"
     "  kestrum                          membuka jendela SQL Update\n"
     "  kestrum --run FILE [koneksi]     menjalankan script FILE, perintah demi perintah\n"
-    "  kestrum --upgrade DIR [koneksi]  menerapkan berkas skema NNN_*.sql dari DIR yang belum tercatat\n"
+    "  kestrum --upgrade DIR [koneksi]  menerapkan berkas skema NNN_*.sql dari DIR yang belum tercatat,\n"
+    "                                   lalu berkas DIR/views/NNN_*.sql bila ada yang baru atau berubah\n"
     "\n"
     "Koneksi: --host, --port, --dbname, --user, atau --config FILE (INI seperti\n"
     "config/connecttoserverdatabase.ini); tanpa keduanya dibaca config/connecttoserverdatabase.ini\n"
@@ -45,8 +46,9 @@ const char* const helpIntro =
     "berkas INI, lalu dari PGPASSWORD; tidak pernah dari baris perintah. Host boleh berupa folder socket\n"
     "(diawali \"/\").\n"
     "\n"
-    "Kode keluar: 0 berhasil, 1 ada perintah yang gagal, 2 salah pemakaian, berkas tidak terbaca\n"
-    "atau koneksi gagal.";
+    "Kode keluar: 0 berhasil, 1 ada perintah yang gagal, 2 salah pemakaian, berkas tidak terbaca,\n"
+    "koneksi gagal, atau berkas ditolak sebelum dijalankan (mis. berkas skema yang sudah diterapkan\n"
+    "ternyata berubah).";
 
 struct Options {
     QCommandLineOption run{QStringLiteral("run"), QStringLiteral("Script update yang dijalankan."),
@@ -142,7 +144,7 @@ int runFile(db::Database& database, const QString& path) {
 int upgrade(db::Database& database, const QString& folder) {
     if (!QFileInfo(folder).isDir())
         return usageError(QStringLiteral("folder skema %1 tidak ada.").arg(folder));
-    const QStringList files = schemaFiles(folder);
+    const QList<SchemaFile> files = schemaFiles(folder);
     if (files.isEmpty())
         return usageError(QStringLiteral("folder %1 tidak berisi berkas NNN_*.sql.").arg(folder));
     try {
@@ -151,6 +153,13 @@ int upgrade(db::Database& database, const QString& folder) {
         switch (result.status) {
         case UpgradeResult::Unreadable:
             return usageError(QStringLiteral("berkas %1 tidak dapat dibaca: %2").arg(result.file, result.message));
+        case UpgradeResult::Refused:
+            say(errStream(),
+                QStringLiteral("kestrum: ") + (result.message.isEmpty()
+                                                   ? QStringLiteral("%1 ditolak, tidak ada berkas yang diterapkan: %2")
+                                                         .arg(result.file, result.failure.describe())
+                                                   : result.message));
+            return ExitRefused;
         case UpgradeResult::Failed:
             say(errStream(),
                 QStringLiteral("kestrum: %1 tidak diterapkan: %2").arg(result.file, result.failure.describe()));

@@ -10,7 +10,6 @@
 
 namespace kestrum {
 
-
 QString connectionFolder(const QString& programFolder) {
     return QDir(programFolder).filePath(QStringLiteral("config"));
 }

@@ -1,7 +1,7 @@
-#include "database/inifile.h"
 #include "updater/tfmodul.h"
 #include "common/dialogs.h"
 #include "database/dberror.h"
+#include "database/inifile.h"
 #include "updater/connectionfile.h"
 
 #include <QFileInfo>

@@ -1,5 +1,8 @@
 #include "tests/updater/helpers.h"
+#include "database/queries.h"
+#include "tests/support/testdb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +51,45 @@ Run runKestrum(const QStringList& arguments) {
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+QStringList appliedLines(const QString& out) {
+    QStringList lines;
+    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (line.startsWith(QLatin1String("Diterapkan: ")))
+            lines << line.mid(12);
+    return lines;
+}
+
+EmptyDatabase::EmptyDatabase() {
+    static int counter = 0;
+    m_name = QStringLiteral("kup_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    testsupport::adminExec(QStringLiteral("create database ") + m_name);
+    m_db = std::make_unique<db::Database>(QStringLiteral("conn_") + m_name);
+    m_db->open(settings());
+}
+
+EmptyDatabase::~EmptyDatabase() {
+    m_db.reset();
+    testsupport::adminExec(QStringLiteral("drop database if exists ") + m_name + QStringLiteral(" with (force)"));
+}
+
+db::ConnectionSettings EmptyDatabase::settings() const {
+    db::ConnectionSettings s = testsupport::serverSettings();
+    s.database = m_name;
+    return s;
+}
+
+QStringList recordedFiles(db::Database& database) {
+    QStringList names;
+    for (const QSqlRecord& row :
+         db::queryRows(database, QStringLiteral("select berkas from public.tschemaversion order by kode")))
+        names << row.value(0).toString();
+    return names;
+}
+
+bool relationExists(db::Database& database, const QString& name) {
+    return db::queryValue(database, QStringLiteral("select to_regclass(:n) is not null"), {{"n", name}}).toBool();
 }
 
 } // namespace updatertest

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "database/connectionsettings.h"
+#include "database/database.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QObject;
 
@@ -27,5 +29,26 @@ struct Run {
 // Runs the built kestrum program without any display.
 Run runKestrum(const QStringList& arguments);
 
+// The file names of the "Diterapkan: NAME" lines of an upgrade, in order.
+QStringList appliedLines(const QString& out);
+
+// An empty database (not made from the schema template), dropped again at the end.
+class EmptyDatabase {
+public:
+    EmptyDatabase();
+    ~EmptyDatabase();
+    EmptyDatabase(const EmptyDatabase&) = delete;
+    EmptyDatabase& operator=(const EmptyDatabase&) = delete;
+    db::ConnectionSettings settings() const;
+    db::Database& db() { return *m_db; }
+
+private:
+    QString m_name;
+    std::unique_ptr<db::Database> m_db;
+};
+
+// The files recorded in tschemaversion, in the order they were first applied.
+QStringList recordedFiles(db::Database& database);
+bool relationExists(db::Database& database, const QString& name);
 
 } // namespace updatertest
