@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -54,8 +55,15 @@ editor::Config chartConfig(Tfmodul& modul) {
     return c;
 }
 
-QString groupText(const QString& level, const QString& name) {
-    return level + QStringLiteral(" : ") + (name.trimmed().isEmpty() ? QStringLiteral("-") : name);
+// A group heading: "Level 1 : Aktiva", bold over the grid's odd-row colour.
+QStandardItem* groupItem(const QString& level, const QString& name) {
+    auto* item =
+        new QStandardItem(level + QStringLiteral(" : ") + (name.trimmed().isEmpty() ? QStringLiteral("-") : name));
+    QFont bold = gridstyle::font();
+    bold.setBold(true);
+    item->setFont(bold);
+    item->setBackground(gridstyle::oddRowColor());
+    return item;
 }
 
 } // namespace
@@ -167,6 +175,9 @@ void Tfmrootakuntansi::deleteRecord(qint64 key) {
 void Tfmrootakuntansi::stateChanged(State state) {
     const bool browsing = state == State::Browsing;
     accounts->setEnabled(browsing);
+    // The account being edited stays in sight once the edit panel has taken its room.
+    if (state == State::Editing)
+        QTimer::singleShot(0, accounts, [this] { accounts->scrollTo(accounts->currentIndex()); });
     btnedit->setEnabled(browsing && currentKey() >= 0);
     btnhapus->setEnabled(browsing && currentKey() >= 0);
 }
@@ -193,15 +204,13 @@ void Tfmrootakuntansi::rebuildList() {
         const QVariant k1 = grid->value(row, QStringLiteral("koderoot1"));
         const QVariant k2 = grid->value(row, QStringLiteral("koderoot2"));
         if (!level1 || k1 != key1) {
-            level1 = new QStandardItem(
-                groupText(QStringLiteral("Level 1"), grid->value(row, QStringLiteral("root1")).toString()));
+            level1 = groupItem(QStringLiteral("Level 1"), grid->value(row, QStringLiteral("root1")).toString());
             m_groups->appendRow(level1);
             key1 = k1;
             level2 = nullptr;
         }
         if (!level2 || k2 != key2) {
-            level2 = new QStandardItem(
-                groupText(QStringLiteral("Level 2"), grid->value(row, QStringLiteral("root2")).toString()));
+            level2 = groupItem(QStringLiteral("Level 2"), grid->value(row, QStringLiteral("root2")).toString());
             level1->appendRow(level2);
             key2 = k2;
         }

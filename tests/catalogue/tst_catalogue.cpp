@@ -6,7 +6,6 @@
 #include "tests/support/testmain.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -188,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(w->grid->rowCount(), 0);
 
         click(w.get(), QStringLiteral("Tambah"));
-        QCOMPARE(QApplication::focusWidget(), w->input(column));
+        QCOMPARE(w->focusWidget(), w->input(column));
         fill(*w, column + QStringLiteral("=  Al Fatih  "));
         click(w.get(), QStringLiteral("Simpan"));
         QCOMPARE(w->state(), MasterEditor::State::Browsing);
@@ -269,7 +268,7 @@ private Q_SLOTS:
         QCOMPARE(entries(lookup(*w, "koderuang")), (QStringList{"", "A", "B", "Gudang"}));
 
         click(w.get(), QStringLiteral("Tambah"));
-        QCOMPARE(QApplication::focusWidget(), w->input(QStringLiteral("kodekelas")));
+        QCOMPARE(w->focusWidget(), w->input(QStringLiteral("kodekelas")));
         fill(*w, QStringLiteral("kodekelas=VIII;kodejurusan=Reguler;koderuang=A"));
         click(w.get(), QStringLiteral("Simpan"));
         QCOMPARE(w->state(), MasterEditor::State::Browsing);

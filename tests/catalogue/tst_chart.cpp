@@ -3,7 +3,6 @@
 #include "tests/support/fakedialogs.h"
 #include "tests/support/testmain.h"
 
-#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -109,7 +108,7 @@ private Q_SLOTS:
         click(w.get(), QStringLiteral("Tambah"));
         QCOMPARE(w->level1Box->currentIndex(), 0);
         QCOMPARE(w->level2Box->currentIndex(), 0);
-        QCOMPARE(QApplication::focusWidget(), w->accountBox);
+        QCOMPARE(w->focusWidget(), w->accountBox);
         typeInto(w->accountBox, QStringLiteral("Kas Kecil"));
         click(w.get(), QStringLiteral("Simpan"));
         QCOMPARE(tableText(d.db(), QStringLiteral("troot3"), QStringLiteral("kode<>0")),
