@@ -304,6 +304,8 @@ void MasterEditor::FormShow() {
     setMode(State::Browsing);
     if (!checkConnection())
         return;
+    if (m_config.readLookups)
+        guarded(this, m_config.readLookups);
     guarded(this, [this] { RefreshList(); });
     SetButtons();
 }

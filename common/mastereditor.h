@@ -106,6 +106,7 @@ struct Config {
     QString table;
     QString listSql;
     std::function<db::Params()> listParams; // values the list statement binds (login year, ...)
+    std::function<void()> readLookups;      // reads the look-up lists afresh when the window opens
     QList<GridColumn> columns;
     QList<Field> fields;
     QVariantMap newRowDefaults; // written with every new row ({"isdelete", false})

@@ -48,6 +48,10 @@ editor::Config chartConfig(Tfmodul& modul) {
                     QStringLiteral("Isikan Dahulu Level Akuntansi"))
             .named(QStringLiteral("cxTextEdit1")),
     };
+    c.readLookups = [&modul] {
+        modul.adolvl1.requery(modul.Connection, QStringLiteral("select * from troot1 order by kode"));
+        modul.adolvl2.requery(modul.Connection, QStringLiteral("select * from troot2 where kode=0 order by kode"));
+    };
     c.focusColumn = QStringLiteral("root3");
     c.newRowDefaults = {{QStringLiteral("isdelete"), false}};
     c.deleteQuestion = QStringLiteral("Anda Ingin Hapus Data Level Akuntansi?");
@@ -109,16 +113,6 @@ Tfmrootakuntansi::Tfmrootakuntansi(Tfmodul& modul, QWidget* parent)
     });
     connect(level1Box, &LookupBox::keyChanged, this, &Tfmrootakuntansi::level1Changed);
     rebuildList();
-}
-
-void Tfmrootakuntansi::showEvent(QShowEvent* event) {
-    if (!m_lookupsRead && m_modul.Connection.isConnected())
-        m_lookupsRead = guarded(this, [this] {
-            m_modul.adolvl1.requery(m_modul.Connection, QStringLiteral("select * from troot1 order by kode"));
-            m_modul.adolvl2.requery(m_modul.Connection,
-                                    QStringLiteral("select * from troot2 where kode=0 order by kode"));
-        });
-    MasterEditor::showEvent(event);
 }
 
 bool Tfmrootakuntansi::eventFilter(QObject* watched, QEvent* event) {

@@ -27,7 +27,6 @@ public:
     qint64 chosenAccount() const { return currentKey(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void clearInputs() override;
     QVariantMap rowValues() const override;
@@ -45,5 +44,4 @@ private:
     QStandardItemModel* m_groups = nullptr;
     qint64 m_chosen = -1;
     bool m_reading = false;
-    bool m_lookupsRead = false;
 };

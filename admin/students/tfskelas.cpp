@@ -1,6 +1,5 @@
 #include "admin/students/tfskelas.h"
 #include "admin/core/tfmodul.h"
-#include "common/dialogs.h"
 
 namespace {
 
@@ -25,6 +24,14 @@ editor::Config skelasConfig(Tfmodul& modul) {
                          QStringLiteral("ruang"), QStringLiteral("Isikan Dahulu Ruang"))
             .named(QStringLiteral("lkruang")),
     };
+    // Read afresh each time: levels, majors and rooms may have changed in their editors. Graduates' levels
+    // are not offered; majors and rooms are offered whole.
+    c.readLookups = [&modul] {
+        modul.adokelas.requery(modul.Connection,
+                               QStringLiteral("select * from public.tmkelas where kode=0 or isaktif order by kode"));
+        modul.adojurusan.requery(modul.Connection, QStringLiteral("select * from public.tmjurusan order by kode"));
+        modul.adoruang.requery(modul.Connection, QStringLiteral("select * from public.tmruang order by kode"));
+    };
     c.newRowDefaults = {{QStringLiteral("isdelete"), false}};
     c.deleteQuestion = QStringLiteral("Anda Ingin Hapus Data Kelas?");
     c.size = QSize(560, 460);
@@ -33,20 +40,4 @@ editor::Config skelasConfig(Tfmodul& modul) {
 
 } // namespace
 
-Tfskelas::Tfskelas(Tfmodul& modul, QWidget* parent)
-    : MasterEditor(modul.Connection, skelasConfig(modul), parent), m_modul(modul) {}
-
-void Tfskelas::showEvent(QShowEvent* event) {
-    // The look-ups are read afresh each time: levels, majors and rooms may have changed in their editors.
-    // Graduates' levels are not offered; majors and rooms are offered whole.
-    if (!m_lookupsRead && m_modul.Connection.isConnected())
-        m_lookupsRead = guarded(this, [this] {
-            m_modul.adokelas.requery(
-                m_modul.Connection,
-                QStringLiteral("select * from public.tmkelas where kode=0 or isaktif order by kode"));
-            m_modul.adojurusan.requery(m_modul.Connection,
-                                       QStringLiteral("select * from public.tmjurusan order by kode"));
-            m_modul.adoruang.requery(m_modul.Connection, QStringLiteral("select * from public.tmruang order by kode"));
-        });
-    MasterEditor::showEvent(event);
-}
+Tfskelas::Tfskelas(Tfmodul& modul, QWidget* parent) : MasterEditor(modul.Connection, skelasConfig(modul), parent) {}

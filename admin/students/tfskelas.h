@@ -10,11 +10,4 @@ class Tfskelas : public MasterEditor {
     Q_OBJECT
 public:
     explicit Tfskelas(Tfmodul& modul, QWidget* parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    Tfmodul& m_modul;
-    bool m_lookupsRead = false;
 };

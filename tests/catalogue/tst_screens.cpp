@@ -24,11 +24,6 @@ void loadDemo(db::Database& d) {
     }
 }
 
-bool save(QWidget& w, const QString& name) {
-    QTest::qWait(20);
-    return w.grab().save(qEnvironmentVariable("KALVORO_SCREENS") + QLatin1Char('/') + name);
-}
-
 } // namespace catalogueshots
 
 using namespace catalogueshots;
@@ -50,10 +45,10 @@ private Q_SLOTS:
         loadDemo(d.db());
         for (const char* window : {"Tfmkelas", "Tfmjurusan", "Tfmruang", "Tfmkamar", "Tfskelas"}) {
             auto w = d.open(QLatin1String(window));
-            QVERIFY(save(*w, QString::fromLatin1(window).toLower() + QStringLiteral(".png")));
+            QVERIFY(saveScreen(*w, QString::fromLatin1(window).toLower() + QStringLiteral(".png")));
             w->grid->setCurrentRow(1);
             click(w.get(), QStringLiteral("Edit"));
-            QVERIFY(save(*w, QString::fromLatin1(window).toLower() + QStringLiteral("-edit.png")));
+            QVERIFY(saveScreen(*w, QString::fromLatin1(window).toLower() + QStringLiteral("-edit.png")));
         }
         QVERIFY(dialogs.messages.isEmpty());
     }
@@ -64,15 +59,15 @@ private Q_SLOTS:
         loadDemo(d.db());
         auto w = d.open(QStringLiteral("Tfmrootakuntansi"));
         auto* chart = dynamic_cast<Tfmrootakuntansi*>(w.get());
-        QVERIFY(save(*w, QStringLiteral("tfmrootakuntansi.png")));
+        QVERIFY(saveScreen(*w, QStringLiteral("tfmrootakuntansi.png")));
         const QModelIndexList found =
             chart->accounts->model()->match(chart->accounts->model()->index(0, 0), Qt::DisplayRole,
                                             QStringLiteral("Pendapatan SPP"), 1, Qt::MatchExactly | Qt::MatchRecursive);
         QVERIFY(!found.isEmpty());
         chart->accounts->setCurrentIndex(found.first());
-        QVERIFY(save(*w, QStringLiteral("tfmrootakuntansi-chosen.png")));
+        QVERIFY(saveScreen(*w, QStringLiteral("tfmrootakuntansi-chosen.png")));
         click(w.get(), QStringLiteral("Edit"));
-        QVERIFY(save(*w, QStringLiteral("tfmrootakuntansi-edit.png")));
+        QVERIFY(saveScreen(*w, QStringLiteral("tfmrootakuntansi-edit.png")));
         QVERIFY(dialogs.messages.isEmpty());
     }
 };
