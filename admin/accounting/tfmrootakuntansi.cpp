@@ -237,24 +237,11 @@ void Tfmrootakuntansi::accountPicked(const QModelIndex& index) {
 void Tfmrootakuntansi::showChosen() {
     const bool wasReading = m_reading;
     m_reading = true;
-    QModelIndex found;
-    for (int i = 0; i < m_groups->rowCount() && !found.isValid(); ++i) {
-        const QModelIndex level1 = m_groups->index(i, 0);
-        for (int j = 0; j < m_groups->rowCount(level1) && !found.isValid(); ++j) {
-            const QModelIndex level2 = m_groups->index(j, 0, level1);
-            for (int k = 0; k < m_groups->rowCount(level2); ++k) {
-                const QModelIndex account = m_groups->index(k, 0, level2);
-                const QVariant key = account.data(accountKeyRole);
-                if (key.isValid() && key.toLongLong() == m_chosen) {
-                    found = account;
-                    break;
-                }
-            }
-        }
-    }
-    if (found.isValid()) {
-        accounts->setCurrentIndex(found);
-        accounts->scrollTo(found);
+    const QModelIndexList found = m_groups->match(m_groups->index(0, 0), accountKeyRole, QVariant::fromValue(m_chosen),
+                                                  1, Qt::MatchExactly | Qt::MatchRecursive);
+    if (!found.isEmpty()) {
+        accounts->setCurrentIndex(found.first());
+        accounts->scrollTo(found.first());
     } else {
         accounts->selectionModel()->clearCurrentIndex();
         accounts->clearSelection();

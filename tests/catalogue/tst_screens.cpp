@@ -24,6 +24,11 @@ void loadDemo(db::Database& d) {
     }
 }
 
+bool saveScreen(QWidget& w, const QString& name) {
+    QTest::qWait(20);
+    return w.grab().save(qEnvironmentVariable("KALVORO_SCREENS") + QLatin1Char('/') + name);
+}
+
 } // namespace catalogueshots
 
 using namespace catalogueshots;

@@ -42,6 +42,11 @@ QImage sampleLogo() {
     return image;
 }
 
+bool save(QWidget& w, const QString& name) {
+    QTest::qWait(20);
+    return w.grab().save(qEnvironmentVariable("KALVORO_SCREENS") + QLatin1Char('/') + name);
+}
+
 } // namespace screenstest
 
 using namespace screenstest;
@@ -73,9 +78,9 @@ private Q_SLOTS:
             {{QStringLiteral("l"), logo}});
         Tfidentitas w(t.db());
         w.show();
-        QVERIFY(saveScreen(w, QStringLiteral("core-identitas-list.png")));
+        QVERIFY(save(w, QStringLiteral("core-identitas-list.png")));
         click(&w, QStringLiteral("Edit"));
-        QVERIFY(saveScreen(w, QStringLiteral("core-identitas-detail.png")));
+        QVERIFY(save(w, QStringLiteral("core-identitas-detail.png")));
     }
 
     void rights() {
@@ -92,10 +97,10 @@ private Q_SLOTS:
                        {{QStringLiteral("k"), kasir}});
         Tfotoritasuser w(t.db());
         w.show();
-        QVERIFY(saveScreen(w, QStringLiteral("core-otoritasuser-list.png")));
+        QVERIFY(save(w, QStringLiteral("core-otoritasuser-list.png")));
         w.grid->setCurrentRow(1);
         click(&w, QStringLiteral("Edit"));
-        QVERIFY(saveScreen(w, QStringLiteral("core-otoritasuser-detail.png")));
+        QVERIFY(save(w, QStringLiteral("core-otoritasuser-detail.png")));
     }
 
     void serverSetting() {
@@ -103,9 +108,9 @@ private Q_SLOTS:
         TestDatabase t;
         Tfsetserversms w(t.db());
         w.show();
-        QVERIFY(saveScreen(w, QStringLiteral("core-setserversms-list.png")));
+        QVERIFY(save(w, QStringLiteral("core-setserversms-list.png")));
         click(&w, QStringLiteral("Edit"));
-        QVERIFY(saveScreen(w, QStringLiteral("core-setserversms-edit.png")));
+        QVERIFY(save(w, QStringLiteral("core-setserversms-edit.png")));
     }
 
     void academicYears() {
@@ -116,9 +121,9 @@ private Q_SLOTS:
                           {{QStringLiteral("thnpelajaran"), QLatin1String(year)}});
         Tfmthnpelajaran w(t.db());
         w.show();
-        QVERIFY(saveScreen(w, QStringLiteral("core-mthnpelajaran-list.png")));
+        QVERIFY(save(w, QStringLiteral("core-mthnpelajaran-list.png")));
         click(&w, QStringLiteral("Tambah"));
-        QVERIFY(saveScreen(w, QStringLiteral("core-mthnpelajaran-insert.png")));
+        QVERIFY(save(w, QStringLiteral("core-mthnpelajaran-insert.png")));
     }
 
     void wallpaperAndInfo() {
@@ -138,10 +143,10 @@ private Q_SLOTS:
         picture.save(program.filePath(QStringLiteral("Walpaper/walpaper.png")));
         Tfwalpaper w(program.path());
         w.show();
-        QVERIFY(saveScreen(w, QStringLiteral("core-walpaper.png")));
+        QVERIFY(save(w, QStringLiteral("core-walpaper.png")));
         Tfinfo info;
         info.show();
-        QVERIFY(saveScreen(info, QStringLiteral("core-info.png")));
+        QVERIFY(save(info, QStringLiteral("core-info.png")));
     }
 };
 

@@ -4,9 +4,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QTest>
-#include <QWidget>
 
 namespace testsupport {
 
@@ -35,11 +33,6 @@ void typeInto(QLineEdit* box, const QString& text) {
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, text);
-}
-
-bool saveScreen(QWidget& window, const QString& fileName) {
-    QTest::qWait(20);
-    return window.grab().save(qEnvironmentVariable("KALVORO_SCREENS") + QLatin1Char('/') + fileName);
 }
 
 ModalScript::ModalScript(std::function<void(QDialog&)> handler) {

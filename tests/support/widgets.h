@@ -19,9 +19,6 @@ QAction* action(QWidget* root, const QString& objectName);
 // Types into a box as a user would (clears it first).
 void typeInto(QLineEdit* box, const QString& text);
 
-// Saves a picture of the window, once it has painted, into the folder KALVORO_SCREENS names.
-bool saveScreen(QWidget& window, const QString& fileName);
-
 // While alive, every window opened through openModal is handed to the handler instead of blocking.
 class ModalScript {
 public:
