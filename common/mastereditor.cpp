@@ -304,6 +304,8 @@ void MasterEditor::FormShow() {
     setMode(State::Browsing);
     if (!checkConnection())
         return;
+    if (m_config.readLookups)
+        guarded(this, m_config.readLookups);
     guarded(this, [this] { RefreshList(); });
     SetButtons();
 }
@@ -355,7 +357,8 @@ void MasterEditor::setMode(State state) {
 
 void MasterEditor::focusFirstInput() {
     for (const Input& input : m_inputs) {
-        if (!input.widget->isEnabled())
+        if (!input.widget->isEnabled() ||
+            (!m_config.focusColumn.isEmpty() && input.field.column != m_config.focusColumn))
             continue;
         input.widget->setFocus();
         if (auto* box = qobject_cast<QLineEdit*>(input.widget))
