@@ -12,6 +12,10 @@ namespace db {
 // workstations inserting at the same moment get different keys. Joins an open Transaction.
 qint64 insertRow(Database& database, const QString& table, const QVariantMap& values);
 
+// Sets the given columns of the row with this key; returns how many rows changed (0: the row is gone).
+// An empty map changes nothing and only tells whether the row is there. Joins an open Transaction.
+int updateRow(Database& database, const QString& table, qint64 key, const QVariantMap& values);
+
 // The key the next insert into the table would get (for windows that show it beforehand).
 qint64 nextKey(Database& database, const QString& table);
 
