@@ -9,10 +9,8 @@
 #include "database/queries.h"
 #include "database/searchpattern.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 bool studentConnection(Tfmodul& modul, QWidget* parent) {
@@ -56,7 +54,7 @@ StudentList::StudentList(Tfmodul& modul, Session& session, const StudentListConf
     layout->addWidget(buttons);
     resize(config.size);
 
-    edtcari->installEventFilter(this);
+    cxGrid1->enterFrom(edtcari);
     connect(btncari, &QPushButton::clicked, this, &StudentList::btncariClick);
     connect(edtcari, &QLineEdit::returnPressed, this, &StudentList::btncariClick);
 }
@@ -116,17 +114,4 @@ QList<QSqlRecord> StudentList::students() const {
     for (int row = 0; row < adoview.rowCount(); ++row)
         rows.append(adoview.record(row));
     return rows;
-}
-
-bool StudentList::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtcari && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Down || key == Qt::Key_PageDown) && cxGrid1->rowCount() > 0) {
-            if (cxGrid1->currentRow() < 0)
-                cxGrid1->setCurrentRow(0);
-            cxGrid1->view()->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -56,7 +56,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     Tfmodul& modul() { return m_modul; }
     Session& session() { return m_session; }
     // After every reading of the list (buttons follow the row count).

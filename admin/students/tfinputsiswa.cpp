@@ -182,6 +182,9 @@ void TfInputsiswa::buildTabs() {
     }
     const QSqlRecord columns =
         m_modul.Connection.isOpen() ? m_modul.Connection.handle().record(QStringLiteral("tsiswa")) : QSqlRecord();
+    // Tab and Enter go through a page's boxes in the order shown; the barcode leads into the first page.
+    QWidget* previous = cxTextEdit1;
+    int previousTab = 0;
     for (const inputsiswa::FieldDef& f : inputsiswa::kFields) {
         QWidget* input = nullptr;
         switch (f.kind) {
@@ -218,6 +221,10 @@ void TfInputsiswa::buildTabs() {
         if (auto* lookup = qobject_cast<LookupBox*>(input))
             lookup->setMinimumWidth(240);
         pages[f.tab]->add(QLatin1String(f.label), input);
+        if (f.tab == previousTab)
+            setTabOrder(previous, input);
+        previous = input;
+        previousTab = f.tab;
     }
 }
 

@@ -90,6 +90,9 @@ private Q_SLOTS:
             };
             refused();
             typeInto(form.cxTextEdit1, QStringLiteral(" S26001 "));
+            QTest::keyClick(form.cxTextEdit1, Qt::Key_Return); // as a scanner ends the code
+            QCOMPARE(form.focusWidget(), form.box(QStringLiteral("noinduk")));
+            QVERIFY(form.isVisible());
             refused();
             typeInto(form.box(QStringLiteral("noinduk")), QStringLiteral("2026101"));
             refused();
@@ -213,17 +216,24 @@ private Q_SLOTS:
                                                {"jeniskel", "l"},
                                                {"nohpwali", "085712345678"}}),
                                       s.vii, 99);
+        s.student(columns({{"barcode", "A1"}, {"noinduk", "2025000"}, {"nama", "Ahmad"}}), s.vii);
         Tfinputdatasiswa list(s.modul, s.session);
         list.show();
         ModalScript script([&](QDialog& d) {
             auto& form = dynamic_cast<TfInputsiswa&>(d);
+            QCOMPARE(form.box(QStringLiteral("nama"))->text(), QStringLiteral("Umar Said"));
             QCOMPARE(form.box(QStringLiteral("wali_notelp"))->text(), QStringLiteral("085712345678"));
             QCOMPARE(form.genderBox->text(), QStringLiteral("Laki-laki"));
             QVERIFY(form.dateBox(QStringLiteral("tgl_lhr"))->isNull());
             typeInto(form.box(QStringLiteral("konsulat")), QStringLiteral("Konsulat Kediri"));
             click(&form, QStringLiteral("Simpan"));
         });
-        QTest::keyClick(list.cxGrid1->view(), Qt::Key_Return); // Enter on the row is "Edit"
+        // From the keyboard: search, arrow down into the list, Enter on the row is "Edit".
+        typeInto(list.edtcari, QStringLiteral("umar"));
+        QTest::keyClick(list.edtcari, Qt::Key_Return);
+        QTest::keyClick(list.edtcari, Qt::Key_Down);
+        QCOMPARE(list.focusWidget(), list.cxGrid1->view());
+        QTest::keyClick(list.cxGrid1->view(), Qt::Key_Return);
 
         QVERIFY(dialogs.messages.isEmpty());
         const QSqlRecord st =
