@@ -59,6 +59,10 @@ QString savingsPasswordSuffix(db::Database& database) {
     return suffix.toString();
 }
 
+QString defaultSavingsPasswordHash(db::Database& database, const QString& noinduk) {
+    return password::hash(defaultSavingsPassword(noinduk, savingsPasswordSuffix(database)));
+}
+
 Saved registerStudent(db::Database& database, QVariantMap student, qint64 yearKey, const Placement& placement) {
     Saved saved;
     const QString barcode = student.value(QStringLiteral("barcode")).toString().trimmed();
@@ -77,8 +81,7 @@ Saved registerStudent(db::Database& database, QVariantMap student, qint64 yearKe
     }
     student.insert(QStringLiteral("barcode"), barcode);
     student.insert(QStringLiteral("noinduk"), noinduk);
-    student.insert(QStringLiteral("pass"),
-                   password::hash(defaultSavingsPassword(noinduk, savingsPasswordSuffix(database))));
+    student.insert(QStringLiteral("pass"), defaultSavingsPasswordHash(database, noinduk));
     saved.kodesiswa = db::insertRow(database, QStringLiteral("public.tsiswa"), student);
     saved.kodeperiode = db::insertRow(database, QStringLiteral("public.tperiode"),
                                       {{QStringLiteral("kodethnpelajaran"), yearKey},

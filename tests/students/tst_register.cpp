@@ -170,8 +170,10 @@ private Q_SLOTS:
                 .value(0)
                 .toString();
 
+        s.student(columns({{"barcode", "S25001"}, {"noinduk", "2025001"}, {"nama", "Umar Said"}}), s.ix);
         Tfinputdatasiswa list(s.modul, s.session);
         list.show();
+        QVERIFY(list.selectStudent(saved.kodesiswa));
         ModalScript script([&](QDialog& d) {
             auto& form = dynamic_cast<TfInputsiswa&>(d);
             QVERIFY(!form.isNew());
@@ -180,15 +182,20 @@ private Q_SLOTS:
             QCOMPARE(form.classBox->text(), QStringLiteral("VII Reguler A"));
             QCOMPARE(form.roomBox->text(), QStringLiteral("Ali"));
             form.cxTextEdit1->setText(QStringLiteral("S99999"));
-            typeInto(form.box(QStringLiteral("noinduk")), QStringLiteral("2026200"));
             typeInto(form.box(QStringLiteral("nama")), QStringLiteral("Ahmad Fauzi Rahman"));
             typeInto(form.box(QStringLiteral("wali_notelp")), QStringLiteral("085600001111"));
             form.classBox->setText(QStringLiteral("IX Reguler A"));
+            // Another student's number is refused, and nothing is written.
+            typeInto(form.box(QStringLiteral("noinduk")), QStringLiteral("2025001"));
+            click(&form, QStringLiteral("Simpan"));
+            QCOMPARE(form.result(), int(QDialog::Rejected));
+            QCOMPARE(s.count(QStringLiteral("select count(*) from tsiswa where nama='Ahmad Fauzi'")), 1);
+            typeInto(form.box(QStringLiteral("noinduk")), QStringLiteral("2026200"));
             click(&form, QStringLiteral("Simpan"));
         });
         click(&list, QStringLiteral("Edit"));
 
-        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join(QLatin1Char('|'))));
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("No. Induk Sudah Dipakai Siswa Lain")});
         const QSqlRecord st =
             s.row(QStringLiteral("select * from tsiswa where kode=:k"), {{QStringLiteral("k"), saved.kodesiswa}});
         QCOMPARE(st.value("barcode").toString(), QStringLiteral("S26002"));
