@@ -2,6 +2,8 @@
 #include "admin/core/tfmodul.h"
 #include "admin/core/windowregistry.h"
 #include "admin/students/catalogueeditors.h"
+#include "admin/students/tfdatasiswa.h"
+#include "admin/students/tfinputdatasiswa.h"
 #include "admin/students/tfskelas.h"
 
 void registerStudentWindows(WindowRegistry& registry) {
@@ -14,4 +16,8 @@ void registerStudentWindows(WindowRegistry& registry) {
     registry.add(QStringLiteral("Tfmkamar"),
                  [](const WindowContext& c) { return new Tfmkamar(c.modul.Connection, c.parent); });
     registry.add(QStringLiteral("Tfskelas"), [](const WindowContext& c) { return new Tfskelas(c.modul, c.parent); });
+    registry.add(QStringLiteral("Tfinputdatasiswa"),
+                 [](const WindowContext& c) { return new Tfinputdatasiswa(c.modul, c.session, c.parent); });
+    registry.add(QStringLiteral("Tfdatasiswa"),
+                 [](const WindowContext& c) { return new Tfdatasiswa(c.modul, c.session, c.parent); });
 }
