@@ -38,3 +38,114 @@ from public.tspembayaran t
 join public.tmjenispembayaran j on j.kode = t.kodejenispembayaran
 left join public.tmuraianpembayaran u on u.kode = t.kodeuraianpembayaran
 where not t.isdelete;
+
+-- journal
+-- Balances and payment lists over the journal. Every view groups by the keys the windows filter on
+-- (student period, fee type, month or item), so a filter on them reaches the journal's indexes before
+-- anything is added up. Only fee lines count (ispembayaran); cash entries never show here.
+
+-- Due for one month of a monthly fee, or for a whole installment fee: the period's fee lines of the type.
+create or replace view public.qrtotalbelumdibayarbulanan as
+select f.kodethnpelajaran, f.kodeperiode, f.kodejenispembayaran,
+       sum(f.besarpersiswa)::double precision as besarpersiswa
+from public.qrpembayaransiswa f
+group by f.kodethnpelajaran, f.kodeperiode, f.kodejenispembayaran;
+
+-- Paid per period, fee type and month (corrections included: their debet settles the bill).
+create or replace view public.qrtotalsudahdibayarbulanan as
+select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodebulan,
+       sum(d.debet)::double precision as total
+from public.tmtransaksi h
+join public.tdtransaksi d on d.kodemtransaksi = h.kode
+join public.tperiode p on p.kode = h.kodeperiode
+where d.ispembayaran
+group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodebulan;
+
+-- Waived per period, fee type and month.
+create or replace view public.qrtotalpotonganbulanan as
+select h.kodeperiode, d.kodejenispembayaran, d.kodebulan,
+       sum(d.potongan)::double precision as potongan
+from public.tmtransaksi h
+join public.tdtransaksi d on d.kodemtransaksi = h.kode
+where d.ispembayaran
+group by h.kodeperiode, d.kodejenispembayaran, d.kodebulan;
+
+-- Due per fee line (per-item fees).
+create or replace view public.qrtotalbelumdibayarperitem as
+select f.kodethnpelajaran, f.kodeperiode, f.kodejenispembayaran, f.kodeuraianpembayaran,
+       sum(f.besarpersiswa)::double precision as besarpersiswa
+from public.qrpembayaransiswa f
+group by f.kodethnpelajaran, f.kodeperiode, f.kodejenispembayaran, f.kodeuraianpembayaran;
+
+-- Paid per period, fee type and item, whatever the month.
+create or replace view public.qrtotalsudahdibayarperitem as
+select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran,
+       sum(d.debet)::double precision as total
+from public.tmtransaksi h
+join public.tdtransaksi d on d.kodemtransaksi = h.kode
+join public.tperiode p on p.kode = h.kodeperiode
+where d.ispembayaran
+group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran;
+
+-- One row per payment action (the lines of one visit with one cancellation key and one ket1), for the
+-- payment desk, its receipt and the SMS. kodedtransaksi (the action's first line) orders actions as made.
+create or replace view public.qrviewpembayaran as
+select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, h.ke, h.tgl, d.ket1,
+       sum(d.debet)::double precision as total, h.nokwitansi, d.kodemtransaksi, d.kodepembatalan,
+       min(d.kode) as kodedtransaksi
+from public.tmtransaksi h
+join public.tdtransaksi d on d.kodemtransaksi = h.kode
+join public.tperiode p on p.kode = h.kodeperiode
+where d.ispembayaran
+group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, h.ke, h.tgl, d.ket1, h.nokwitansi,
+         d.kodemtransaksi, d.kodepembatalan;
+
+-- The payment actions and corrections of each kind of fee, for the payment windows' lists and the
+-- installment numbering.
+create or replace view public.qrviewbulanan as
+select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodebulan, h.tgl, d.ket1,
+       sum(d.debet)::double precision as total, h.ke, h.nokwitansi, d.kodemtransaksi, d.kodepembatalan,
+       min(d.kode) as kodedtransaksi
+from public.tmtransaksi h
+join public.tdtransaksi d on d.kodemtransaksi = h.kode
+join public.tperiode p on p.kode = h.kodeperiode
+join public.tmjenispembayaran j on j.kode = d.kodejenispembayaran
+where d.ispembayaran and j.isbulanan
+group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodebulan, h.tgl, d.ket1, h.ke, h.nokwitansi,
+         d.kodemtransaksi, d.kodepembatalan;
+
+create or replace view public.qrviewangsuran as
+select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, h.tgl, d.ket1,
+       sum(d.debet)::double precision as total, h.ke, h.nokwitansi, d.kodemtransaksi, d.kodepembatalan,
+       min(d.kode) as kodedtransaksi
+from public.tmtransaksi h
+join public.tdtransaksi d on d.kodemtransaksi = h.kode
+join public.tperiode p on p.kode = h.kodeperiode
+join public.tmjenispembayaran j on j.kode = d.kodejenispembayaran
+where d.ispembayaran and j.isangsuran
+group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, h.tgl, d.ket1, h.ke, h.nokwitansi,
+         d.kodemtransaksi, d.kodepembatalan;
+
+create or replace view public.qrviewperitem as
+select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran, h.tgl, d.ket1,
+       sum(d.debet)::double precision as total, h.ke, h.nokwitansi, d.kodemtransaksi, d.kodepembatalan,
+       min(d.kode) as kodedtransaksi
+from public.tmtransaksi h
+join public.tdtransaksi d on d.kodemtransaksi = h.kode
+join public.tperiode p on p.kode = h.kodeperiode
+join public.tmjenispembayaran j on j.kode = d.kodejenispembayaran
+where d.ispembayaran and j.isperitem
+group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran, h.tgl, d.ket1, h.ke,
+         h.nokwitansi, d.kodemtransaksi, d.kodepembatalan;
+
+create or replace view public.qrviewsukarela as
+select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran, h.tgl, d.ket1,
+       sum(d.debet)::double precision as total, h.ke, h.nokwitansi, d.kodemtransaksi, d.kodepembatalan,
+       min(d.kode) as kodedtransaksi
+from public.tmtransaksi h
+join public.tdtransaksi d on d.kodemtransaksi = h.kode
+join public.tperiode p on p.kode = h.kodeperiode
+join public.tmjenispembayaran j on j.kode = d.kodejenispembayaran
+where d.ispembayaran and j.issukarela
+group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran, h.tgl, d.ket1, h.ke,
+         h.nokwitansi, d.kodemtransaksi, d.kodepembatalan;
