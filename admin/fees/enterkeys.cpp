@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 EnterKeys::EnterKeys(QWidget* window, const QList<QWidget*>& order) : QObject(window) {
@@ -34,6 +35,9 @@ bool EnterKeys::eventFilter(QObject* watched, QEvent* event) {
         for (int next = i + 1; next < m_order.size(); ++next)
             if (m_order[next] && m_order[next]->isEnabled() && m_order[next]->isVisible()) {
                 m_order[next]->setFocus(Qt::TabFocusReason);
+                // What is typed next replaces the amount shown.
+                if (auto* box = qobject_cast<QLineEdit*>(m_order[next]))
+                    box->selectAll();
                 return true;
             }
         return true;

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 Tftransaksibulanan::Tftransaksibulanan(Tftransaksipembayaran& desk, QWidget* parent)

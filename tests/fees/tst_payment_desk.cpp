@@ -25,7 +25,7 @@
 using namespace testsupport;
 using paymenttest::FeeSchool;
 
-namespace {
+namespace desktest {
 
 QString pdfText(const QString& pdf) {
     QProcess p;
@@ -96,7 +96,9 @@ QStringList column(DataGrid* grid, const QString& field) {
     return out;
 }
 
-} // namespace
+} // namespace desktest
+
+using namespace desktest;
 
 class PaymentDeskTest : public QObject {
     Q_OBJECT
@@ -216,8 +218,9 @@ private slots:
             {"9", "3", "3", "2", "50000", "0", "50000", month2, "Angsuran Ke 1"},
         };
         const auto lines = db::queryRows(
-            c.db(), QStringLiteral("select kode, kodepembatalan, kodeuraianpembayaran, kodebulan, debet, potongan, "
-                                   "besarpembayaran, ket1, ket5, kodemtransaksi, kodejenispembayaran, koderoot3, "
+            c.db(), QStringLiteral("select kode, kodepembatalan, kodeuraianpembayaran, kodebulan, debet::bigint, "
+                                   "potongan::bigint, besarpembayaran::bigint, ket1, ket5, kodemtransaksi, "
+                                   "kodejenispembayaran, koderoot3, "
                                    "kredit, ispembayaran, ismasuk, ispost, tgl_post from tdtransaksi order by kode"));
         QCOMPARE(lines.size(), expected.size());
         for (int i = 0; i < lines.size(); ++i) {

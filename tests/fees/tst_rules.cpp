@@ -195,7 +195,7 @@ void PaymentRulesTest::monthlyCheck_data() {
     QTest::newRow("above the bill") << qint64(350001) << qint64(0) << qint64(0) << qint64(0) << Refusal::AboveBill;
     // An earlier discount is part of what was settled.
     QTest::newRow("above what is left after a discount")
-        << qint64(150000) << qint64(0) << qint64(180000) << qint64(20000) << Refusal::AboveBill;
+        << qint64(150001) << qint64(0) << qint64(180000) << qint64(20000) << Refusal::AboveBill;
     QTest::newRow("settled month, nothing typed")
         << qint64(0) << qint64(0) << qint64(330000) << qint64(20000) << Refusal::NothingToPay;
     QTest::newRow("settled month, anything typed")
