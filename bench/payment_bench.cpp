@@ -190,12 +190,15 @@ int main(int argc, char* argv[]) {
         desk.showReceiptNumber();
     };
 
+    Times roundTrips{"one round trip to the server (select 1)", {}};
     Times lookups{"desk: barcode look-up (Enter)", {}};
     Times earlier{"desk: earlier visit shown again", {}};
     Times reads{"monthly: due, paid and discount read", {}};
     Times typeChosen{"monthly: fee type chosen", {}};
     Times payments{"monthly: payment of five lines", {}};
 
+    for (int i = 0; i < rounds; ++i)
+        roundTrips.ms.push_back(timed([&] { db::queryValue(database, QStringLiteral("select 1")); }));
     for (int i = 0; i < rounds; ++i) {
         const Student s = pick();
         lookups.ms.push_back(timed([&] { lookUp(s); }));
@@ -256,6 +259,7 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < rounds; ++i)
         payOne(true);
 
+    roundTrips.report();
     lookups.report();
     earlier.report();
     reads.report();

@@ -55,9 +55,10 @@ QString visitReceipt(db::Database& database, qint64 year, qint64 period, qint64 
     return payment::receiptNumber(noinduk, date, number);
 }
 
-Written writeAction(db::Database& database, const Visit& visit, const Action& action) {
-    db::Transaction transaction(database);
-    lockPeriod(database, visit.period);
+namespace {
+
+// writeAction with the period already locked by the caller's transaction.
+Written writeLocked(db::Database& database, const Visit& visit, const Action& action) {
     Written written;
     const QVariant existing = findHeader(database, visit);
     if (existing.isValid()) {
@@ -75,26 +76,35 @@ Written writeAction(db::Database& database, const Visit& visit, const Action& ac
         written.header,
         db::queryValue(database, QStringLiteral("select max(kodepembatalan) from tdtransaksi where kodemtransaksi=:h"),
                        {{QStringLiteral("h"), written.header}}));
-    for (const Line& line : action.lines) {
-        written.lines << db::insertRow(database, QStringLiteral("tdtransaksi"),
-                                       {{QStringLiteral("kodemtransaksi"), written.header},
-                                        {QStringLiteral("koderoot3"), action.account},
-                                        {QStringLiteral("kodejenispembayaran"), action.feeType},
-                                        {QStringLiteral("kodeuraianpembayaran"), line.item},
-                                        {QStringLiteral("kodebulan"), action.month},
-                                        {QStringLiteral("kodepembatalan"), written.cancellationKey},
-                                        {QStringLiteral("besarpembayaran"), double(line.lineAmount)},
-                                        {QStringLiteral("ket1"), line.text.ket1},
-                                        {QStringLiteral("ket2"), line.text.ket2},
-                                        {QStringLiteral("ket3"), line.text.ket3},
-                                        {QStringLiteral("ket4"), line.text.ket4},
-                                        {QStringLiteral("ket5"), line.text.ket5},
-                                        {QStringLiteral("potongan"), double(line.discount)},
-                                        {QStringLiteral("kredit"), 0.0},
-                                        {QStringLiteral("debet"), double(line.debet)},
-                                        {QStringLiteral("ispembayaran"), true},
-                                        {QStringLiteral("ismasuk"), true}});
-    }
+    QList<QVariantMap> rows;
+    for (const Line& line : action.lines)
+        rows << QVariantMap{{QStringLiteral("kodemtransaksi"), written.header},
+                            {QStringLiteral("koderoot3"), action.account},
+                            {QStringLiteral("kodejenispembayaran"), action.feeType},
+                            {QStringLiteral("kodeuraianpembayaran"), line.item},
+                            {QStringLiteral("kodebulan"), action.month},
+                            {QStringLiteral("kodepembatalan"), written.cancellationKey},
+                            {QStringLiteral("besarpembayaran"), double(line.lineAmount)},
+                            {QStringLiteral("ket1"), line.text.ket1},
+                            {QStringLiteral("ket2"), line.text.ket2},
+                            {QStringLiteral("ket3"), line.text.ket3},
+                            {QStringLiteral("ket4"), line.text.ket4},
+                            {QStringLiteral("ket5"), line.text.ket5},
+                            {QStringLiteral("potongan"), double(line.discount)},
+                            {QStringLiteral("kredit"), 0.0},
+                            {QStringLiteral("debet"), double(line.debet)},
+                            {QStringLiteral("ispembayaran"), true},
+                            {QStringLiteral("ismasuk"), true}};
+    written.lines = db::insertRows(database, QStringLiteral("tdtransaksi"), rows);
+    return written;
+}
+
+} // namespace
+
+Written writeAction(db::Database& database, const Visit& visit, const Action& action) {
+    db::Transaction transaction(database);
+    lockPeriod(database, visit.period);
+    const Written written = writeLocked(database, visit, action);
     transaction.commit();
     return written;
 }
@@ -148,9 +158,10 @@ MonthlyOutcome payMonthly(db::Database& database, const MonthlyPayment& p) {
 
     const auto feeLines = db::queryRows(
         database,
-        QStringLiteral("select kodeuraianpembayaran, uraianpembayaran, besarpersiswa from qrpembayaransiswa "
-                       "where kodethnpelajaran=:y and kodeperiode=:p and kodejenispembayaran=:t "
-                       "order by kodeuraianpembayaran"),
+        QStringLiteral("select f.kodeuraianpembayaran, f.uraianpembayaran, f.besarpersiswa, j.koderoot3 "
+                       "from qrpembayaransiswa f join tmjenispembayaran j on j.kode=f.kodejenispembayaran "
+                       "where f.kodethnpelajaran=:y and f.kodeperiode=:p and f.kodejenispembayaran=:t "
+                       "order by f.kodeuraianpembayaran"),
         {{kY, p.visit.year}, {kP, p.visit.period}, {kT, p.feeType}});
     out.installment = payment::installmentNumber(
         db::queryValue(database,
@@ -167,9 +178,7 @@ MonthlyOutcome payMonthly(db::Database& database, const MonthlyPayment& p) {
 
     Action action;
     action.feeType = p.feeType;
-    action.account = db::queryValue(database, QStringLiteral("select koderoot3 from tmjenispembayaran where kode=:t"),
-                                    {{kT, p.feeType}})
-                         .toLongLong();
+    action.account = feeLines.isEmpty() ? 0 : feeLines.first().value(3).toLongLong();
     action.month = p.month;
     payment::Wording wording;
     wording.type = p.feeTypeName;
@@ -182,7 +191,7 @@ MonthlyOutcome payMonthly(db::Database& database, const MonthlyPayment& p) {
         action.lines << Line{feeLines[i].value(0).toLongLong(), weights[i], cash[i], waived[i],
                              payment::describe(payment::FeeKind::Monthly, wording)};
     }
-    out.written = writeAction(database, p.visit, action);
+    out.written = writeLocked(database, p.visit, action);
     transaction.commit();
     return out;
 }

@@ -35,14 +35,14 @@ Tftransaksibulanan::Tftransaksibulanan(Tftransaksipembayaran& desk, QWidget* par
     feeLines.setObjectName(QStringLiteral("adopembayaransiswa"));
     payments.setObjectName(QStringLiteral("adoview"));
     feeLineGrid->setObjectName(QStringLiteral("gridUraian"));
-    feeLineGrid->setColumns({GridColumn::text(QStringLiteral("Uraian"), QStringLiteral("uraianpembayaran"), 220),
-                             GridColumn::money(QStringLiteral("Besar"), QStringLiteral("besarpersiswa"), 110).sum()});
+    feeLineGrid->setColumns({GridColumn::text(QStringLiteral("Uraian"), QStringLiteral("uraianpembayaran"), 170),
+                             GridColumn::money(QStringLiteral("Besar"), QStringLiteral("besarpersiswa"), 100).sum()});
     feeLineGrid->setModel(&feeLines);
     feeLineGrid->view()->setFocusPolicy(Qt::NoFocus);
     paymentGrid->setObjectName(QStringLiteral("gridPembayaran"));
-    paymentGrid->setColumns({GridColumn::date(QStringLiteral("Tanggal"), QStringLiteral("tgl"), 85),
-                             GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket1"), 330),
-                             GridColumn::money(QStringLiteral("Besar"), QStringLiteral("total"), 110).sum()});
+    paymentGrid->setColumns({GridColumn::date(QStringLiteral("Tanggal"), QStringLiteral("tgl"), 80),
+                             GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket1"), 300),
+                             GridColumn::money(QStringLiteral("Besar"), QStringLiteral("total"), 100).sum()});
     paymentGrid->setModel(&payments);
     paymentGrid->view()->setFocusPolicy(Qt::NoFocus);
 
@@ -67,7 +67,7 @@ Tftransaksibulanan::Tftransaksibulanan(Tftransaksipembayaran& desk, QWidget* par
     layout->addWidget(rows);
     layout->addLayout(grids, 1);
     layout->addWidget(buttons);
-    resize(900, 560);
+    resize(1020, 580);
 
     setTabOrder(typeBox, monthBox);
     setTabOrder(monthBox, amountBox);

@@ -61,7 +61,7 @@ Tftransaksipembayaran::Tftransaksipembayaran(Tfmodul& modul, Session& session, Q
     payments.setObjectName(QStringLiteral("adoview"));
     paymentGrid->setObjectName(QStringLiteral("cxGrid1"));
     paymentGrid->setColumns({GridColumn::date(QStringLiteral("Tanggal"), QStringLiteral("tgl"), 90),
-                             GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket1"), 520),
+                             GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket1"), 620),
                              GridColumn::money(QStringLiteral("Besar"), QStringLiteral("total"), 140).sum()});
     paymentGrid->setModel(&payments);
 
