@@ -28,6 +28,13 @@ qint64 nextKey(Database& database, const QString& table) {
     return queryValue(database, QStringLiteral("select coalesce(max(kode),0)+1 from ") + table).toLongLong();
 }
 
+void lockKeys(Database& database, const QString& table) {
+    requireIdentifier(table);
+    // "public.tmkelas" and "tmkelas" are one table and must share one lock.
+    exec(database, QStringLiteral("select pg_advisory_xact_lock(hashtext(:t))"),
+         {{QStringLiteral("t"), bareTable(table)}});
+}
+
 qint64 insertRow(Database& database, const QString& table, const QVariantMap& values) {
     return insertRows(database, table, {values}).value(0);
 }
@@ -44,9 +51,7 @@ QList<qint64> insertRows(Database& database, const QString& table, const QList<Q
         }
 
     Transaction transaction(database);
-    // "public.tmkelas" and "tmkelas" are one table and must share one lock.
-    exec(database, QStringLiteral("select pg_advisory_xact_lock(hashtext(:t))"),
-         {{QStringLiteral("t"), bareTable(table)}});
+    lockKeys(database, table);
     const qint64 first = nextKey(database, table);
     QStringList tuples;
     Params params;

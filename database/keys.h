@@ -16,6 +16,10 @@ qint64 insertRow(Database& database, const QString& table, const QVariantMap& va
 // Several rows with the same columns in one statement, under the same lock: consecutive keys, in order.
 QList<qint64> insertRows(Database& database, const QString& table, const QList<QVariantMap>& rows);
 
+// Takes the table's key lock until the enclosing transaction ends (insertRow takes the same lock), so
+// a check and the inserts that follow it see no insert from another workstation in between.
+void lockKeys(Database& database, const QString& table);
+
 // The key the next insert into the table would get (for windows that show it beforehand).
 qint64 nextKey(Database& database, const QString& table);
 
