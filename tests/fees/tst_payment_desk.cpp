@@ -89,7 +89,7 @@ void payIn(Tftransaksibulanan& m, qint64 amount, qint64 discount) {
     click(&m, QStringLiteral("Bayar"));
 }
 
-QStringList column(DataGrid* grid, const QString& field) {
+QStringList columnValues(DataGrid* grid, const QString& field) {
     QStringList out;
     for (int row = 0; row < grid->rowCount(); ++row)
         out << grid->value(row, field).toString();
@@ -126,7 +126,7 @@ private slots:
             payIn(m, 200000, 20000);
             QCOMPARE(m.amountBox->value(), 150000.0); // what is left, the discount counted
             QCOMPARE(m.discountBox->value(), 20000.0);
-            QCOMPARE(column(m.paymentGrid, QStringLiteral("ket1")),
+            QCOMPARE(columnValues(m.paymentGrid, QStringLiteral("ket1")),
                      QStringList{QStringLiteral("Pembayaran SPP Bulan Juli Angsuran Ke 1")});
             payIn(m, 150000, 0);
             choose(m.monthBox, QStringLiteral("Agustus"));
@@ -164,11 +164,11 @@ private slots:
             click(&w, QStringLiteral("Transaksi Bulanan"));
             QCOMPARE(monthlyOpened, 1);
 
-            QCOMPARE(column(w.paymentGrid, QStringLiteral("ket1")),
+            QCOMPARE(columnValues(w.paymentGrid, QStringLiteral("ket1")),
                      (QStringList{QStringLiteral("Pembayaran SPP Bulan Juli Angsuran Ke 1"),
                                   QStringLiteral("Pembayaran SPP Bulan Juli Angsuran Ke 2"),
                                   QStringLiteral("Pembayaran SPP Bulan Agustus")}));
-            QCOMPARE(column(w.paymentGrid, QStringLiteral("total")),
+            QCOMPARE(columnValues(w.paymentGrid, QStringLiteral("total")),
                      (QStringList{QStringLiteral("180000"), QStringLiteral("150000"), QStringLiteral("350000")}));
             QCOMPARE(w.paymentGrid->footerText(QStringLiteral("total")), QStringLiteral("Rp680.000"));
 
@@ -341,7 +341,7 @@ private slots:
             QVERIFY(!QFile::exists(pdf));
 
             w.visitBox->setValue(1);
-            QCOMPARE(column(w.paymentGrid, QStringLiteral("ket1")),
+            QCOMPARE(columnValues(w.paymentGrid, QStringLiteral("ket1")),
                      QStringList{QStringLiteral("Pembayaran SPP Bulan Juli")});
             QCOMPARE(w.receiptBox->text(), QStringLiteral("KW-LAMA"));
             click(&w, QStringLiteral("Print"));
