@@ -51,24 +51,28 @@ select f.kodethnpelajaran, f.kodeperiode, f.kodejenispembayaran,
 from public.qrpembayaransiswa f
 group by f.kodethnpelajaran, f.kodeperiode, f.kodejenispembayaran;
 
--- Paid per period, fee type and month (corrections included: their debet settles the bill).
-create or replace view public.qrtotalsudahdibayarbulanan as
-select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodebulan,
-       sum(d.debet)::double precision as total
+-- What the journal holds per period, fee type, month and item: paid (debet; corrections included, their
+-- debet settles the bill) and waived (potongan). The balance views below add it up by their own keys.
+create or replace view public.qrtotaldibayar as
+select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodebulan, d.kodeuraianpembayaran,
+       sum(d.debet)::double precision as total, sum(d.potongan)::double precision as potongan
 from public.tmtransaksi h
 join public.tdtransaksi d on d.kodemtransaksi = h.kode
 join public.tperiode p on p.kode = h.kodeperiode
 where d.ispembayaran
-group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodebulan;
+group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodebulan, d.kodeuraianpembayaran;
+
+-- Paid per period, fee type and month.
+create or replace view public.qrtotalsudahdibayarbulanan as
+select kodethnpelajaran, kodeperiode, kodejenispembayaran, kodebulan, sum(total)::double precision as total
+from public.qrtotaldibayar
+group by kodethnpelajaran, kodeperiode, kodejenispembayaran, kodebulan;
 
 -- Waived per period, fee type and month.
 create or replace view public.qrtotalpotonganbulanan as
-select h.kodeperiode, d.kodejenispembayaran, d.kodebulan,
-       sum(d.potongan)::double precision as potongan
-from public.tmtransaksi h
-join public.tdtransaksi d on d.kodemtransaksi = h.kode
-where d.ispembayaran
-group by h.kodeperiode, d.kodejenispembayaran, d.kodebulan;
+select kodeperiode, kodejenispembayaran, kodebulan, sum(potongan)::double precision as potongan
+from public.qrtotaldibayar
+group by kodeperiode, kodejenispembayaran, kodebulan;
 
 -- Due per fee line (per-item fees).
 create or replace view public.qrtotalbelumdibayarperitem as
@@ -79,73 +83,41 @@ group by f.kodethnpelajaran, f.kodeperiode, f.kodejenispembayaran, f.kodeuraianp
 
 -- Paid per period, fee type and item, whatever the month.
 create or replace view public.qrtotalsudahdibayarperitem as
-select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran,
-       sum(d.debet)::double precision as total
-from public.tmtransaksi h
-join public.tdtransaksi d on d.kodemtransaksi = h.kode
-join public.tperiode p on p.kode = h.kodeperiode
-where d.ispembayaran
-group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran;
+select kodethnpelajaran, kodeperiode, kodejenispembayaran, kodeuraianpembayaran, sum(total)::double precision as total
+from public.qrtotaldibayar
+group by kodethnpelajaran, kodeperiode, kodejenispembayaran, kodeuraianpembayaran;
 
--- One row per payment action (the lines of one visit with one cancellation key and one ket1), for the
--- payment desk, its receipt and the SMS. kodedtransaksi (the action's first line) orders actions as made.
+-- One row per payment action (the lines of one visit with one cancellation key and one ket1) or
+-- correction, for the payment desk, its receipt and the SMS. Each action has one fee type and one month;
+-- per-item and voluntary actions also one item. kodedtransaksi (the action's first line) orders actions
+-- as they were made.
 create or replace view public.qrviewpembayaran as
 select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, h.ke, h.tgl, d.ket1,
        sum(d.debet)::double precision as total, h.nokwitansi, d.kodemtransaksi, d.kodepembatalan,
-       min(d.kode) as kodedtransaksi
+       min(d.kode) as kodedtransaksi, d.kodebulan,
+       (case when j.isperitem or j.issukarela then d.kodeuraianpembayaran else 0 end)::bigint as kodeuraianpembayaran,
+       coalesce(j.isbulanan, false) as isbulanan, coalesce(j.isangsuran, false) as isangsuran,
+       coalesce(j.isperitem, false) as isperitem, coalesce(j.issukarela, false) as issukarela
 from public.tmtransaksi h
 join public.tdtransaksi d on d.kodemtransaksi = h.kode
 join public.tperiode p on p.kode = h.kodeperiode
+left join public.tmjenispembayaran j on j.kode = d.kodejenispembayaran
 where d.ispembayaran
 group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, h.ke, h.tgl, d.ket1, h.nokwitansi,
-         d.kodemtransaksi, d.kodepembatalan;
+         d.kodemtransaksi, d.kodepembatalan, d.kodebulan,
+         (case when j.isperitem or j.issukarela then d.kodeuraianpembayaran else 0 end),
+         j.isbulanan, j.isangsuran, j.isperitem, j.issukarela;
 
 -- The payment actions and corrections of each kind of fee, for the payment windows' lists and the
 -- installment numbering.
 create or replace view public.qrviewbulanan as
-select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodebulan, h.tgl, d.ket1,
-       sum(d.debet)::double precision as total, h.ke, h.nokwitansi, d.kodemtransaksi, d.kodepembatalan,
-       min(d.kode) as kodedtransaksi
-from public.tmtransaksi h
-join public.tdtransaksi d on d.kodemtransaksi = h.kode
-join public.tperiode p on p.kode = h.kodeperiode
-join public.tmjenispembayaran j on j.kode = d.kodejenispembayaran
-where d.ispembayaran and j.isbulanan
-group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodebulan, h.tgl, d.ket1, h.ke, h.nokwitansi,
-         d.kodemtransaksi, d.kodepembatalan;
+select * from public.qrviewpembayaran where isbulanan;
 
 create or replace view public.qrviewangsuran as
-select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, h.tgl, d.ket1,
-       sum(d.debet)::double precision as total, h.ke, h.nokwitansi, d.kodemtransaksi, d.kodepembatalan,
-       min(d.kode) as kodedtransaksi
-from public.tmtransaksi h
-join public.tdtransaksi d on d.kodemtransaksi = h.kode
-join public.tperiode p on p.kode = h.kodeperiode
-join public.tmjenispembayaran j on j.kode = d.kodejenispembayaran
-where d.ispembayaran and j.isangsuran
-group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, h.tgl, d.ket1, h.ke, h.nokwitansi,
-         d.kodemtransaksi, d.kodepembatalan;
+select * from public.qrviewpembayaran where isangsuran;
 
 create or replace view public.qrviewperitem as
-select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran, h.tgl, d.ket1,
-       sum(d.debet)::double precision as total, h.ke, h.nokwitansi, d.kodemtransaksi, d.kodepembatalan,
-       min(d.kode) as kodedtransaksi
-from public.tmtransaksi h
-join public.tdtransaksi d on d.kodemtransaksi = h.kode
-join public.tperiode p on p.kode = h.kodeperiode
-join public.tmjenispembayaran j on j.kode = d.kodejenispembayaran
-where d.ispembayaran and j.isperitem
-group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran, h.tgl, d.ket1, h.ke,
-         h.nokwitansi, d.kodemtransaksi, d.kodepembatalan;
+select * from public.qrviewpembayaran where isperitem;
 
 create or replace view public.qrviewsukarela as
-select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran, h.tgl, d.ket1,
-       sum(d.debet)::double precision as total, h.ke, h.nokwitansi, d.kodemtransaksi, d.kodepembatalan,
-       min(d.kode) as kodedtransaksi
-from public.tmtransaksi h
-join public.tdtransaksi d on d.kodemtransaksi = h.kode
-join public.tperiode p on p.kode = h.kodeperiode
-join public.tmjenispembayaran j on j.kode = d.kodejenispembayaran
-where d.ispembayaran and j.issukarela
-group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran, h.tgl, d.ket1, h.ke,
-         h.nokwitansi, d.kodemtransaksi, d.kodepembatalan;
+select * from public.qrviewpembayaran where issukarela;
