@@ -162,6 +162,27 @@ private slots:
                                 "13072026-3"));
     }
 
+    // A cash entry (period 0, visit 0, receipt "xxx", not a fee line) is no payment at the desk and no part
+    // of any balance.
+    void cashEntriesStayOutOfThePaymentViews() {
+        Journal j;
+        const qint64 cash = j.school.insert("tmtransaksi", {{"tgl", j.day},
+                                                            {"kodeperiode", 0},
+                                                            {"ke", 0},
+                                                            {"nokwitansi", payment::cashReceiptNumber()},
+                                                            {"kodeuser", 1}});
+        j.school.insert("tdtransaksi", {{"kodemtransaksi", cash},
+                                        {"koderoot3", j.school.account},
+                                        {"kodejenispembayaran", j.school.spp},
+                                        {"kodebulan", 1},
+                                        {"debet", 500000},
+                                        {"ismasuk", true},
+                                        {"ispost", true}});
+        QCOMPARE(j.school.count(QStringLiteral("select count(*) from qrviewpembayaran")), 0);
+        QCOMPARE(j.school.count(QStringLiteral("select count(*) from qrtotaldibayar")), 0);
+        QCOMPARE(journal::nextVisitNumber(j.t.db(), j.ahmad, j.day), 1);
+    }
+
     // A refused payment writes nothing, not even the visit header.
     void refusedPaymentsWriteNothing_data() {
         QTest::addColumn<qint64>("amount");
