@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 Tftransaksibulanan::Tftransaksibulanan(Tftransaksipembayaran& desk, QWidget* parent)
     : QDialog(parent), typeBox(new LookupBox(this)), monthBox(new LookupBox(this)), amountBox(new MoneyBox(this)),
@@ -123,21 +124,21 @@ qint64 Tftransaksibulanan::month() const {
 
 void Tftransaksibulanan::typeChosen() {
     reloadFeeLines();
-    readBalance();
-    discountBox->setValue(double(m_balance.discounted));
-    amountBox->setValue(double(m_balance.open()));
+    showBalance(false);
     reloadPayments();
 }
 
 void Tftransaksibulanan::monthChosen() {
-    readBalance();
-    discountBox->setValue(double(m_balance.discounted));
-    amountBox->setValue(double(m_balance.open()));
+    showBalance(false);
 }
 
-void Tftransaksibulanan::readBalance() {
+void Tftransaksibulanan::showBalance(bool keepDiscount) {
     const journal::Visit visit = m_desk.visit();
     m_balance = journal::monthlyBalance(m_desk.modul().Connection, visit.year, visit.period, feeType(), month());
+    if (!keepDiscount)
+        discountBox->setValue(double(m_balance.discounted));
+    // A month settled beyond a tariff lowered later offers nothing rather than a negative amount.
+    amountBox->setValue(double(std::max<qint64>(m_balance.open(), 0)));
 }
 
 void Tftransaksibulanan::reloadFeeLines() {
@@ -201,8 +202,7 @@ void Tftransaksibulanan::pay() {
     }
     // What is left of the month; the discount box keeps what was typed.
     guarded(this, [this] {
-        readBalance();
-        amountBox->setValue(double(m_balance.open()));
+        showBalance(true);
         reloadPayments();
         m_desk.reloadPayments();
     });

@@ -46,7 +46,9 @@ private:
     qint64 feeType() const;
     // The chosen month, or the first of the list while none is chosen.
     qint64 month() const;
-    void readBalance();
+    // Reads due, paid and waived for the type and month; the amount box offers what is still open, the
+    // discount box (unless kept) shows what was waived.
+    void showBalance(bool keepDiscount);
     void reloadFeeLines();
     void reloadPayments();
 
