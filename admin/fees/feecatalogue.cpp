@@ -7,7 +7,7 @@
 
 namespace fees {
 
-namespace {
+namespace catalogue {
 db::Params lineParams(const FeeLine& line) {
     return {{QStringLiteral("p"), line.period}, {QStringLiteral("j"), line.type}, {QStringLiteral("u"), line.item}};
 }
@@ -15,10 +15,20 @@ db::Params lineParams(const FeeLine& line) {
 const QString lineCondition =
     QStringLiteral(" where kodeperiode=:p and kodejenispembayaran=:j and kodeuraianpembayaran=:u");
 
-bool exists(db::Database& database, const QString& sql, qint64 key) {
-    return db::queryValue(database, sql, {{QStringLiteral("k"), key}}).toBool();
+// Whether a tariff, per-student amount or journal line names the key in `column` (one of our own column
+// names, the same in the three tables).
+bool namedAnywhere(db::Database& database, const QString& column, qint64 key) {
+    const QString named = QStringLiteral(" where ") + column + QStringLiteral("=:k");
+    return db::queryValue(database,
+                          QStringLiteral("select exists(select 1 from tspembayaran") + named +
+                              QStringLiteral(" and kode<>0) or exists(select 1 from tspembayaranpersiswa") + named +
+                              QStringLiteral(") or exists(select 1 from tdtransaksi") + named + QLatin1Char(')'),
+                          {{QStringLiteral("k"), key}})
+        .toBool();
 }
-} // namespace
+} // namespace catalogue
+
+using namespace catalogue;
 
 CopyOutcome copyTariffs(db::Database& database, qint64 fromYear, qint64 toYear) {
     db::Transaction transaction(database);
@@ -85,19 +95,11 @@ void removePersonalAmount(db::Database& database, const FeeLine& line) {
 }
 
 bool feeTypeInUse(db::Database& database, qint64 type) {
-    return exists(database,
-                  QStringLiteral("select exists(select 1 from tspembayaran where kodejenispembayaran=:k and kode<>0) "
-                                 "or exists(select 1 from tspembayaranpersiswa where kodejenispembayaran=:k) "
-                                 "or exists(select 1 from tdtransaksi where kodejenispembayaran=:k)"),
-                  type);
+    return namedAnywhere(database, QStringLiteral("kodejenispembayaran"), type);
 }
 
 bool feeItemInUse(db::Database& database, qint64 item) {
-    return exists(database,
-                  QStringLiteral("select exists(select 1 from tspembayaran where kodeuraianpembayaran=:k and kode<>0) "
-                                 "or exists(select 1 from tspembayaranpersiswa where kodeuraianpembayaran=:k) "
-                                 "or exists(select 1 from tdtransaksi where kodeuraianpembayaran=:k)"),
-                  item);
+    return namedAnywhere(database, QStringLiteral("kodeuraianpembayaran"), item);
 }
 
 } // namespace fees

@@ -6,7 +6,9 @@
 #include "common/formrows.h"
 #include "common/headingpanel.h"
 #include "common/lookupbox.h"
+#include "database/queries.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,6 +21,12 @@ Tfduplikatsettingpembayaran::Tfduplikatsettingpembayaran(Tfmodul& modul, qint64 
     sourceYearBox->setObjectName(QStringLiteral("cxLookupComboBox1"));
     sourceYearBox->setMinimumWidth(180);
     sourceYearBox->bind(&m_modul.adothnpelajaran, QStringLiteral("kode"), QStringLiteral("thnpelajaran"));
+    // Shown so that nobody copies into a year other than the one they meant.
+    targetYearBox = rows->add(QStringLiteral("Ke Thn Pelajaran :"), new QLineEdit(this));
+    targetYearBox->setObjectName(QStringLiteral("thnpelajaranlogin"));
+    targetYearBox->setReadOnly(true);
+    targetYearBox->setFocusPolicy(Qt::NoFocus);
+    targetYearBox->setMaximumWidth(180);
     auto* buttons = new ButtonPanel(this);
     copyButton = buttons->addButton(QStringLiteral("btnduplikat"), QStringLiteral("Duplikat"));
     buttons->addStretch();
@@ -44,6 +52,10 @@ void Tfduplikatsettingpembayaran::showEvent(QShowEvent* event) {
     guarded(this, [this] {
         m_modul.adothnpelajaran.requery(m_modul.Connection,
                                         QStringLiteral("select * from tmthnpelajaran order by kode"));
+        targetYearBox->setText(db::queryValue(m_modul.Connection,
+                                              QStringLiteral("select thnpelajaran from tmthnpelajaran where kode=:y"),
+                                              {{QStringLiteral("y"), m_year}})
+                                   .toString());
     });
     sourceYearBox->setFocus();
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class LookupBox;
+class QLineEdit;
 class QPushButton;
 class Tfmodul;
 
@@ -13,6 +14,7 @@ public:
     Tfduplikatsettingpembayaran(Tfmodul& modul, qint64 loginYear, QWidget* parent = nullptr);
 
     LookupBox* sourceYearBox;
+    QLineEdit* targetYearBox; // the login year, which receives the copy
     QPushButton* copyButton;
     QPushButton* closeButton;
 

@@ -8,7 +8,7 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 
-namespace {
+namespace feetypewindow {
 // The level-3 accounts with their groups, the placeholder first as the empty choice.
 const QString accountsSql = QStringLiteral(
     "select a.kode, coalesce(g1.root1, '') as root1, coalesce(g2.root2, '') as root2, a.root3 "
@@ -37,7 +37,9 @@ editor::Config feeTypeConfig(Tfmodul& modul) {
     c.size = QSize(560, 480);
     return c;
 }
-} // namespace
+} // namespace feetypewindow
+
+using namespace feetypewindow;
 
 Tfmjenispembayaran::Tfmjenispembayaran(Tfmodul& modul, QWidget* parent)
     : MasterEditor(modul.Connection, feeTypeConfig(modul), parent), m_modul(modul) {

@@ -2,7 +2,7 @@
 #include "admin/fees/feecatalogue.h"
 #include "common/dialogs.h"
 
-namespace {
+namespace feeitemwindow {
 editor::Config feeItemConfig() {
     editor::Config c;
     c.objectName = QStringLiteral("fmuraianpembayaran");
@@ -21,7 +21,9 @@ editor::Config feeItemConfig() {
     c.size = QSize(560, 460);
     return c;
 }
-} // namespace
+} // namespace feeitemwindow
+
+using namespace feeitemwindow;
 
 Tfmuraianpembayaran::Tfmuraianpembayaran(db::Database& database, QWidget* parent)
     : MasterEditor(database, feeItemConfig(), parent) {}

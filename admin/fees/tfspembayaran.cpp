@@ -3,7 +3,7 @@
 #include "admin/fees/feecatalogue.h"
 #include "common/dialogs.h"
 
-namespace {
+namespace tariffwindow {
 editor::Config tariffConfig(Tfmodul& modul, qint64 year) {
     using editor::Field;
     editor::Config c;
@@ -43,7 +43,9 @@ editor::Config tariffConfig(Tfmodul& modul, qint64 year) {
     c.size = QSize(720, 520);
     return c;
 }
-} // namespace
+} // namespace tariffwindow
+
+using namespace tariffwindow;
 
 Tfspembayaran::Tfspembayaran(Tfmodul& modul, qint64 loginYear, QWidget* parent)
     : MasterEditor(modul.Connection, tariffConfig(modul, loginYear), parent), m_modul(modul), m_year(loginYear) {}

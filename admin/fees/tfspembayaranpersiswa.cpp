@@ -16,12 +16,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
+namespace persiswawindow {
 QLineEdit* readOnlyBox(QWidget* parent, const QString& name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
+    box->setMinimumWidth(260);
     return box;
 }
 
@@ -39,7 +40,9 @@ QWidget* page(QStackedWidget* pages, QWidget* top, DataGrid* grid, ButtonPanel* 
     pages->addWidget(w);
     return w;
 }
-} // namespace
+} // namespace persiswawindow
+
+using namespace persiswawindow;
 
 Tfspembayaranpersiswa::Tfspembayaranpersiswa(db::Database& database, QWidget* parent)
     : QDialog(parent), m_db(database) {

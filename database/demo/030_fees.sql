@@ -2,23 +2,14 @@
 -- tariffs for every class of both demo years and two students paying their own amounts.
 -- Safe to run again: every row has a fixed key and existing rows are left alone.
 
--- Income accounts the fee types are booked to (keys well above the starting chart, so that a chart
--- entered by hand keeps its own numbers).
-insert into public.troot3 (kode, kodetroot2, root3, isdelete) values
-    (4101, 6, 'Pendapatan SPP', false),
-    (4102, 6, 'Pendapatan Syahriah', false),
-    (4103, 6, 'Pendapatan Uang Gedung', false),
-    (4104, 6, 'Pendapatan Daftar Ulang', false),
-    (4105, 7, 'Pendapatan Infaq', false)
-on conflict (kode) do nothing;
-
+-- Accounts from the demo chart of accounts: SPP 15, Daftar Ulang 16, Uang Gedung 17, Syahriah 19, Infaq 21.
 insert into public.tmjenispembayaran (kode, koderoot3, jenispembayaran, isbulanan, isangsuran, isperitem, issukarela,
                                       isdelete) values
-    (1, 4101, 'SPP', true, false, false, false, false),
-    (2, 4102, 'Syahriah', true, false, false, false, false),
-    (3, 4103, 'Uang Gedung', false, true, false, false, false),
-    (4, 4104, 'Daftar Ulang', false, false, true, false, false),
-    (5, 4105, 'Infaq', false, false, false, true, false)
+    (1, 15, 'SPP', true, false, false, false, false),
+    (2, 19, 'Syahriah', true, false, false, false, false),
+    (3, 17, 'Uang Gedung', false, true, false, false, false),
+    (4, 16, 'Daftar Ulang', false, false, true, false, false),
+    (5, 21, 'Infaq', false, false, false, true, false)
 on conflict (kode) do nothing;
 
 insert into public.tmuraianpembayaran (kode, norek, uraianpembayaran, isdelete) values

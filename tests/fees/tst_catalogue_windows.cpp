@@ -389,6 +389,7 @@ private Q_SLOTS:
 
         Tfduplikatsettingpembayaran w(o.modul, year3);
         w.show();
+        QCOMPARE(w.targetYearBox->text(), QStringLiteral("2027/2028"));
         click(&w, QStringLiteral("Duplikat"));
         pick(w.sourceYearBox, QStringLiteral("2026/2027"));
         click(&w, QStringLiteral("Duplikat"));
@@ -405,6 +406,26 @@ private Q_SLOTS:
         QCOMPARE(dialogs.messages.at(1).kind, QStringLiteral("information"));
         QCOMPARE(dialogs.messages.at(3).kind, QStringLiteral("warning"));
         QCOMPARE(count(o.d(), tariffsOf, {{QStringLiteral("y"), year3}}), 2);
+    }
+
+    // A connection lost while the window is open is reported, and nothing is written.
+    void lostConnectionIsReported() {
+        FakeDialogs dialogs;
+        Office o;
+        o.s.tariff(o.s.year1, o.s.vii, o.s.reguler, o.s.spp, o.s.sppItem, 100000);
+        Tfspembayaranpersiswa students(o.d());
+        students.show();
+        Tfduplikatsettingpembayaran copy(o.modul, o.s.year2);
+        copy.show();
+        pick(copy.sourceYearBox, QStringLiteral("2025/2026"));
+        const qint64 pid = count(o.d(), QStringLiteral("select pg_backend_pid()"));
+        auto other = o.t.connectAgain(QStringLiteral("killer"));
+        db::exec(*other, QStringLiteral("select pg_terminate_backend(:p)"), {{QStringLiteral("p"), pid}});
+
+        click(&students, QStringLiteral("Cari"));
+        click(&copy, QStringLiteral("Duplikat"));
+        QCOMPARE(dialogs.texts(), QStringList(2, QStringLiteral("Koneksi ke server Terputus!")));
+        QCOMPARE(count(*other, QStringLiteral("select count(*) from tspembayaran where kode<>0")), 1);
     }
 
     // The ribbon's commands open the catalogue windows; the tariff window works in the login year.
