@@ -7,7 +7,6 @@
 #include "database/queries.h"
 #include "database/searchpattern.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQueryModel>
@@ -88,7 +87,7 @@ StudentPicker::StudentPicker(db::Database& database, qint64 yearKey, const Picke
     layout->addWidget(buttons);
     resize(640, 480);
 
-    edtcari->installEventFilter(this);
+    cxGrid1->enterFrom(edtcari);
     connect(btncari, &QPushButton::clicked, this, &StudentPicker::btncariClick);
     connect(edtcari, &QLineEdit::returnPressed, this, &StudentPicker::btncariClick);
     connect(cxGrid1, &DataGrid::activated, this, &StudentPicker::btnokClick);
@@ -140,19 +139,6 @@ void StudentPicker::btnokClick() {
     if (m_handBack)
         guarded(this, [&] { m_handBack(barcode); });
     accept();
-}
-
-bool StudentPicker::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtcari && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Down || key == Qt::Key_PageDown) && cxGrid1->rowCount() > 0) {
-            if (cxGrid1->currentRow() < 0)
-                cxGrid1->setCurrentRow(0);
-            cxGrid1->view()->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 StudentPicker* makeStudentPicker(PickerKind kind, db::Database& database, qint64 yearKey,

@@ -74,4 +74,28 @@ QList<qint64> insertRows(Database& database, const QString& table, const QList<Q
     return keys;
 }
 
+int updateRow(Database& database, const QString& table, qint64 key, const QVariantMap& values) {
+    requireIdentifier(table);
+    if (values.isEmpty())
+        return queryValue(database,
+                          QStringLiteral("select count(*) from ") + table + QStringLiteral(" where kode=:kode"),
+                          {{QStringLiteral("kode"), key}})
+            .toInt();
+    QStringList assignments;
+    Params params;
+    int i = 0;
+    for (auto it = values.cbegin(); it != values.cend(); ++it, ++i) {
+        requireIdentifier(it.key());
+        const QString holder = QStringLiteral("v%1").arg(i);
+        assignments << it.key() + QStringLiteral("=:") + holder;
+        params.append({holder, it.value()});
+    }
+    params.append({QStringLiteral("kode"), key});
+    return exec(database,
+                QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments.join(QLatin1Char(',')) +
+                    QStringLiteral(" where kode=:kode"),
+                params)
+        .numRowsAffected();
+}
+
 } // namespace db

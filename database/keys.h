@@ -20,6 +20,10 @@ QList<qint64> insertRows(Database& database, const QString& table, const QList<Q
 // a check and the inserts that follow it see no insert from another workstation in between.
 void lockKeys(Database& database, const QString& table);
 
+// Sets the given columns of the row with this key; returns how many rows changed (0: the row is gone).
+// An empty map changes nothing and only tells whether the row is there. Joins an open Transaction.
+int updateRow(Database& database, const QString& table, qint64 key, const QVariantMap& values);
+
 // The key the next insert into the table would get (for windows that show it beforehand).
 qint64 nextKey(Database& database, const QString& table);
 

@@ -3,6 +3,8 @@
 #include "admin/core/tfmodul.h"
 #include "admin/fees/enterkeys.h"
 #include "admin/fees/tftransaksibulanan.h"
+#include "admin/reports/schoolidentity.h"
+#include "admin/reports/schoolidentity.h"
 #include "common/buttonpanel.h"
 #include "common/datagrid.h"
 #include "common/dialogs.h"
@@ -285,9 +287,7 @@ void Tftransaksipembayaran::cancelPayment() {
 
 reports::Receipt Tftransaksipembayaran::receipt() {
     reports::Receipt r;
-    const auto identity = db::queryRows(m_modul.Connection, QStringLiteral("select * from tidentitas where kode=1"));
-    if (!identity.isEmpty())
-        r.school = report::schoolHeaderFrom(identity.first());
+    r.school = reports::schoolIdentity(m_modul.Connection);
     // The receipt is of the listed payments: their visit's stored number and date.
     if (payments.rowCount() > 0) {
         const QSqlRecord first = payments.record(0);
