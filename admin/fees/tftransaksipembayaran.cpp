@@ -4,7 +4,6 @@
 #include "admin/fees/enterkeys.h"
 #include "admin/fees/tftransaksibulanan.h"
 #include "admin/reports/schoolidentity.h"
-#include "admin/reports/schoolidentity.h"
 #include "common/buttonpanel.h"
 #include "common/datagrid.h"
 #include "common/dialogs.h"
