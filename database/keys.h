@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -11,6 +12,9 @@ namespace db {
 // The key is read and used under a per-table lock held to the end of the transaction, so two
 // workstations inserting at the same moment get different keys. Joins an open Transaction.
 qint64 insertRow(Database& database, const QString& table, const QVariantMap& values);
+
+// Several rows with the same columns in one statement, under the same lock: consecutive keys, in order.
+QList<qint64> insertRows(Database& database, const QString& table, const QList<QVariantMap>& rows);
 
 // Takes the table's key lock until the enclosing transaction ends (insertRow takes the same lock), so
 // a check and the inserts that follow it see no insert from another workstation in between.
