@@ -158,6 +158,8 @@ MasterEditor::MasterEditor(db::Database& database, editor::Config config, QWidge
     connect(btnbatal, &QPushButton::clicked, this, &MasterEditor::btnbatalClick);
     connect(btnhapus, &QPushButton::clicked, this, &MasterEditor::btnhapusClick);
     connect(btnkeluar, &QPushButton::clicked, this, &MasterEditor::btnkeluarClick);
+    // Whichever window or check finds the connection dead, this editor closes its list and offers "Keluar".
+    connect(&m_db, &db::Database::connectionLost, this, &MasterEditor::closeList);
     connect(grid, &DataGrid::activated, this, [this](int) {
         if (state() == State::Browsing && btnedit->isVisible() && btnedit->isEnabled())
             btneditClick();
@@ -291,20 +293,33 @@ bool MasterEditor::checkConnection() {
     return false;
 }
 
-void MasterEditor::connectionLost() {
+void MasterEditor::closeList() {
+    m_inputLost = m_inputLost || (m_listOpen && (m_mode == State::Inserting || m_mode == State::Editing));
     pgmaster.clear();
     m_listOpen = false;
     setMode(State::Browsing);
     isnew = false;
     SetButtons();
-    Dialogs::instance().warning(this, QStringLiteral("Koneksi ke server Terputus!"));
+}
+
+void MasterEditor::connectionLost() {
+    closeList();
+    QString text = db::lostMessage;
+    if (m_inputLost)
+        text += QStringLiteral("\nData yang sedang diisi belum tersimpan.");
+    m_inputLost = false;
+    Dialogs::instance().warning(this, text);
+}
+
+bool MasterEditor::run(const std::function<void()>& action) {
+    return guarded(this, action, [this] { connectionLost(); });
 }
 
 void MasterEditor::FormShow() {
     setMode(State::Browsing);
     if (!checkConnection())
         return;
-    guarded(this, [this] { RefreshList(); });
+    run([this] { RefreshList(); });
     SetButtons();
 }
 
@@ -384,7 +399,7 @@ void MasterEditor::btneditClick() {
         return;
     const qint64 key = currentKey();
     bool found = false;
-    const bool ok = guarded(this, [&] {
+    const bool ok = run([&] {
         const QList<QSqlRecord> row = db::queryRows(m_db, m_config.rowSql, {{QStringLiteral("kode"), key}});
         found = !row.isEmpty();
         if (found)
@@ -394,7 +409,7 @@ void MasterEditor::btneditClick() {
         return;
     if (!found) {
         // Deleted at another workstation meanwhile: show the list as it is now.
-        guarded(this, [this] { RefreshList(); });
+        run([this] { RefreshList(); });
         SetButtons();
         return;
     }
@@ -415,7 +430,7 @@ void MasterEditor::btnsimpanClick() {
         return;
     qint64 key = m_editKey;
     bool refused = false;
-    const bool saved = guarded(this, [&] {
+    const bool saved = run([&] {
         if (!checkBeforeSave()) {
             refused = true;
             return;
@@ -430,7 +445,7 @@ void MasterEditor::btnsimpanClick() {
         return; // the row stays in insert or edit
     setMode(State::Browsing);
     isnew = false;
-    guarded(this, [this] { RefreshList(); });
+    run([this] { RefreshList(); });
     for (int row = 0; row < grid->rowCount(); ++row)
         if (grid->value(row, QStringLiteral("kode")).toLongLong() == key) {
             grid->setCurrentRow(row);
@@ -458,7 +473,7 @@ void MasterEditor::btnhapusClick() {
         return;
     if (!checkConnection())
         return;
-    guarded(this, [&] {
+    run([&] {
         deleteRecord(key);
         RefreshList();
     });

@@ -40,14 +40,6 @@ void twoWindows(WindowRegistry& registry) {
     registry.add(QStringLiteral("Tfsetserversms"), [](const WindowContext&) { return new QDialog; });
 }
 
-QStringList visiblePages(const Desk& desk) {
-    QStringList names;
-    for (int i = 0; i < desk.w->AdvToolBarPager1->count(); ++i)
-        if (desk.w->AdvToolBarPager1->isTabVisible(i))
-            names << desk.w->AdvToolBarPager1->widget(i)->objectName();
-    return names;
-}
-
 qint64 addUserWithoutRights(db::Database& d, const QString& usr, const QString& pwd, bool deleted = false) {
     return db::insertRow(d, QStringLiteral("tuser"),
                          {{QStringLiteral("usr"), usr},
@@ -69,12 +61,12 @@ private Q_SLOTS:
         Desk desk(twoWindows);
         useraccounts::createUser(desk.t.db(), QStringLiteral("ADMIN"), QStringLiteral("Bapak Admin"),
                                  QStringLiteral("RAHASIA"));
-        QCOMPARE(visiblePages(desk), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
         desk.login(QStringLiteral("  admin "), QStringLiteral(" rahasia  "));
         QCOMPARE(desk.w->windowTitle(), QStringLiteral("Kalvoro - [2026/2027]"));
         QCOMPARE(desk.w->statusUser->text(), QStringLiteral("Nama Pengguna : Bapak Admin"));
         QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Logout"));
-        QCOMPARE(visiblePages(desk).size(), 16);
+        QCOMPARE(desk.visiblePages().size(), 16);
         QCOMPARE(desk.w->session.kodethnpelajaranlogin, desk.year);
         QVERIFY(dialogs.messages.isEmpty());
         // The stored password is a hash, never the text.
@@ -107,7 +99,7 @@ private Q_SLOTS:
             db::RunCommand(desk.t.db(), QStringLiteral("update tuser set isdelete=true where kode=:k"),
                            {{QStringLiteral("k"), key}});
         desk.login(user, pass);
-        QCOMPARE(visiblePages(desk), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
         QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Login"));
         QCOMPARE(desk.w->windowTitle(), QStringLiteral("Marendal"));
         QVERIFY(!desk.w->session.loggedIn);
@@ -142,7 +134,7 @@ private Q_SLOTS:
         addUserWithoutRights(desk.t.db(), QStringLiteral("TAMU"), password::hash(QStringLiteral("tamu")));
         desk.login(QStringLiteral("tamu"), QStringLiteral("tamu"));
         QVERIFY(desk.w->session.loggedIn);
-        QCOMPARE(visiblePages(desk), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
     }
 
     void hiddenAdminPageKeepsTheRightsWindowOutOfReach() {
@@ -161,7 +153,7 @@ private Q_SLOTS:
         QVERIFY(!desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar5"))->isHidden());
         // The quick command to the same window follows the page's right.
         QVERIFY(!desk.w->AdvQuickAccessToolBar1->button(QStringLiteral("btnqserversms"))->isEnabled());
-        QVERIFY(visiblePages(desk).contains(QStringLiteral("AdvPage16")));
+        QVERIFY(desk.visiblePages().contains(QStringLiteral("AdvPage16")));
     }
 
     void logoutAsksAndClosesThePages() {
@@ -171,11 +163,11 @@ private Q_SLOTS:
         desk.login(QStringLiteral("admin"), QStringLiteral("x"));
         dialogs.answers = {false, true};
         desk.w->btnlogin->trigger();
-        QCOMPARE(visiblePages(desk).size(), 16);
+        QCOMPARE(desk.visiblePages().size(), 16);
         desk.w->btnlogin->trigger();
         QCOMPARE(dialogs.texts(QStringLiteral("confirm")),
                  QStringList(2, QStringLiteral("Anda Ingin Ganti Pengguna?")));
-        QCOMPARE(visiblePages(desk), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
         QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Login"));
         // The login values stay until the next login.
         QCOMPARE(desk.w->session.kodethnpelajaranlogin, desk.year);
@@ -227,7 +219,7 @@ private Q_SLOTS:
                  {{QStringLiteral("d"), desk.t.name()}});
         // The next window action notices it; the main window goes back to "Connect DB".
         QVERIFY(!desk.modul.IsConnected());
-        QCOMPARE(visiblePages(desk), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
         QVERIFY(!desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar2"))->isHidden());
         QVERIFY(desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar3"))->isHidden());
         QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Login"));
