@@ -28,6 +28,15 @@ qint64 nextKey(Database& database, const QString& table) {
     return queryValue(database, QStringLiteral("select coalesce(max(kode),0)+1 from ") + table).toLongLong();
 }
 
+void lockTable(Database& database, const QString& table) {
+    requireIdentifier(table);
+    if (database.transactionDepth() == 0)
+        throw Error(QStringLiteral("Kunci tabel %1 hanya berlaku di dalam transaksi.").arg(table));
+    // "public.tmkelas" and "tmkelas" are one table and must share one lock.
+    exec(database, QStringLiteral("select pg_advisory_xact_lock(hashtext(:t))"),
+         {{QStringLiteral("t"), bareTable(table)}});
+}
+
 qint64 insertRow(Database& database, const QString& table, const QVariantMap& values) {
     requireIdentifier(table);
     QStringList columns{QStringLiteral("kode")};
@@ -43,9 +52,7 @@ qint64 insertRow(Database& database, const QString& table, const QVariantMap& va
     }
 
     Transaction transaction(database);
-    // "public.tmkelas" and "tmkelas" are one table and must share one lock.
-    exec(database, QStringLiteral("select pg_advisory_xact_lock(hashtext(:t))"),
-         {{QStringLiteral("t"), bareTable(table)}});
+    lockTable(database, table);
     const qint64 key = nextKey(database, table);
     params.prepend({QStringLiteral("kode"), key});
     exec(database,
