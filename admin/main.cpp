@@ -5,6 +5,7 @@
 #include "admin/core/tfmodul.h"
 #include "admin/core/useraccounts.h"
 #include "admin/core/windowregistry.h"
+#include "admin/fees/feewindows.h"
 #include "admin/students/studentwindows.h"
 #include "common/dialogs.h"
 #include "database/dberror.h"
@@ -109,6 +110,7 @@ int main(int argc, char* argv[]) {
     registerCoreWindows(registry);
     registerStudentWindows(registry);
     registerAccountingWindows(registry);
+    registerFeeWindows(registry);
     Tfmain fmain(fmodul, folder, registry);
     fmain.showMaximized();
     fmain.Reconnect();

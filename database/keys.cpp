@@ -28,8 +28,9 @@ qint64 nextKey(Database& database, const QString& table) {
     return queryValue(database, QStringLiteral("select coalesce(max(kode),0)+1 from ") + table).toLongLong();
 }
 
-void lockTable(Database& database, const QString& table) {
+void lockKeys(Database& database, const QString& table) {
     requireIdentifier(table);
+    // Outside a transaction the lock would end with this one statement and guard nothing.
     if (database.transactionDepth() == 0)
         throw Error(QStringLiteral("Kunci tabel %1 hanya berlaku di dalam transaksi.").arg(table));
     // "public.tmkelas" and "tmkelas" are one table and must share one lock.
@@ -52,7 +53,7 @@ qint64 insertRow(Database& database, const QString& table, const QVariantMap& va
     }
 
     Transaction transaction(database);
-    lockTable(database, table);
+    lockKeys(database, table);
     const qint64 key = nextKey(database, table);
     params.prepend({QStringLiteral("kode"), key});
     exec(database,

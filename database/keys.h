@@ -12,9 +12,9 @@ namespace db {
 // workstations inserting at the same moment get different keys. Joins an open Transaction.
 qint64 insertRow(Database& database, const QString& table, const QVariantMap& values);
 
-// Takes the table's insert lock until the open Transaction ends (the lock insertRow takes). A check that
-// must hold for the insert (a name not taken yet) is made after this, in the same transaction.
-void lockTable(Database& database, const QString& table);
+// Takes the table's key lock until the enclosing transaction ends (insertRow takes the same lock), so
+// a check and the inserts that follow it see no insert from another workstation in between.
+void lockKeys(Database& database, const QString& table);
 
 // The key the next insert into the table would get (for windows that show it beforehand).
 qint64 nextKey(Database& database, const QString& table);

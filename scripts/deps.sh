@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libgl-dev qt6-multimedia-dev
     libxlsxwriter-dev libfreexl-dev fonts-dejavu-core
     postgresql postgresql-client
-    libsodium-dev
+    libsodium-dev libpq-dev
     xvfb xauth poppler-utils
     zbar-tools unrtf python3-openpyxl python3-xlwt
 )

@@ -1,11 +1,13 @@
-#include "database/inifile.h"
 #include "updater/commandline.h"
 #include "database/database.h"
 #include "database/dberror.h"
+#include "database/inifile.h"
+#include "database/queries.h"
 #include "updater/connectionfile.h"
 #include "updater/schemaupgrade.h"
 #include "updater/scriptrunner.h"
 #include "updater/scriptsplitter.h"
+#include "updater/scripttext.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -36,8 +38,11 @@ const char* const helpIntro =
     "Kestrum menjalankan script update SQL pada database Kalvoro.\n"
     "\n"
     "  kestrum                          membuka jendela SQL Update\n"
-    "  kestrum --run FILE [koneksi]     menjalankan script FILE, perintah demi perintah\n"
-    "  kestrum --upgrade DIR [koneksi]  menerapkan berkas skema NNN_*.sql dari DIR yang belum tercatat\n"
+    "  kestrum --run FILE [koneksi] [--timeout DETIK]\n"
+    "                                   menjalankan script FILE, perintah demi perintah; dengan --timeout\n"
+    "                                   perintah yang berjalan lebih lama dihentikan dan script berhenti\n"
+    "  kestrum --upgrade DIR [koneksi]  menerapkan berkas skema NNN_*.sql dari DIR yang belum tercatat,\n"
+    "                                   lalu berkas DIR/views/NNN_*.sql bila ada yang baru atau berubah\n"
     "\n"
     "Koneksi: --host, --port, --dbname, --user, atau --config FILE (INI seperti\n"
     "config/connecttoserverdatabase.ini); tanpa keduanya dibaca config/connecttoserverdatabase.ini\n"
@@ -45,8 +50,9 @@ const char* const helpIntro =
     "berkas INI, lalu dari PGPASSWORD; tidak pernah dari baris perintah. Host boleh berupa folder socket\n"
     "(diawali \"/\").\n"
     "\n"
-    "Kode keluar: 0 berhasil, 1 ada perintah yang gagal, 2 salah pemakaian, berkas tidak terbaca\n"
-    "atau koneksi gagal.";
+    "Kode keluar: 0 berhasil, 1 ada perintah yang gagal, 2 salah pemakaian, berkas tidak terbaca,\n"
+    "koneksi gagal, atau berkas ditolak sebelum dijalankan (mis. berkas skema yang sudah diterapkan\n"
+    "ternyata berubah).";
 
 struct Options {
     QCommandLineOption run{QStringLiteral("run"), QStringLiteral("Script update yang dijalankan."),
@@ -59,6 +65,9 @@ struct Options {
     QCommandLineOption dbname{QStringLiteral("dbname"), QStringLiteral("Nama database."), QStringLiteral("D")};
     QCommandLineOption user{QStringLiteral("user"), QStringLiteral("User database (postgres)."), QStringLiteral("U")};
     QCommandLineOption config{QStringLiteral("config"), QStringLiteral("Berkas INI koneksi."), QStringLiteral("FILE")};
+    QCommandLineOption timeout{QStringLiteral("timeout"),
+                               QStringLiteral("Batas waktu setiap perintah SQL, dalam detik (statement_timeout)."),
+                               QStringLiteral("DETIK")};
 };
 
 int usageError(const QString& text) {
@@ -101,6 +110,11 @@ std::optional<db::ConnectionSettings> connectionSettings(const QCommandLineParse
 
     db::ConnectionSettings settings;
     settings.host = file.host.trimmed();
+    // An empty host would mean the local socket, which is not what "localhost" in the README promises.
+    if (settings.host.isEmpty()) {
+        usageError(QStringLiteral("Alamat IP Server kosong (host); berikan --host atau host= di berkas INI."));
+        return std::nullopt;
+    }
     try {
         settings.port = db::portNumber(file.port);
     } catch (const db::Error& e) {
@@ -126,14 +140,18 @@ int runFile(db::Database& database, const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return usageError(QStringLiteral("berkas %1 tidak dapat dibaca.").arg(path));
-    const QString script = db::decodeText(file.readAll());
-    if (script.trimmed().isEmpty())
+    const ScriptText script = decodeScript(file.readAll());
+    if (!script.ok()) {
+        say(errStream(), QStringLiteral("kestrum: %1: %2").arg(path, script.refusal));
+        return ExitRefused;
+    }
+    const QList<SqlStatement> statements = splitScript(script.text);
+    if (statements.isEmpty())
         return usageError(QStringLiteral("Update SQl Masih Kosong (%1).").arg(path));
-    const QList<SqlStatement> statements = splitScript(script);
-    const ScriptResult result = runScript(database, statements);
+    const ScriptResult result = runScript(nativeConnection(database), statements);
     if (!result.ok) {
         say(errStream(), QStringLiteral("kestrum: %1: %2").arg(path, result.describe()));
-        return ExitStatementFailed;
+        return result.refused ? ExitRefused : ExitStatementFailed;
     }
     say(outStream(), QStringLiteral("Update Sukses (%1 perintah).").arg(statements.size()));
     return ExitOk;
@@ -142,7 +160,7 @@ int runFile(db::Database& database, const QString& path) {
 int upgrade(db::Database& database, const QString& folder) {
     if (!QFileInfo(folder).isDir())
         return usageError(QStringLiteral("folder skema %1 tidak ada.").arg(folder));
-    const QStringList files = schemaFiles(folder);
+    const QList<SchemaFile> files = schemaFiles(folder);
     if (files.isEmpty())
         return usageError(QStringLiteral("folder %1 tidak berisi berkas NNN_*.sql.").arg(folder));
     try {
@@ -151,6 +169,13 @@ int upgrade(db::Database& database, const QString& folder) {
         switch (result.status) {
         case UpgradeResult::Unreadable:
             return usageError(QStringLiteral("berkas %1 tidak dapat dibaca: %2").arg(result.file, result.message));
+        case UpgradeResult::Refused:
+            say(errStream(),
+                QStringLiteral("kestrum: ") + (result.message.isEmpty()
+                                                   ? QStringLiteral("%1 ditolak, tidak ada berkas yang diterapkan: %2")
+                                                         .arg(result.file, result.failure.describe())
+                                                   : result.message));
+            return ExitRefused;
         case UpgradeResult::Failed:
             say(errStream(),
                 QStringLiteral("kestrum: %1 tidak diterapkan: %2").arg(result.file, result.failure.describe()));
@@ -185,7 +210,7 @@ int runCommandLine(const QStringList& arguments, const QString& programFolder) {
                                   QStringLiteral("Menampilkan petunjuk ini."));
     parser.addOption(help);
     const Options o;
-    parser.addOptions({o.run, o.upgrade, o.host, o.port, o.dbname, o.user, o.config});
+    parser.addOptions({o.run, o.upgrade, o.host, o.port, o.dbname, o.user, o.config, o.timeout});
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
     if (parser.isSet(help)) {
@@ -197,16 +222,29 @@ int runCommandLine(const QStringList& arguments, const QString& programFolder) {
         return usageError(QStringLiteral("argumen tidak dikenal: ") + parser.positionalArguments().join(u' '));
     if (parser.isSet(o.run) == parser.isSet(o.upgrade))
         return usageError(QStringLiteral("berikan tepat satu dari --run FILE atau --upgrade SCHEMA_DIR."));
-    for (const QCommandLineOption* single : {&o.run, &o.upgrade, &o.host, &o.port, &o.dbname, &o.user, &o.config})
+    for (const QCommandLineOption* single :
+         {&o.run, &o.upgrade, &o.host, &o.port, &o.dbname, &o.user, &o.config, &o.timeout})
         if (parser.values(*single).size() > 1)
             return usageError(QStringLiteral("--%1 diberikan lebih dari sekali.").arg(single->names().constFirst()));
+
+    int timeoutSeconds = 0;
+    if (parser.isSet(o.timeout)) {
+        bool ok = false;
+        timeoutSeconds = parser.value(o.timeout).toInt(&ok);
+        if (!ok || timeoutSeconds <= 0 || timeoutSeconds > 24 * 3600)
+            return usageError(
+                QStringLiteral("--timeout: '%1' bukan jumlah detik (1 sampai 86400).").arg(parser.value(o.timeout)));
+    }
 
     const std::optional<db::ConnectionSettings> settings = connectionSettings(parser, o, programFolder);
     if (!settings)
         return ExitUsage;
     db::Database database(QStringLiteral("kestrum"));
     try {
-        database.open(*settings);
+        openConnection(database, *settings);
+        if (timeoutSeconds > 0)
+            db::exec(database, QStringLiteral("select set_config('statement_timeout', :ms, false)"),
+                     {{QStringLiteral("ms"), QString::number(qint64(timeoutSeconds) * 1000)}});
     } catch (const db::Error& e) {
         say(errStream(),
             QStringLiteral("kestrum: koneksi ke database %1 gagal: %2").arg(settings->database, e.message()));

@@ -6,7 +6,8 @@
 namespace kestrum {
 
 // Exit codes of the command-line mode.
-enum ExitCode { ExitOk = 0, ExitStatementFailed = 1, ExitUsage = 2 };
+// Refused: the input was turned down before anything of it ran.
+enum ExitCode { ExitOk = 0, ExitStatementFailed = 1, ExitUsage = 2, ExitRefused = 2 };
 
 // Whether the arguments ask for the command-line mode (any --option, -h or -?). Without them the
 // window starts, and Qt's own options such as -platform still reach it.

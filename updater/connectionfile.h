@@ -2,6 +2,10 @@
 
 #include "database/connectionsettings.h"
 
+namespace db {
+class Database;
+}
+
 #include <QString>
 
 namespace kestrum {
@@ -11,7 +15,8 @@ namespace kestrum {
 // `key=value` with the value taken literally (surrounding blanks and one pair of quotes removed), so
 // that a password may hold commas, semicolons or backslashes.
 struct ConnectionFile {
-    QString host;
+    // A file without the key means this computer, over TCP like every other host.
+    QString host = QStringLiteral("localhost");
     QString port = QStringLiteral("5432");
     QString dbfile;
     QString pwd;
@@ -22,7 +27,10 @@ struct ConnectionFile {
 QString connectionFolder(const QString& programFolder);
 QString connectionFilePath(const QString& programFolder);
 
-// False when the file does not exist; throws db::Error when it cannot be read.
+// False when the file does not exist; throws db::Error when it cannot be read or has no [config] section.
 bool readConnectionFile(const QString& path, ConnectionFile& out);
+
+// Opens the tool's connection, named "kestrum" on the server (pg_stat_activity); throws db::Error.
+void openConnection(db::Database& database, const db::ConnectionSettings& settings);
 
 } // namespace kestrum

@@ -1,16 +1,15 @@
 #include "updater/schemaupgrade.h"
 #include "database/database.h"
 #include "database/dberror.h"
-#include "database/inifile.h"
 #include "database/queries.h"
-#include "updater/connectionfile.h"
+#include "updater/scripttext.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 namespace kestrum {
@@ -19,6 +18,8 @@ namespace {
 
 // Serialises upgraders that run at the same time against one database.
 constexpr qint64 upgradeLockKey = 0x6b657374756d;
+
+const QString viewsFolder = QStringLiteral("views");
 
 const QStringList& transactionWords() {
     static const QStringList words = {QStringLiteral("begin"), QStringLiteral("start"),    QStringLiteral("commit"),
@@ -43,6 +44,26 @@ QHash<QString, QString> recordedFiles(db::Database& database) {
     return files;
 }
 
+void record(db::Database& database, const QString& name, const QString& checksum) {
+    db::exec(database,
+             QStringLiteral("insert into public.tschemaversion (kode, berkas, md5) "
+                            "select coalesce(max(kode), 0) + 1, :berkas, :md5 from public.tschemaversion "
+                            "on conflict (berkas) do update set md5 = excluded.md5, tgl = now()"),
+             {{QStringLiteral("berkas"), name}, {QStringLiteral("md5"), checksum}});
+}
+
+// Views and materialized views outside the system schemas.
+QSet<QString> existingViews(db::Database& database) {
+    QSet<QString> views;
+    for (const QSqlRecord& row :
+         db::queryRows(database, QStringLiteral("select n.nspname || '.' || c.relname from pg_class c "
+                                                "join pg_namespace n on n.oid = c.relnamespace "
+                                                "where c.relkind in ('v', 'm') "
+                                                "and n.nspname not in ('pg_catalog', 'information_schema')")))
+        views.insert(row.value(0).toString());
+    return views;
+}
+
 class SessionLock {
 public:
     explicit SessionLock(db::Database& database) : m_db(database) {
@@ -62,90 +83,243 @@ private:
     db::Database& m_db;
 };
 
-} // namespace
+struct LoadedFile {
+    SchemaFile file;
+    QString checksum;
+    // What earlier versions of the tool recorded for the same text: the md5 of the bytes as they were,
+    // with CRLF line ends on a Windows checkout.
+    QStringList formerChecksums;
+    QList<SqlStatement> statements;
+};
 
-QStringList schemaFiles(const QString& folder) {
-    static const QRegularExpression numbered(QStringLiteral("^[0-9]+_.*\\.sql$"));
-    QStringList names = QDir(folder).entryList(QDir::Files, QDir::NoSort);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString& name) { return !numbered.match(name).hasMatch(); }),
-                names.end());
-    std::sort(names.begin(), names.end());
-    QStringList paths;
-    for (const QString& name : names)
-        paths << QDir(folder).filePath(name);
-    return paths;
+QString md5(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
 
-UpgradeResult upgradeSchema(db::Database& database, const QStringList& files,
+ScriptResult statementFailure(const QList<SqlStatement>& statements, int k, const QString& message) {
+    return {false, k + 1, statements.at(k).line, message, false};
+}
+
+// "CREATE TABLE", "INSERT", ... when the statement changes tables or their rows; empty otherwise.
+QString tableStatement(const QStringList& tokens) {
+    static const QStringList dataWords = {QStringLiteral("insert"), QStringLiteral("update"),
+                                          QStringLiteral("delete"), QStringLiteral("truncate"),
+                                          QStringLiteral("merge"),  QStringLiteral("copy")};
+    static const QStringList ddlWords = {QStringLiteral("create"), QStringLiteral("alter"), QStringLiteral("drop")};
+    static const QStringList modifiers = {
+        QStringLiteral("or"),        QStringLiteral("replace"), QStringLiteral("unlogged"), QStringLiteral("temp"),
+        QStringLiteral("temporary"), QStringLiteral("global"),  QStringLiteral("local"),    QStringLiteral("unique")};
+    static const QStringList tableObjects = {QStringLiteral("table"), QStringLiteral("index"),
+                                             QStringLiteral("sequence")};
+    const QString first = tokens.value(0);
+    if (dataWords.contains(first))
+        return first.toUpper();
+    if (!ddlWords.contains(first))
+        return QString();
+    int k = 1;
+    while (k < tokens.size() && modifiers.contains(tokens.at(k)))
+        ++k;
+    return tableObjects.contains(tokens.value(k)) ? (first + QLatin1Char(' ') + tokens.value(k)).toUpper() : QString();
+}
+
+// Everything a file must not hold, found before anything of the upgrade runs.
+ScriptResult checkFile(const LoadedFile& loaded) {
+    const QList<SqlStatement>& statements = loaded.statements;
+    ScriptResult result = checkSupported(statements);
+    if (!result.ok)
+        return result;
+    for (int k = 0; k < statements.size(); ++k) {
+        const QStringList tokens = statementTokens(statements.at(k).text);
+        // The file runs inside our transaction; one that commits or rolls back by itself would break
+        // the all-or-nothing promise.
+        if (transactionWords().contains(tokens.value(0)))
+            return statementFailure(statements, k,
+                                    QStringLiteral("Berkas skema tidak boleh mengatur transaksi sendiri "
+                                                   "(BEGIN/COMMIT/ROLLBACK); setiap berkas sudah dijalankan "
+                                                   "dalam satu transaksi."));
+        // A re-applied file runs again and again: a table or seed row in it would be changed or brought
+        // back each time, which is what the numbered files are for.
+        const QString what = loaded.file.reapplied ? tableStatement(tokens) : QString();
+        if (!what.isEmpty())
+            return statementFailure(statements, k,
+                                    QStringLiteral("%1 tidak boleh ada di berkas yang diterapkan ulang (views/): "
+                                                   "berkas itu hanya untuk view dan function. Tabel, indeks dan "
+                                                   "baris data masuk ke berkas bernomor baru.")
+                                        .arg(what));
+    }
+    return result;
+}
+
+void runStatements(db::Database& database, const LoadedFile& loaded, UpgradeResult& result) {
+    for (int k = 0; k < loaded.statements.size(); ++k) {
+        try {
+            execStatement(database, loaded.statements.at(k).text);
+        } catch (const db::Error& e) {
+            result.status = UpgradeResult::Failed;
+            result.file = loaded.file.name;
+            result.failure = statementFailure(loaded.statements, k, e.message());
+            return;
+        }
+    }
+}
+
+// All re-applied files in one transaction: a `drop view ... cascade` in one is repaired by a later one,
+// and a view that none of them brings back fails the run instead of disappearing.
+void applyReappliedFiles(db::Database& database, const QList<LoadedFile>& files, UpgradeResult& result,
+                         const std::function<void(const QString&)>& applied) {
+    {
+        db::Transaction transaction(database);
+        const QSet<QString> before = existingViews(database);
+        for (const LoadedFile& loaded : files) {
+            runStatements(database, loaded, result);
+            if (result.status != UpgradeResult::Ok)
+                break;
+            record(database, loaded.file.name, loaded.checksum);
+        }
+        if (result.status == UpgradeResult::Ok) {
+            QStringList lost = (before - existingViews(database)).values();
+            if (!lost.isEmpty()) {
+                std::sort(lost.begin(), lost.end());
+                result.status = UpgradeResult::Failed;
+                result.file = viewsFolder + QLatin1Char('/');
+                result.failure = {false, 0, 0,
+                                  QStringLiteral("View %1 terhapus (drop ... cascade) dan tidak dibuat lagi oleh "
+                                                 "berkas views/; tambahkan definisinya ke berkas views/. Tidak ada "
+                                                 "berkas views/ yang diterapkan.")
+                                      .arg(lost.join(QStringLiteral(", "))),
+                                  false};
+            }
+        }
+        if (result.status == UpgradeResult::Ok) {
+            transaction.commit();
+            for (const LoadedFile& loaded : files) {
+                result.applied << loaded.file.name;
+                if (applied)
+                    applied(loaded.file.name);
+            }
+            return;
+        }
+    }
+    // Numbered files may have been applied before: make sure the next run re-applies the views even when
+    // no file changes again.
+    db::exec(database, QStringLiteral("update public.tschemaversion set md5 = null where left(berkas, 6) = 'views/'"));
+}
+
+QByteArray normalised(QByteArray bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return bytes.replace("\r\n", "\n");
+}
+
+QString crlfChecksum(const QByteArray& bytes) {
+    return md5(normalised(bytes).replace("\n", "\r\n"));
+}
+
+} // namespace
+
+QString schemaChecksum(QByteArray bytes) {
+    return md5(normalised(std::move(bytes)));
+}
+
+QList<SchemaFile> schemaFiles(const QString& folder) {
+    static const QRegularExpression numbered(QStringLiteral("^[0-9]+_.*\\.sql$"));
+    QList<SchemaFile> files;
+    for (const bool reapplied : {false, true}) {
+        const QDir dir(reapplied ? QDir(folder).filePath(viewsFolder) : folder);
+        QStringList names = dir.entryList(QDir::Files, QDir::NoSort);
+        names.erase(std::remove_if(names.begin(), names.end(),
+                                   [](const QString& name) { return !numbered.match(name).hasMatch(); }),
+                    names.end());
+        std::sort(names.begin(), names.end());
+        for (const QString& name : names)
+            files.append({reapplied ? viewsFolder + QLatin1Char('/') + name : name, dir.filePath(name), reapplied});
+    }
+    return files;
+}
+
+UpgradeResult upgradeSchema(db::Database& database, const QList<SchemaFile>& files,
                             const std::function<void(const QString&)>& applied) {
     UpgradeResult result;
     SessionLock lock(database);
     ensureVersionTable(database);
     const QHash<QString, QString> done = recordedFiles(database);
 
-    for (const QString& path : files) {
-        const QString name = QFileInfo(path).fileName();
-        result.file = name;
-
-        QFile file(path);
+    QList<LoadedFile> missing;
+    QList<LoadedFile> reapplied;
+    QList<LoadedFile> unstamped;
+    QStringList changed;
+    bool reappliedChanged = false;
+    for (const SchemaFile& schemaFile : files) {
+        QFile file(schemaFile.path);
         if (!file.open(QIODevice::ReadOnly)) {
             result.status = UpgradeResult::Unreadable;
+            result.file = schemaFile.name;
             result.message = file.errorString();
             return result;
         }
         const QByteArray bytes = file.readAll();
-        // A file already applied runs again when its text changed since: schema files are written to be
-        // re-runnable, and an area's file grows as its windows are built.
-        const QString checksum = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-        if (done.contains(name) && done.value(name) == checksum)
-            continue;
-        const QList<SqlStatement> statements = splitScript(db::decodeText(bytes));
-
-        result.failure = checkSupported(statements);
-        if (!result.failure.ok) {
-            result.status = UpgradeResult::Failed;
+        const ScriptText text = decodeScript(bytes);
+        if (!text.ok()) {
+            result.status = UpgradeResult::Unreadable;
+            result.file = schemaFile.name;
+            result.message = text.refusal;
             return result;
         }
-        // The file runs inside our transaction; one that commits or rolls back by itself would break
-        // the all-or-nothing promise, so it is refused before anything runs.
-        for (int k = 0; k < statements.size(); ++k) {
-            if (transactionWords().contains(leadingKeyword(statements.at(k).text))) {
-                result.status = UpgradeResult::Failed;
-                result.failure = {false, k + 1, statements.at(k).line,
-                                  QStringLiteral("Berkas skema tidak boleh mengatur transaksi sendiri "
-                                                 "(BEGIN/COMMIT/ROLLBACK); setiap berkas sudah dijalankan "
-                                                 "dalam satu transaksi."),
-                                  false};
-                return result;
-            }
+        LoadedFile loaded{schemaFile, schemaChecksum(bytes), {md5(bytes), crlfChecksum(bytes)}, splitScript(text.text)};
+        const QString recorded = done.value(schemaFile.name);
+        if (schemaFile.reapplied) {
+            reappliedChanged = reappliedChanged || recorded != loaded.checksum;
+            reapplied << loaded;
+        } else if (!done.contains(schemaFile.name)) {
+            missing << loaded;
+        } else if (recorded.isEmpty() || (recorded != loaded.checksum && loaded.formerChecksums.contains(recorded))) {
+            // Recorded before checksums were kept, or with the line ends of a Windows checkout.
+            unstamped << loaded;
+        } else if (recorded != loaded.checksum) {
+            changed << schemaFile.name;
         }
-
-        db::Transaction transaction(database);
-        for (int k = 0; k < statements.size(); ++k) {
-            try {
-                execStatement(database, statements.at(k).text);
-            } catch (const db::Error& e) {
-                result.status = UpgradeResult::Failed;
-                result.failure = {false, k + 1, statements.at(k).line, e.message(), false};
-                return result;
-            }
-        }
-        if (done.contains(name))
-            db::exec(database,
-                     QStringLiteral("update public.tschemaversion set md5=:md5, tgl=now() where berkas=:berkas"),
-                     {{QStringLiteral("berkas"), name}, {QStringLiteral("md5"), checksum}});
-        else
-            db::exec(database,
-                     QStringLiteral("insert into public.tschemaversion (kode, berkas, md5) "
-                                    "select coalesce(max(kode), 0) + 1, :berkas, :md5 from public.tschemaversion"),
-                     {{QStringLiteral("berkas"), name}, {QStringLiteral("md5"), checksum}});
-        transaction.commit();
-        result.applied << name;
-        if (applied)
-            applied(name);
     }
-    result.file.clear();
+    if (!changed.isEmpty()) {
+        result.status = UpgradeResult::Refused;
+        result.file = changed.join(QStringLiteral(", "));
+        result.message = QStringLiteral("Berkas skema %1 sudah pernah diterapkan, tetapi isinya sekarang berbeda. "
+                                        "Berkas bernomor hanya diterapkan sekali dan tidak boleh diubah; tulis "
+                                        "perubahan tabel di berkas bernomor baru. Tidak ada berkas yang diterapkan.")
+                             .arg(result.file);
+        return result;
+    }
+    const bool reapply = reappliedChanged || !missing.isEmpty();
+    for (const LoadedFile& loaded : missing + (reapply ? reapplied : QList<LoadedFile>())) {
+        result.failure = checkFile(loaded);
+        if (!result.failure.ok) {
+            result.status = UpgradeResult::Refused;
+            result.file = loaded.file.name;
+            return result;
+        }
+    }
+
+    if (!unstamped.isEmpty()) {
+        db::Transaction transaction(database);
+        for (const LoadedFile& loaded : unstamped)
+            record(database, loaded.file.name, loaded.checksum);
+        transaction.commit();
+    }
+    for (const LoadedFile& loaded : missing) {
+        db::Transaction transaction(database);
+        runStatements(database, loaded, result);
+        if (result.status != UpgradeResult::Ok)
+            return result;
+        record(database, loaded.file.name, loaded.checksum);
+        transaction.commit();
+        result.applied << loaded.file.name;
+        if (applied)
+            applied(loaded.file.name);
+    }
+    // A numbered file that ran may have dropped a view with its table's old column: the views come back.
+    if (reapply && !reapplied.isEmpty())
+        applyReappliedFiles(database, reapplied, result, applied);
+    if (result.status == UpgradeResult::Ok)
+        result.file.clear();
     return result;
 }
 

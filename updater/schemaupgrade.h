@@ -2,6 +2,8 @@
 
 #include "updater/scriptrunner.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -12,8 +14,20 @@ class Database;
 
 namespace kestrum {
 
+// One file of the schema folder. Numbered files (NNN_*.sql) create and change tables and seed rows:
+// each is applied once and never edited afterwards. Re-applied files (views/NNN_*.sql) re-create views
+// and functions in full and run again whenever any of them changed.
+struct SchemaFile {
+    // As recorded in tschemaversion: "020_fees.sql" or "views/020_fees.sql".
+    QString name;
+    QString path;
+    bool reapplied = false;
+};
+
 struct UpgradeResult {
-    enum Status { Ok, Failed, Unreadable };
+    // Refused: a numbered file changed since it was applied, or a re-applied file changes tables;
+    // nothing was applied.
+    enum Status { Ok, Failed, Unreadable, Refused };
     Status status = Ok;
     // The file that failed or could not be read, and why.
     QString file;
@@ -22,14 +36,21 @@ struct UpgradeResult {
     QStringList applied;
 };
 
-// The numbered schema files (NNN_*.sql) of a folder in name order, as full paths.
-QStringList schemaFiles(const QString& folder);
+// The numbered files of a folder in name order, then those of its views/ folder in name order.
+QList<SchemaFile> schemaFiles(const QString& folder);
 
-// Brings the database up to date: every file not yet recorded in public.tschemaversion runs in one
-// transaction together with its record, so that a file is either wholly applied or not at all.
-// `applied` is told each file name once it is committed. Throws db::Error when the bookkeeping itself
-// fails (no table, no lock).
-UpgradeResult upgradeSchema(db::Database& database, const QStringList& files,
+// The md5 recorded for a file: of its text with CRLF line ends read as LF and a leading UTF-8
+// byte-order mark left out, so that a Windows checkout counts as the same text. For a plain LF file
+// it is the md5 of its bytes, as recorded by earlier versions of the tool.
+QString schemaChecksum(QByteArray bytes);
+
+// Brings the database up to date. Every file is read and checked before anything runs; a numbered file
+// whose text differs from the one recorded refuses the whole upgrade. Then each numbered file not yet
+// recorded in public.tschemaversion runs in one transaction together with its record, so that it is
+// either wholly applied or not at all; after that, when a re-applied file is new or changed or any
+// numbered file ran, all re-applied files run again in order in one transaction. `applied` is told each
+// file name once it is committed. Throws db::Error when the bookkeeping itself fails (no table, no lock).
+UpgradeResult upgradeSchema(db::Database& database, const QList<SchemaFile>& files,
                             const std::function<void(const QString&)>& applied = {});
 
 } // namespace kestrum

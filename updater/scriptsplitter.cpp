@@ -19,7 +19,10 @@ bool isBlank(QChar c) {
 
 class Splitter {
 public:
-    explicit Splitter(const QString& script) : s(script), n(int(script.size())) {}
+    // With `tokens`, every token outside comments is also listed: words in small letters, a string,
+    // quoted identifier or dollar-quoted body as its opening character, anything else as it stands.
+    explicit Splitter(const QString& script, QStringList* tokens = nullptr)
+        : s(script), n(int(script.size())), tokens(tokens) {}
 
     QList<SqlStatement> run() {
         while (i < n) {
@@ -45,6 +48,23 @@ private:
     QChar peek(int ahead) const { return i + ahead < n ? s.at(i + ahead) : QChar(); }
 
     void token(QChar c) {
+        const int from = i;
+        tokenBody(c);
+        if (tokens && i > from) {
+            const QChar first = s.at(from);
+            if (isIdentStart(first) && i - from > 1 && (s.at(from + 1) == QLatin1Char('\'')))
+                tokens->append(QStringLiteral("'")); // E'...'
+            else if (isIdentStart(first))
+                tokens->append(s.mid(from, i - from).toLower());
+            else if (first == QLatin1Char('\'') || first == QLatin1Char('"') ||
+                     (first == QLatin1Char('$') && i - from > 1 && !s.at(from + 1).isDigit()))
+                tokens->append(QString(first));
+            else
+                tokens->append(s.mid(from, i - from));
+        }
+    }
+
+    void tokenBody(QChar c) {
         if (c == QLatin1Char(';')) {
             if (parenDepth == 0 && beginDepth == 0) {
                 finish(i);
@@ -270,6 +290,7 @@ private:
     int wordCount = 0;
     char firstLetters[4] = {0, 0, 0, 0};
     QList<SqlStatement> out;
+    QStringList* tokens;
 };
 
 } // namespace
@@ -278,11 +299,15 @@ QList<SqlStatement> splitScript(const QString& script) {
     return Splitter(script).run();
 }
 
+QStringList statementTokens(const QString& statementText) {
+    QStringList tokens;
+    Splitter(statementText, &tokens).run();
+    return tokens;
+}
+
 QString leadingKeyword(const QString& statementText) {
-    int end = 0;
-    while (end < statementText.size() && statementText.at(end).isLetter())
-        ++end;
-    return statementText.left(end).toLower();
+    const QStringList tokens = statementTokens(statementText);
+    return tokens.isEmpty() || !isIdentStart(tokens.first().at(0)) ? QString() : tokens.first();
 }
 
 } // namespace kestrum

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace kestrum {
 
@@ -20,6 +21,11 @@ struct SqlStatement {
 // PROCEDURE. Statements made only of blanks and comments are dropped. Leading blanks and comments are
 // not part of a statement's text; a script whose last statement has no semicolon still yields it.
 QList<SqlStatement> splitScript(const QString& script);
+
+// The tokens of a statement, comments left out: words in small letters, each string, quoted identifier
+// or dollar-quoted body as its opening character (' " $), anything else as it stands. Tells what a
+// statement does however it is spelt: `copy t from /* c */\n stdin` gives copy t from stdin.
+QStringList statementTokens(const QString& statementText);
 
 // The statement's first word in small letters ("create", "begin", ...), empty when it starts otherwise.
 QString leadingKeyword(const QString& statementText);

@@ -1,7 +1,7 @@
-#include "database/inifile.h"
 #include "updater/tfmodul.h"
 #include "common/dialogs.h"
 #include "database/dberror.h"
+#include "database/inifile.h"
 #include "updater/connectionfile.h"
 
 #include <QFileInfo>
@@ -52,7 +52,7 @@ bool Tfmodul::ConnectDB(const QString& host, const QString& port, const QString&
         settings.database = dbfile;
         settings.user = user;
         settings.password = pwd;
-        Connection.open(settings);
+        openConnection(Connection, settings);
         return true;
     } catch (const db::Error& e) {
         warn(e.message());

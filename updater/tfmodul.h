@@ -15,9 +15,10 @@ class Tfmodul : public QObject {
 public:
     explicit Tfmodul(const QString& connectionName = QStringLiteral("kestrum"), QObject* parent = nullptr);
 
-    // Reads config/connecttoserverdatabase.ini under the folder. All four values come back empty first,
-    // the port "5432" when the file has none. False without a message when the folder or the file is
-    // missing; false with the "Peringatan !" warning when it cannot be read.
+    // Reads config/connecttoserverdatabase.ini under the folder. All four values come back empty first;
+    // from a file without the key, host "localhost" and port "5432". False without a message when the
+    // folder or the file is missing; false with the "Peringatan !" warning when it cannot be read or has
+    // no [config] section.
     bool ReadConfig(const QString& folder, QString& host, QString& port, QString& dbfile, QString& pwd);
     // Connects as `user`; a warning tells why when it cannot.
     bool ConnectDB(const QString& host, const QString& port, const QString& dbfile, const QString& pwd);

@@ -20,7 +20,7 @@ bool nameTaken(db::Database& database, const QString& usr, qint64 exceptKey) {
 }
 
 void claimName(db::Database& database, const QString& usr, qint64 exceptKey) {
-    db::lockTable(database, userTable);
+    db::lockKeys(database, userTable);
     if (nameTaken(database, usr, exceptKey))
         throw db::Error(QStringLiteral("Pengguna %1 sudah ada.").arg(usr.trimmed()));
 }

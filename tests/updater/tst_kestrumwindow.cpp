@@ -7,7 +7,10 @@
 #include "updater/tfmain.h"
 #include "updater/tfmodul.h"
 
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -15,44 +18,10 @@
 #include <memory>
 
 using testsupport::FakeDialogs;
-using testsupport::FakeFiles;
-using testsupport::TestDatabase;
 
-namespace {
-
-// The tool's folder in a temporary place, its window and data module.
-struct WindowFixture {
-    QTemporaryDir folder;
-    kestrum::Tfmodul modul{QStringLiteral("kestrum_test")};
-    std::unique_ptr<kestrum::Tfmain> window;
-
-    void writeConfig(const QByteArray& ini) {
-        updatertest::writeFile(folder.filePath(QStringLiteral("config/connecttoserverdatabase.ini")), ini);
-    }
-    kestrum::Tfmain& start() {
-        window = std::make_unique<kestrum::Tfmain>(modul, folder.path() + QLatin1Char('/'));
-        window->show();
-        window->Start();
-        return *window;
-    }
-    QString scriptPath(const QString& name) const { return folder.filePath(name); }
-    bool onPage2() const { return window->PageControl1->currentWidget() == window->TabSheet2; }
-};
-
-// Loads a script through "Open" and runs it.
-void runScript(WindowFixture& f, FakeFiles& files, const QByteArray& script) {
-    const QString path = f.scriptPath(QStringLiteral("update.pgkestrum"));
-    updatertest::writeFile(path, script);
-    files.paths << path;
-    testsupport::click(f.window.get(), QStringLiteral("Open"));
-    testsupport::click(f.window.get(), QStringLiteral("Run SQL Update"));
-}
-
-bool tableExists(TestDatabase& database, const QString& name) {
-    return db::queryValue(database.db(), QStringLiteral("select to_regclass(:n) is not null"), {{"n", name}}).toBool();
-}
-
-} // namespace
+using updatertest::relationExists;
+using updatertest::runScript;
+using updatertest::WindowFixture;
 
 class TestKestrumWindow : public QObject {
     Q_OBJECT
@@ -67,6 +36,7 @@ private slots:
     void bodiesQuotesAndCommentsRun();
     void repeatableScriptRunsTwice();
     void scriptTransactionIsNotLeftOpen();
+    void batalStopsTheRunningStatement();
 };
 
 void TestKestrumWindow::withoutConfigStaysOnPage1() {
@@ -141,20 +111,29 @@ void TestKestrumWindow::readConfigValues() {
     QCOMPARE(QStringList({host, port, dbfile, pwd}), QStringList({"h", "6543", "d", "x y"}));
     QCOMPARE(f.modul.user, QStringLiteral("kestrum_admin"));
 
+    // Without a host this computer over TCP, not a local socket.
+    f.writeConfig("[config]\ndbfile=d\n");
+    QVERIFY(f.modul.ReadConfig(f.folder.path(), host, port, dbfile, pwd));
+    QCOMPARE(QStringList({host, port, dbfile, pwd}), QStringList({"localhost", "5432", "d", ""}));
+
     // A missing file empties the values.
     QFile::remove(f.folder.filePath(QStringLiteral("config/connecttoserverdatabase.ini")));
     QVERIFY(!f.modul.ReadConfig(f.folder.path(), host, port, dbfile, pwd));
     QCOMPARE(QStringList({host, port, dbfile, pwd}), QStringList({"", "", "", ""}));
     QVERIFY(dialogs.messages.isEmpty());
+
+    // Keys without the section heading are no configuration, and the warning says why.
+    f.writeConfig("host=10.0.0.5\ndbfile=sekolah\n");
+    QVERIFY(!f.modul.ReadConfig(f.folder.path(), host, port, dbfile, pwd));
+    QCOMPARE(dialogs.texts(QStringLiteral("warning")).size(), 1);
+    QVERIFY2(dialogs.texts().first().startsWith(QStringLiteral("Peringatan !\n")) &&
+                 dialogs.texts().first().contains(QStringLiteral("tidak berisi bagian [config]")),
+             qPrintable(dialogs.texts().first()));
 }
 
 void TestKestrumWindow::connectedShowsPage2AndOpensFiles() {
-    FakeDialogs dialogs;
-    FakeFiles files;
-    TestDatabase database;
-    WindowFixture f;
-    f.writeConfig(updatertest::connectionIni(database.settings()));
-    f.start();
+    updatertest::ConnectedWindow window;
+    auto& [dialogs, files, database, f] = window;
     QVERIFY(f.onPage2());
     QVERIFY(dialogs.messages.isEmpty());
     QVERIFY(f.window->Memo1->isReadOnly());
@@ -173,38 +152,31 @@ void TestKestrumWindow::connectedShowsPage2AndOpensFiles() {
 }
 
 void TestKestrumWindow::blankScriptIsRefused() {
-    FakeDialogs dialogs;
-    FakeFiles files;
-    TestDatabase database;
-    WindowFixture f;
-    f.writeConfig(updatertest::connectionIni(database.settings()));
-    f.start();
+    updatertest::ConnectedWindow window;
+    auto& [dialogs, files, database, f] = window;
 
     const QString refusal = QStringLiteral("Update SQl Masih Kosong\nSilahkan Copykan Terlebih Dahulu");
     testsupport::click(f.window.get(), QStringLiteral("Run SQL Update"));
     QCOMPARE(dialogs.texts(), QStringList{refusal});
 
     dialogs.clear();
-    runScript(f, files, " \r\n\n\t  \n");
-    QCOMPARE(dialogs.texts(QStringLiteral("warning")), QStringList{refusal});
-    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(runScript(f, files, " \r\n\n\t  \n"));
+    QVERIFY(runScript(f, files, "-- nothing to do;\n/* not; this */ ;\n"));
+    QCOMPARE(dialogs.texts(), QStringList({refusal, refusal}));
+    QCOMPARE(dialogs.messages.first().kind, QStringLiteral("warning"));
 }
 
 void TestKestrumWindow::failingStatementStopsTheScript() {
-    FakeDialogs dialogs;
-    FakeFiles files;
-    TestDatabase database;
-    WindowFixture f;
-    f.writeConfig(updatertest::connectionIni(database.settings()));
-    f.start();
+    updatertest::ConnectedWindow window;
+    auto& [dialogs, files, database, f] = window;
 
-    runScript(f, files,
-              "create table public.ka (a int);\n"
-              "insert into public.ka values (1);\n"
-              "\n"
-              "insert into public.nosuch\n"
-              "  values (2);\n"
-              "create table public.kd (a int);\n");
+    QVERIFY(runScript(f, files,
+                      "create table public.ka (a int);\n"
+                      "insert into public.ka values (1);\n"
+                      "\n"
+                      "insert into public.nosuch\n"
+                      "  values (2);\n"
+                      "create table public.kd (a int);\n"));
     QCOMPARE(dialogs.texts(QStringLiteral("information")), QStringList{});
     const QStringList errors = dialogs.texts(QStringLiteral("error"));
     QCOMPARE(errors.size(), 1);
@@ -213,33 +185,29 @@ void TestKestrumWindow::failingStatementStopsTheScript() {
              qPrintable(errors.first()));
 
     QCOMPARE(db::queryValue(database.db(), QStringLiteral("select count(*) from public.ka")).toInt(), 1);
-    QVERIFY(!tableExists(database, QStringLiteral("public.kd")));
+    QVERIFY(!relationExists(database.db(), QStringLiteral("public.kd")));
     // The failing statement is shown in the text area.
     QCOMPARE(f.window->Memo1->textCursor().blockNumber(), 3);
     QVERIFY(f.window->btnrun->isEnabled());
 }
 
 void TestKestrumWindow::bodiesQuotesAndCommentsRun() {
-    FakeDialogs dialogs;
-    FakeFiles files;
-    TestDatabase database;
-    WindowFixture f;
-    f.writeConfig(updatertest::connectionIni(database.settings()));
-    f.start();
+    updatertest::ConnectedWindow window;
+    auto& [dialogs, files, database, f] = window;
 
-    runScript(f, files,
-              "/* update; with a comment\n   /* nested; */ */\n"
-              "create table public.kt (a text); -- trailing; comment\n"
-              "create or replace function public.kf(x int) returns text as $$\n"
-              "declare r text;\n"
-              "begin\n"
-              "  r := 'n=' || x || ';';\n"
-              "  return r;\n"
-              "end;\n"
-              "$$ language plpgsql;\n"
-              "do $do$ begin insert into public.kt values (public.kf(7)); end $do$;\n"
-              "insert into public.kt values ('a;b'), (E'c\\';d'), ($q$e;'f$q$);\n"
-              "-- the end; nothing follows\n");
+    QVERIFY(runScript(f, files,
+                      "/* update; with a comment\n   /* nested; */ */\n"
+                      "create table public.kt (a text); -- trailing; comment\n"
+                      "create or replace function public.kf(x int) returns text as $$\n"
+                      "declare r text;\n"
+                      "begin\n"
+                      "  r := 'n=' || x || ';';\n"
+                      "  return r;\n"
+                      "end;\n"
+                      "$$ language plpgsql;\n"
+                      "do $do$ begin insert into public.kt values (public.kf(7)); end $do$;\n"
+                      "insert into public.kt values ('a;b'), (E'c\\';d'), ($q$e;'f$q$);\n"
+                      "-- the end; nothing follows\n"));
     QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Update Sukses")});
     QCOMPARE(dialogs.messages.first().kind, QStringLiteral("information"));
     QStringList stored;
@@ -249,42 +217,82 @@ void TestKestrumWindow::bodiesQuotesAndCommentsRun() {
 }
 
 void TestKestrumWindow::repeatableScriptRunsTwice() {
-    FakeDialogs dialogs;
-    FakeFiles files;
-    TestDatabase database;
-    WindowFixture f;
-    f.writeConfig(updatertest::connectionIni(database.settings()));
-    f.start();
+    updatertest::ConnectedWindow window;
+    auto& [dialogs, files, database, f] = window;
 
-    runScript(f, files,
-              "create or replace view public.kv as select 1 as a;\n"
-              "create or replace function public.kg() returns int language sql as 'select 2';\n");
+    QVERIFY(runScript(f, files,
+                      "create or replace view public.kv as select 1 as a;\n"
+                      "create or replace function public.kg() returns int language sql as 'select 2';\n"));
     testsupport::click(f.window.get(), QStringLiteral("Run SQL Update"));
-    QCOMPARE(dialogs.texts(), QStringList({"Update Sukses", "Update Sukses"}));
+    QTRY_COMPARE(dialogs.texts(), QStringList({"Update Sukses", "Update Sukses"}));
     QCOMPARE(db::queryValue(database.db(), QStringLiteral("select a + public.kg() from public.kv")).toInt(), 3);
 }
 
 void TestKestrumWindow::scriptTransactionIsNotLeftOpen() {
-    FakeDialogs dialogs;
-    FakeFiles files;
-    TestDatabase database;
+    updatertest::ConnectedWindow window;
+    auto& [dialogs, files, database, f] = window;
     db::exec(database.db(), QStringLiteral("create table public.kx (a int)"));
-    WindowFixture f;
-    f.writeConfig(updatertest::connectionIni(database.settings()));
-    f.start();
 
     // A failure inside the script's own transaction undoes it, and the connection stays usable.
-    runScript(f, files, "begin;\ninsert into public.kx values (1);\ninsert into public.nosuch values (1);\ncommit;\n");
+    QVERIFY(runScript(f, files,
+                      "begin;\ninsert into public.kx values (1);\ninsert into public.nosuch values (1);\ncommit;\n"));
     QCOMPARE(dialogs.texts(QStringLiteral("error")).size(), 1);
     // A script that opens a transaction and never closes it is not reported as done.
-    runScript(f, files, "begin;\ninsert into public.kx values (2);\n");
+    QVERIFY(runScript(f, files, "begin;\ninsert into public.kx values (2);\n"));
     QCOMPARE(dialogs.texts(QStringLiteral("error")).size(), 2);
     QVERIFY(dialogs.texts(QStringLiteral("information")).isEmpty());
     QCOMPARE(db::queryValue(database.db(), QStringLiteral("select count(*) from public.kx")).toInt(), 0);
 
-    runScript(f, files, "begin;\ninsert into public.kx values (3);\ncommit;\ninsert into public.kx values (4);\n");
+    QVERIFY(
+        runScript(f, files, "begin;\ninsert into public.kx values (3);\ncommit;\ninsert into public.kx values (4);\n"));
     QCOMPARE(dialogs.texts(QStringLiteral("information")), QStringList{QStringLiteral("Update Sukses")});
     QCOMPARE(db::queryValue(database.db(), QStringLiteral("select sum(a) from public.kx")).toInt(), 7);
+}
+
+void TestKestrumWindow::batalStopsTheRunningStatement() {
+    updatertest::ConnectedWindow window;
+    auto& [dialogs, files, database, f] = window;
+    const auto sleeping = [&] {
+        // Seen from another workstation: the tool's own connection, busy with the long statement.
+        return db::queryValue(database.db(),
+                              QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
+                                             "and application_name = 'kestrum' and state = 'active' "
+                                             "and query like 'select pg_sleep%'"))
+                   .toInt() == 1;
+    };
+
+    const QString path = f.scriptPath(QStringLiteral("long.pgkestrum"));
+    updatertest::writeFile(path, "create table public.kc (a int);\n"
+                                 "select pg_sleep(60);\n"
+                                 "insert into public.kc values (1);\n");
+    files.paths << path;
+    testsupport::click(f.window.get(), QStringLiteral("Open"));
+    testsupport::click(f.window.get(), QStringLiteral("Run SQL Update"));
+    // The window keeps working while the server is busy: it shows where the script stands.
+    QTRY_VERIFY_WITH_TIMEOUT(sleeping(), 5000);
+    QVERIFY(f.window->isRunning());
+    QTRY_COMPARE(f.window->lblstatus->text(), QStringLiteral("Menjalankan perintah 2 dari 3 (baris 2) ..."));
+    QCOMPARE(f.window->ProgressBar1->value(), 1);
+    QVERIFY(!f.window->btnrun->isEnabled() && !f.window->btnopen->isEnabled() && !f.window->btnkeluar->isEnabled());
+    QVERIFY(f.window->btnbatal->isVisible());
+
+    QElapsedTimer clock;
+    clock.start();
+    testsupport::click(f.window.get(), QStringLiteral("Batal"));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window->isRunning(), 5000);
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(dialogs.texts(QStringLiteral("warning")),
+             QStringList{QStringLiteral("Script dibatalkan pada perintah ke-2 (baris 2): perintah itu dihentikan dan "
+                                        "sesudahnya tidak dijalankan, perintah sebelumnya sudah tersimpan.")});
+    QVERIFY(!sleeping());
+    QVERIFY(relationExists(database.db(), QStringLiteral("public.kc")));
+    QCOMPARE(db::queryValue(database.db(), QStringLiteral("select count(*) from public.kc")).toInt(), 0);
+    QVERIFY(f.window->btnrun->isEnabled() && !f.window->btnbatal->isVisible());
+
+    // The connection stays usable for the next script.
+    dialogs.clear();
+    QVERIFY(runScript(f, files, "insert into public.kc values (2);\n"));
+    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Update Sukses")});
 }
 
 KALVORO_TEST_CLASS(TestKestrumWindow)

@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// The school fees: fee catalogue and tariffs.
+void registerFeeWindows(WindowRegistry& registry);
