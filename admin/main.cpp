@@ -14,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <cstdio>
+#include <functional>
 
 namespace {
 // In --check mode nobody is at the screen: messages go to standard error instead of boxes.
@@ -31,6 +32,28 @@ public:
 private:
     static void print(const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
 };
+
+// The user commands for the school's administrator, run without a window: connect with config.ini,
+// do the step with a new generated password and print the password once (only its hash is stored).
+// Exit codes: 0 done, 1 refused (name taken, no such user), 2 no database connection.
+int runUserCommand(Tfmodul& fmodul, const QString& folder, const QString& usr,
+                   const std::function<bool(const QString& secret)>& step) {
+    QString name;
+    if (!fmodul.ReadDBFile(folder, name) || !fmodul.ConnectDB(name)) {
+        std::fprintf(stderr, "No database connection (config/config.ini beside the program).\n");
+        return 2;
+    }
+    try {
+        const QString secret = password::generate();
+        if (!step(secret))
+            return 1;
+        std::fprintf(stdout, "Pengguna : %s\nPassword : %s\n", qPrintable(usr), qPrintable(secret));
+        return 0;
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return e.kind() == db::ErrorKind::ConnectionLost ? 2 : 1;
+    }
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -49,29 +72,38 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Create a user NAME with every right and a new password, printed once, and exit."),
         QStringLiteral("NAME"));
     parser.addOption(createAdmin);
+    const QCommandLineOption resetPassword(
+        QStringLiteral("reset-password"),
+        QStringLiteral("Give the user NAME a new password, printed once, and exit (for a lost password)."),
+        QStringLiteral("NAME"));
+    parser.addOption(resetPassword);
     parser.process(app);
     ConsoleDialogs console;
-    if (parser.isSet(check) || parser.isSet(createAdmin))
+    if (parser.isSet(check) || parser.isSet(createAdmin) || parser.isSet(resetPassword))
         Dialogs::install(&console);
 
     const QString folder = QDir(QApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
     Tfmodul fmodul;
+    if (parser.isSet(createAdmin) && parser.isSet(resetPassword)) {
+        std::fprintf(stderr, "--create-admin and --reset-password cannot be used together.\n");
+        return 2;
+    }
     if (parser.isSet(createAdmin)) {
-        QString name;
-        if (!fmodul.ReadDBFile(folder, name) || !fmodul.ConnectDB(name)) {
-            std::fprintf(stderr, "No database connection (config/config.ini beside the program).\n");
-            return 2;
-        }
-        try {
-            const QString usr = parser.value(createAdmin).trimmed();
-            const QString secret = password::generate();
+        const QString usr = parser.value(createAdmin).trimmed();
+        return runUserCommand(fmodul, folder, usr, [&](const QString& secret) {
             useraccounts::createUser(fmodul.Connection, usr, QStringLiteral("Administrator"), secret);
-            std::fprintf(stdout, "Pengguna : %s\nPassword : %s\n", qPrintable(usr), qPrintable(secret));
-            return 0;
-        } catch (const db::Error& e) {
-            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-            return 1;
-        }
+            return true;
+        });
+    }
+    if (parser.isSet(resetPassword)) {
+        const QString usr = parser.value(resetPassword).trimmed();
+        return runUserCommand(fmodul, folder, usr, [&](const QString& secret) {
+            if (useraccounts::resetPassword(fmodul.Connection, usr, secret) > 0)
+                return true;
+            std::fprintf(stderr, "Pengguna %s tidak ditemukan (atau sudah dihapus); password tidak diubah.\n",
+                         qPrintable(usr));
+            return false;
+        });
     }
 
     WindowRegistry registry;

@@ -91,11 +91,20 @@ void setModalHandler(std::function<void(QDialog&)> handler) {
 }
 
 bool guarded(QWidget* parent, const std::function<void()>& action) {
+    return guarded(parent, action, {});
+}
+
+bool guarded(QWidget* parent, const std::function<void()>& action, const std::function<void()>& whenLost) {
     try {
         action();
         return true;
     } catch (const db::Error& e) {
-        Dialogs::instance().error(parent, e.message());
+        if (e.kind() == db::ErrorKind::ConnectionLost && whenLost)
+            whenLost();
+        else if (e.kind() != db::ErrorKind::Other)
+            Dialogs::instance().warning(parent, e.message());
+        else
+            Dialogs::instance().error(parent, e.message());
     } catch (const std::exception& e) {
         Dialogs::instance().error(parent, QString::fromLocal8Bit(e.what()));
     }

@@ -43,5 +43,8 @@ int openModal(QDialog& dialog);
 void setModalHandler(std::function<void(QDialog&)> handler);
 
 // Runs one user action; a database error or any other failure is shown in the error box and the
-// window stays as it was. Returns false when the action failed.
+// window stays as it was. A lost connection or a time-out (data held by another workstation) is a
+// warning with its plain message instead. Returns false when the action failed.
 bool guarded(QWidget* parent, const std::function<void()>& action);
+// The same, but a lost connection runs the window's own handling instead of the warning.
+bool guarded(QWidget* parent, const std::function<void()>& action, const std::function<void()>& whenLost);

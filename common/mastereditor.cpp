@@ -158,6 +158,8 @@ MasterEditor::MasterEditor(db::Database& database, editor::Config config, QWidge
     connect(btnbatal, &QPushButton::clicked, this, &MasterEditor::btnbatalClick);
     connect(btnhapus, &QPushButton::clicked, this, &MasterEditor::btnhapusClick);
     connect(btnkeluar, &QPushButton::clicked, this, &MasterEditor::btnkeluarClick);
+    // Whichever window or check finds the connection dead, this editor closes its list and offers "Keluar".
+    connect(&m_db, &db::Database::connectionLost, this, &MasterEditor::closeList);
     connect(grid, &DataGrid::activated, this, [this](int) {
         if (state() == State::Browsing && btnedit->isVisible() && btnedit->isEnabled())
             btneditClick();
@@ -291,13 +293,26 @@ bool MasterEditor::checkConnection() {
     return false;
 }
 
-void MasterEditor::connectionLost() {
+void MasterEditor::closeList() {
+    m_inputLost = m_inputLost || (m_listOpen && (m_mode == State::Inserting || m_mode == State::Editing));
     pgmaster.clear();
     m_listOpen = false;
     setMode(State::Browsing);
     isnew = false;
     SetButtons();
-    Dialogs::instance().warning(this, QStringLiteral("Koneksi ke server Terputus!"));
+}
+
+void MasterEditor::connectionLost() {
+    closeList();
+    QString text = db::lostMessage;
+    if (m_inputLost)
+        text += QStringLiteral("\nData yang sedang diisi belum tersimpan.");
+    m_inputLost = false;
+    Dialogs::instance().warning(this, text);
+}
+
+bool MasterEditor::run(const std::function<void()>& action) {
+    return guarded(this, action, [this] { connectionLost(); });
 }
 
 void MasterEditor::FormShow() {
@@ -305,8 +320,8 @@ void MasterEditor::FormShow() {
     if (!checkConnection())
         return;
     if (m_config.readLookups)
-        guarded(this, m_config.readLookups);
-    guarded(this, [this] { RefreshList(); });
+        run(m_config.readLookups);
+    run([this] { RefreshList(); });
     SetButtons();
 }
 
@@ -387,7 +402,7 @@ void MasterEditor::btneditClick() {
         return;
     const qint64 key = currentKey();
     bool found = false;
-    const bool ok = guarded(this, [&] {
+    const bool ok = run([&] {
         const QList<QSqlRecord> row = db::queryRows(m_db, m_config.rowSql, {{QStringLiteral("kode"), key}});
         found = !row.isEmpty();
         if (found)
@@ -397,7 +412,7 @@ void MasterEditor::btneditClick() {
         return;
     if (!found) {
         // Deleted at another workstation meanwhile: show the list as it is now.
-        guarded(this, [this] { RefreshList(); });
+        run([this] { RefreshList(); });
         SetButtons();
         return;
     }
@@ -418,7 +433,7 @@ void MasterEditor::btnsimpanClick() {
         return;
     qint64 key = m_editKey;
     bool refused = false;
-    const bool saved = guarded(this, [&] {
+    const bool saved = run([&] {
         if (!checkBeforeSave()) {
             refused = true;
             return;
@@ -433,7 +448,7 @@ void MasterEditor::btnsimpanClick() {
         return; // the row stays in insert or edit
     setMode(State::Browsing);
     isnew = false;
-    guarded(this, [this] { RefreshList(); });
+    run([this] { RefreshList(); });
     for (int row = 0; row < grid->rowCount(); ++row)
         if (grid->value(row, QStringLiteral("kode")).toLongLong() == key) {
             grid->setCurrentRow(row);
@@ -461,7 +476,7 @@ void MasterEditor::btnhapusClick() {
         return;
     if (!checkConnection())
         return;
-    guarded(this, [&] {
+    run([&] {
         deleteRecord(key);
         RefreshList();
     });

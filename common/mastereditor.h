@@ -204,7 +204,10 @@ protected:
 
     // IsConnected; when false the connection-lost handling has already run.
     bool checkConnection();
+    // Closes the list, offers only "Keluar" and says so, telling the user when typed input was not saved.
     void connectionLost();
+    // Runs one step of a button (guarded); a lost connection gets the handling above.
+    bool run(const std::function<void()>& action);
 
     // The steps a window may replace or extend.
     // Checks made before the connection is asked; false after showing the window's own warning.
@@ -239,6 +242,8 @@ private:
     bool acts(editor::ButtonUse use) const { return use == editor::ButtonUse::Active; }
     bool isEditingRow() const;
     void setMode(State state);
+    // The closed state, without a message (the loss may have been found and reported elsewhere).
+    void closeList();
 
     db::Database& m_db;
     editor::Config m_config;
@@ -247,5 +252,7 @@ private:
     State m_mode = State::Browsing; // the dataset state while the list is open
     bool m_listOpen = false;
     bool m_shown = false;
+    // A row was being added or edited when the connection went: the message says it was not saved.
+    bool m_inputLost = false;
     qint64 m_editKey = -1;
 };

@@ -6,6 +6,12 @@
 
 namespace db {
 
+const QString lostMessage = QStringLiteral("Koneksi ke server Terputus!");
+const QString lockTimeoutMessage = QStringLiteral("Data sedang dipakai komputer lain, silakan coba lagi.");
+const QString statementTimeoutMessage =
+    QStringLiteral("Server terlalu lama menjawab, perintah dihentikan.\nData sedang dipakai komputer lain atau server "
+                   "sedang sibuk, silakan coba lagi.");
+
 QString errorText(const QSqlError& error) {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
@@ -13,7 +19,17 @@ QString errorText(const QSqlError& error) {
     return text;
 }
 
+ErrorKind errorKind(const QString& sqlState) {
+    if (sqlState.startsWith(QLatin1String("08")) || sqlState == QLatin1String("57P01") ||
+        sqlState == QLatin1String("57P02") || sqlState == QLatin1String("57P03"))
+        return ErrorKind::ConnectionLost;
+    if (sqlState == QLatin1String("55P03") || sqlState == QLatin1String("57014") || sqlState == QLatin1String("40P01"))
+        return ErrorKind::Busy;
+    return ErrorKind::Other;
+}
+
 Database::Database(const QString& connectionName) : m_name(connectionName) {
+    setObjectName(connectionName);
     if (!QSqlDatabase::contains(m_name))
         QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
 }
@@ -45,14 +61,31 @@ void Database::open(const ConnectionSettings& settings) {
     }
     // The password is not kept in memory longer than the connection needs it.
     handle.setPassword(QString());
+    m_live = true;
     QSqlQuery setup(handle);
     setup.exec(QStringLiteral("set client_min_messages to warning"));
+    // A desk waiting on a row another workstation holds gives up after a while instead of freezing.
+    const std::pair<const char*, int> limits[] = {{"lock_timeout", settings.lockTimeout},
+                                                  {"statement_timeout", settings.statementTimeout}};
+    for (const auto& [name, seconds] : limits) {
+        if (seconds < 0)
+            continue;
+        setup.prepare(QStringLiteral("select set_config(:n, :v, false)"));
+        setup.bindValue(QStringLiteral(":n"), QLatin1String(name));
+        setup.bindValue(QStringLiteral(":v"), QString::number(qint64(seconds) * 1000));
+        if (!setup.exec()) {
+            const QString text = errorText(setup.lastError());
+            close();
+            throw Error(text);
+        }
+    }
 }
 
 void Database::close() {
     QSqlDatabase handle = QSqlDatabase::database(m_name, false);
     if (handle.isOpen())
         handle.close();
+    m_live = false;
     m_depth = 0;
     m_rollbackOnly = false;
 }
@@ -63,13 +96,44 @@ bool Database::isOpen() const {
 
 bool Database::isConnected() {
     QSqlDatabase handle = QSqlDatabase::database(m_name, false);
-    if (!handle.isOpen())
-        return false;
-    QSqlQuery ping(handle);
-    if (ping.exec(QStringLiteral("select 1")))
-        return true;
-    close();
+    if (handle.isOpen()) {
+        QSqlQuery ping(handle);
+        if (ping.exec(QStringLiteral("select 1")))
+            return true;
+    }
+    if (m_live)
+        lost();
     return false;
+}
+
+Error Database::failure(const QSqlError& error) {
+    const QString state = error.nativeErrorCode();
+    ErrorKind kind = errorKind(state);
+    // The driver may report a connection closed under it without any SQLSTATE (and close its handle);
+    // a failure of our own making (a value that cannot be bound) has none either, so ask the server.
+    if (kind == ErrorKind::Other && state.isEmpty()) {
+        QSqlQuery ping(handle());
+        if (!isOpen() || (!ping.exec(QStringLiteral("select 1")) && ping.lastError().nativeErrorCode().isEmpty()))
+            kind = ErrorKind::ConnectionLost;
+    }
+    switch (kind) {
+    case ErrorKind::ConnectionLost:
+        return lost();
+    case ErrorKind::Busy:
+        return Error(state == QLatin1String("57014") ? statementTimeoutMessage : lockTimeoutMessage, kind);
+    case ErrorKind::Other:
+        break;
+    }
+    return Error(errorText(error));
+}
+
+Error Database::lost() {
+    // The driver may already have closed its handle; what counts is that we had it open.
+    const bool wasLive = m_live;
+    close();
+    if (wasLive)
+        Q_EMIT connectionLost();
+    return Error(lostMessage, ErrorKind::ConnectionLost);
 }
 
 QSqlDatabase Database::handle() const {
@@ -80,7 +144,7 @@ void Database::beginTransaction() {
     if (m_depth == 0) {
         QSqlDatabase h = handle();
         if (!h.transaction())
-            throw Error(errorText(h.lastError()));
+            throw failure(h.lastError());
         m_rollbackOnly = false;
     }
     ++m_depth;
@@ -103,9 +167,10 @@ void Database::endTransaction(bool commit) {
         return;
     }
     if (!h.commit()) {
-        const QString text = errorText(h.lastError());
-        h.rollback();
-        throw Error(text);
+        const Error error = failure(h.lastError());
+        if (isOpen())
+            h.rollback();
+        throw error;
     }
 }
 

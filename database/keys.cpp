@@ -30,6 +30,9 @@ qint64 nextKey(Database& database, const QString& table) {
 
 void lockKeys(Database& database, const QString& table) {
     requireIdentifier(table);
+    // Outside a transaction the lock would end with this one statement and guard nothing.
+    if (database.transactionDepth() == 0)
+        throw Error(QStringLiteral("Kunci tabel %1 hanya berlaku di dalam transaksi.").arg(table));
     // "public.tmkelas" and "tmkelas" are one table and must share one lock.
     exec(database, QStringLiteral("select pg_advisory_xact_lock(hashtext(:t))"),
          {{QStringLiteral("t"), bareTable(table)}});

@@ -17,20 +17,20 @@ Params withDates(Params params, const QDate& from, const QDate* to) {
 
 QSqlQuery exec(Database& database, const QString& sql, const Params& params) {
     if (!database.isOpen())
-        throw Error(QStringLiteral("Koneksi ke server Terputus!"));
+        throw database.lost();
     QSqlQuery query(database.handle());
     query.setForwardOnly(false);
     if (params.isEmpty()) {
         if (!query.exec(sql))
-            throw Error(errorText(query.lastError()));
+            throw database.failure(query.lastError());
         return query;
     }
     if (!query.prepare(sql))
-        throw Error(errorText(query.lastError()));
+        throw database.failure(query.lastError());
     for (const auto& [name, value] : params)
         query.bindValue(QLatin1Char(':') + name, value);
     if (!query.exec())
-        throw Error(errorText(query.lastError()));
+        throw database.failure(query.lastError());
     return query;
 }
 
@@ -38,7 +38,7 @@ void RunQuery(QSqlQueryModel& model, Database& database, const QString& sql, con
     QSqlQuery query = exec(database, sql, params);
     model.setQuery(std::move(query));
     if (model.lastError().isValid())
-        throw Error(errorText(model.lastError()));
+        throw database.failure(model.lastError());
     // Grids show totals and row numbers over the whole set, so fetch it all now.
     while (model.canFetchMore())
         model.fetchMore();

@@ -185,6 +185,7 @@ void Tfmain::Reconnect() {
 }
 
 // Back to the state of a program that could not connect: only "Connect DB" and "Keluar" are offered.
+// Whoever found the loss has told the user; an open working window stays until its "Keluar".
 void Tfmain::connectionLost() {
     session.loggedIn = false;
     ResetMenu();
@@ -214,8 +215,8 @@ void Tfmain::LoginClick() {
         return;
     }
     if (!m_modul.IsConnected()) {
-        Dialogs::instance().warning(this, QStringLiteral("Koneksi ke server Terputus!"));
-        connectionLost();
+        // The data module has already brought the ribbon back to "Connect DB".
+        Dialogs::instance().warning(this, db::lostMessage);
         return;
     }
     Tflogin dialog(m_modul, this);

@@ -39,7 +39,12 @@ Tfmodul::Tfmodul(QObject* parent)
       adorak(QStringLiteral("adorak"), fromPublic("tmrak"), this),
       adokehadiran(QStringLiteral("adokehadiran"), QStringLiteral("select * from tkehadiran"), this),
       adokepribadian(QStringLiteral("adokepribadian"), QStringLiteral("select * from tkepribadian"), this),
-      adoskelas1(QStringLiteral("adoskelas1"), fromPublic("qrkelas1"), this) {}
+      adoskelas1(QStringLiteral("adoskelas1"), fromPublic("qrkelas1"), this) {
+    // Every window works on this connection, so whichever of them finds it dead, the main window hears it.
+    connect(&Connection, &db::Database::connectionLost, this, &Tfmodul::connectionLost);
+    server.lockTimeout = defaultLockTimeout;
+    server.statementTimeout = defaultStatementTimeout;
+}
 
 QList<db::SharedQuery*> Tfmodul::lookups() {
     return {&adothnpelajaran,
@@ -80,6 +85,8 @@ bool Tfmodul::ReadDBFile(const QString& folder, QString& name) {
         return false;
     try {
         db::ConnectionSettings settings;
+        settings.lockTimeout = defaultLockTimeout;
+        settings.statementTimeout = defaultStatementTimeout;
         if (!db::readConnectionIni(appconfig::configFile(folder), settings))
             return false;
         name = settings.database;
@@ -122,9 +129,5 @@ bool Tfmodul::ConnectDB(const QString& name) {
 }
 
 bool Tfmodul::IsConnected() {
-    const bool wasOpen = Connection.isOpen();
-    const bool connected = Connection.isConnected();
-    if (wasOpen && !connected)
-        Q_EMIT connectionLost();
-    return connected;
+    return Connection.isConnected();
 }

@@ -17,11 +17,17 @@ class Tfmodul : public QObject {
 public:
     explicit Tfmodul(QObject* parent = nullptr);
 
+    // Seconds a statement may wait for a lock, or run, before the desk is told to try again
+    // (config.ini keys `locktimeout` and `statementtimeout`).
+    static constexpr int defaultLockTimeout = 10;
+    static constexpr int defaultStatementTimeout = 60;
+
     // Reads `dbfile` (and the server settings) from config/config.ini under the folder. False, without
     // a message, when there is no such file; false with the "Peringatan !" warning when it cannot be read.
     bool ReadDBFile(const QString& folder, QString& name);
     bool WriteDBFile(const QString& folder, const QString& name);
     bool ConnectDB(const QString& name);
+    // Asks the server; a dead connection is closed and announced through connectionLost.
     bool IsConnected();
 
     // Where the window's warnings are shown.
@@ -60,7 +66,8 @@ public:
     QList<db::SharedQuery*> lookups();
 
 Q_SIGNALS:
-    // The server stopped answering: the connection is closed and must be made again ("Connect DB").
+    // The server stopped answering (found by any window's check or failed statement): the connection is
+    // closed and must be made again ("Connect DB"). Emitted once per loss.
     void connectionLost();
 
 private:

@@ -137,3 +137,12 @@ QVariantMap Tfotoritasuser::rowValues() const {
 qint64 Tfotoritasuser::insertRecord(const QVariantMap&) {
     return useraccounts::createUser(database(), cxTextEdit1->text(), cxTextEdit2->text(), cxTextEdit3->text());
 }
+
+// A renamed user is checked again under the lock new users are created under: another desk may have
+// taken the name since the check above.
+void Tfotoritasuser::updateRecord(qint64 key, const QVariantMap& values) {
+    db::Transaction transaction(database());
+    useraccounts::claimName(database(), cxTextEdit1->text(), key);
+    MasterEditor::updateRecord(key, values);
+    transaction.commit();
+}

@@ -31,6 +31,7 @@ protected:
     void loadRecord(const QSqlRecord& row) override;
     QVariantMap rowValues() const override;
     qint64 insertRecord(const QVariantMap& values) override;
+    void updateRecord(qint64 key, const QVariantMap& values) override;
 
 private:
     void loadRights(qint64 userKey);

@@ -22,13 +22,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolBar>
+#include <atomic>
 
 using namespace testsupport;
 
@@ -38,14 +41,6 @@ namespace logintest {
 void twoWindows(WindowRegistry& registry) {
     registry.add(QStringLiteral("Tfotoritasuser"), [](const WindowContext&) { return new QDialog; });
     registry.add(QStringLiteral("Tfsetserversms"), [](const WindowContext&) { return new QDialog; });
-}
-
-QStringList visiblePages(const Desk& desk) {
-    QStringList names;
-    for (int i = 0; i < desk.w->AdvToolBarPager1->count(); ++i)
-        if (desk.w->AdvToolBarPager1->isTabVisible(i))
-            names << desk.w->AdvToolBarPager1->widget(i)->objectName();
-    return names;
 }
 
 qint64 addUserWithoutRights(db::Database& d, const QString& usr, const QString& pwd, bool deleted = false) {
@@ -69,12 +64,12 @@ private Q_SLOTS:
         Desk desk(twoWindows);
         useraccounts::createUser(desk.t.db(), QStringLiteral("ADMIN"), QStringLiteral("Bapak Admin"),
                                  QStringLiteral("RAHASIA"));
-        QCOMPARE(visiblePages(desk), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
         desk.login(QStringLiteral("  admin "), QStringLiteral(" rahasia  "));
         QCOMPARE(desk.w->windowTitle(), QStringLiteral("Kalvoro - [2026/2027]"));
         QCOMPARE(desk.w->statusUser->text(), QStringLiteral("Nama Pengguna : Bapak Admin"));
         QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Logout"));
-        QCOMPARE(visiblePages(desk).size(), 16);
+        QCOMPARE(desk.visiblePages().size(), 16);
         QCOMPARE(desk.w->session.kodethnpelajaranlogin, desk.year);
         QVERIFY(dialogs.messages.isEmpty());
         // The stored password is a hash, never the text.
@@ -107,7 +102,7 @@ private Q_SLOTS:
             db::RunCommand(desk.t.db(), QStringLiteral("update tuser set isdelete=true where kode=:k"),
                            {{QStringLiteral("k"), key}});
         desk.login(user, pass);
-        QCOMPARE(visiblePages(desk), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
         QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Login"));
         QCOMPARE(desk.w->windowTitle(), QStringLiteral("Marendal"));
         QVERIFY(!desk.w->session.loggedIn);
@@ -142,7 +137,7 @@ private Q_SLOTS:
         addUserWithoutRights(desk.t.db(), QStringLiteral("TAMU"), password::hash(QStringLiteral("tamu")));
         desk.login(QStringLiteral("tamu"), QStringLiteral("tamu"));
         QVERIFY(desk.w->session.loggedIn);
-        QCOMPARE(visiblePages(desk), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
     }
 
     void hiddenAdminPageKeepsTheRightsWindowOutOfReach() {
@@ -161,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(!desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar5"))->isHidden());
         // The quick command to the same window follows the page's right.
         QVERIFY(!desk.w->AdvQuickAccessToolBar1->button(QStringLiteral("btnqserversms"))->isEnabled());
-        QVERIFY(visiblePages(desk).contains(QStringLiteral("AdvPage16")));
+        QVERIFY(desk.visiblePages().contains(QStringLiteral("AdvPage16")));
     }
 
     void logoutAsksAndClosesThePages() {
@@ -171,11 +166,11 @@ private Q_SLOTS:
         desk.login(QStringLiteral("admin"), QStringLiteral("x"));
         dialogs.answers = {false, true};
         desk.w->btnlogin->trigger();
-        QCOMPARE(visiblePages(desk).size(), 16);
+        QCOMPARE(desk.visiblePages().size(), 16);
         desk.w->btnlogin->trigger();
         QCOMPARE(dialogs.texts(QStringLiteral("confirm")),
                  QStringList(2, QStringLiteral("Anda Ingin Ganti Pengguna?")));
-        QCOMPARE(visiblePages(desk), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
         QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Login"));
         // The login values stay until the next login.
         QCOMPARE(desk.w->session.kodethnpelajaranlogin, desk.year);
@@ -227,7 +222,7 @@ private Q_SLOTS:
                  {{QStringLiteral("d"), desk.t.name()}});
         // The next window action notices it; the main window goes back to "Connect DB".
         QVERIFY(!desk.modul.IsConnected());
-        QCOMPARE(visiblePages(desk), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
+        QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
         QVERIFY(!desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar2"))->isHidden());
         QVERIFY(desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar3"))->isHidden());
         QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Login"));
@@ -374,6 +369,94 @@ private Q_SLOTS:
         QVERIFY(run.waitForFinished(60000));
         QCOMPARE(run.exitCode(), 1);
         QCOMPARE(db::queryValue(t.db(), QStringLiteral("select count(*) from tuser where kode<>0")).toInt(), 1);
+
+        // Two administrators of one name started at the same moment: one is made, the other refused.
+        QProcess first;
+        QProcess second;
+        first.start(program, {QStringLiteral("--create-admin"), QStringLiteral("kepala")});
+        second.start(program, {QStringLiteral("--create-admin"), QStringLiteral("KEPALA")});
+        QVERIFY(first.waitForFinished(60000) && second.waitForFinished(60000));
+        QCOMPARE(QSet<int>({first.exitCode(), second.exitCode()}), QSet<int>({0, 1}));
+        QCOMPARE(db::queryValue(t.db(), QStringLiteral("select count(*) from tuser where upper(usr)='KEPALA'")).toInt(),
+                 1);
+    }
+
+    // Two desks saving users of the same names at the same moment: every name is made once.
+    void concurrentCreationOfOneNameMakesOneUser() {
+        TestDatabase t;
+        const int names = 10;
+        std::atomic<int> made{0};
+        std::atomic<int> unexpected{0};
+        auto desk = [&](int number) {
+            auto d = t.connectAgain(QStringLiteral("desk%1").arg(number));
+            for (int i = 0; i < names; ++i) {
+                try {
+                    useraccounts::createUser(*d, QStringLiteral("kasir%1").arg(i), QStringLiteral("Kasir"),
+                                             QStringLiteral("rahasia"));
+                    ++made;
+                } catch (const db::Error& e) {
+                    if (!e.message().contains(QLatin1String("sudah ada")))
+                        ++unexpected;
+                }
+            }
+        };
+        QThread* a = QThread::create(desk, 1);
+        QThread* b = QThread::create(desk, 2);
+        a->start();
+        b->start();
+        QVERIFY(a->wait(120000));
+        QVERIFY(b->wait(120000));
+        delete a;
+        delete b;
+        QCOMPARE(unexpected.load(), 0);
+        QCOMPARE(made.load(), names);
+        QCOMPARE(db::queryValue(t.db(), QStringLiteral("select count(distinct upper(usr)) from tuser where kode<>0"))
+                     .toInt(),
+                 names);
+        QCOMPARE(db::queryValue(t.db(), QStringLiteral("select count(*) from tuser where kode<>0")).toInt(), names);
+    }
+
+    // For a school whose administrator cannot log in any more: a new password, printed once, stored as a
+    // hash; an unknown or deleted user is refused and nothing changes.
+    void resetPasswordPrintsANewPasswordOnce_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("known user, typed loosely") << " admin " << 0;
+        QTest::newRow("unknown user") << "tamu" << 1;
+        QTest::newRow("deleted user") << "lama" << 1;
+    }
+    void resetPasswordPrintsANewPasswordOnce() {
+        QFETCH(QString, name);
+        QFETCH(int, exitCode);
+        TestDatabase t;
+        QTemporaryDir folder;
+        const QString program = folder.filePath(QStringLiteral("kalvoro"));
+        QVERIFY(QFile::copy(QStringLiteral(KALVORO_BINARY), program));
+        writeProgramConfig(folder.path(), &t.name());
+        useraccounts::createUser(t.db(), QStringLiteral("ADMIN"), QStringLiteral("A"), QStringLiteral("lupa"));
+        addUserWithoutRights(t.db(), QStringLiteral("LAMA"), password::hash(QStringLiteral("lama")), true);
+        const QString passwords = QStringLiteral("select string_agg(pwd, '|' order by kode) from tuser where kode<>0");
+        const QString before = db::queryValue(t.db(), passwords).toString();
+
+        QProcess run;
+        run.start(program, {QStringLiteral("--reset-password"), name});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitCode(), exitCode);
+        const QString out = QString::fromUtf8(run.readAllStandardOutput());
+        const QString after = db::queryValue(t.db(), passwords).toString();
+        if (exitCode != 0) {
+            QVERIFY(out.isEmpty());
+            QVERIFY(QString::fromUtf8(run.readAllStandardError()).contains(QLatin1String("tidak ditemukan")));
+            QCOMPARE(after, before);
+            return;
+        }
+        const QString secret = out.section(QStringLiteral("Password : "), 1).trimmed();
+        QCOMPARE(secret.size(), 12);
+        QVERIFY(!after.contains(secret, Qt::CaseInsensitive));
+        QVERIFY(findLoginUser(t.db(), QStringLiteral("admin"), secret).has_value());
+        QVERIFY(!findLoginUser(t.db(), QStringLiteral("admin"), QStringLiteral("lupa")).has_value());
+        // Only that user's password changed.
+        QCOMPARE(after.section(QLatin1Char('|'), 1), before.section(QLatin1Char('|'), 1));
     }
 };
 

@@ -2,13 +2,17 @@
 #include "database/keys.h"
 #include "database/queries.h"
 #include "database/searchpattern.h"
+#include "tests/database/networklink.h"
 #include "tests/support/testdb.h"
 
+#include <QElapsedTimer>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSqlQueryModel>
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <optional>
 
 using testsupport::TestDatabase;
 
@@ -274,6 +278,84 @@ private Q_SLOTS:
         db::exec(*other, QStringLiteral("select pg_terminate_backend(:p)"), {{QStringLiteral("p"), pid}});
         QVERIFY(!t.db().isConnected());
         QVERIFY(!t.db().isOpen());
+    }
+
+    // What a failed statement means at the desk: the server's own text; "try again" when another
+    // workstation holds the data or the server takes too long; or a lost connection, announced once.
+    void failuresAreSortedForTheUser_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        const int other = int(db::ErrorKind::Other);
+        const int busy = int(db::ErrorKind::Busy);
+        const int lost = int(db::ErrorKind::ConnectionLost);
+        QTest::newRow("server error") << "missing table" << other << "tabel_yang_tidak_ada";
+        QTest::newRow("row held by another desk") << "row lock" << busy << db::lockTimeoutMessage;
+        QTest::newRow("statement runs too long") << "slow" << busy << db::statementTimeoutMessage;
+        QTest::newRow("session ended while idle") << "ended before" << lost << db::lostMessage;
+        QTest::newRow("session ends inside the statement") << "ended during" << lost << db::lostMessage;
+        QTest::newRow("network gone") << "network" << lost << db::lostMessage;
+    }
+    void failuresAreSortedForTheUser() {
+        QFETCH(QString, failure);
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        TestDatabase t;
+        db::ConnectionSettings settings = t.settings();
+        settings.lockTimeout = 1;
+        settings.statementTimeout = 2;
+        std::optional<NetworkLink> link;
+        if (failure == QLatin1String("network")) {
+            const db::ConnectionSettings server = testsupport::serverSettings();
+            link.emplace(server.host + QStringLiteral("/.s.PGSQL.") + QString::number(server.port));
+            settings.host = QStringLiteral("127.0.0.1");
+            settings.port = link->port();
+        }
+        db::Database d(QStringLiteral("desk"));
+        d.open(settings);
+        QSignalSpy announced(&d, &db::Database::connectionLost);
+        auto otherDesk = t.connectAgain(QStringLiteral("other_desk"));
+        std::optional<db::Transaction> holding;
+
+        QString sql = QStringLiteral("update tidentitas set nama='x' where kode=1");
+        if (failure == QLatin1String("missing table")) {
+            sql = QStringLiteral("select * from tabel_yang_tidak_ada");
+        } else if (failure == QLatin1String("row lock")) {
+            holding.emplace(*otherDesk);
+            db::exec(*otherDesk, QStringLiteral("select * from tidentitas where kode=1 for update"));
+        } else if (failure == QLatin1String("slow")) {
+            sql = QStringLiteral("select pg_sleep(10)");
+        } else if (failure == QLatin1String("ended before")) {
+            testsupport::endSession(d);
+        } else if (failure == QLatin1String("network")) {
+            link->cut();
+        } else {
+            sql = QStringLiteral("select pg_terminate_backend(pg_backend_pid()), pg_sleep(10)");
+        }
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            db::exec(d, sql);
+            QFAIL("the statement must fail");
+        } catch (const db::Error& e) {
+            QCOMPARE(int(e.kind()), kind);
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        }
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+
+        if (kind == int(db::ErrorKind::ConnectionLost)) {
+            QCOMPARE(announced.count(), 1);
+            QVERIFY(!d.isOpen());
+            // Every further statement says the same, without a second announcement.
+            QVERIFY_THROWS_EXCEPTION(db::Error, db::exec(d, QStringLiteral("select 1")));
+            QVERIFY(!d.isConnected());
+            QCOMPARE(announced.count(), 1);
+        } else {
+            // The desk goes on working.
+            QCOMPARE(announced.count(), 0);
+            holding.reset();
+            QCOMPARE(db::queryValue(d, QStringLiteral("select 2")).toInt(), 2);
+        }
     }
 };
 

@@ -40,13 +40,6 @@ inline void clickCell(DataGrid* grid, int row, const QString& field) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
 }
 
-// Ends the server side of a connection, as a network failure would.
-inline void killConnection(testsupport::TestDatabase& t, db::Database& victim) {
-    const qint64 pid = db::queryValue(victim, QStringLiteral("select pg_backend_pid()")).toLongLong();
-    auto other = t.connectAgain(QStringLiteral("killer"));
-    db::exec(*other, QStringLiteral("select pg_terminate_backend(:p)"), {{QStringLiteral("p"), pid}});
-}
-
 inline qint64 count(db::Database& d, const QString& sql, const db::Params& params = {}) {
     return db::queryValue(d, sql, params).toLongLong();
 }

@@ -11,6 +11,7 @@
 #include "tests/support/widgets.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTest>
@@ -223,21 +224,59 @@ private Q_SLOTS:
                  QStringLiteral("panel:0 grid:1 tambah:VE edit:VD simpan:H batal:H hapus:VD keluar:VE"));
     }
 
-    void lostConnectionClosesTheList() {
+    // However the loss shows up while a row is typed, the editor closes its list, says once that the
+    // input was not saved, and always offers "Keluar".
+    void lostConnectionWhileEditingOffersKeluar_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("session ended while typing") << "Edit"
+                                                    << "check before saving";
+        QTest::newRow("session ends during the save") << "Tambah"
+                                                      << "failed save";
+        QTest::newRow("found by another window") << "Edit"
+                                                 << "elsewhere";
+    }
+    void lostConnectionWhileEditingOffersKeluar() {
+        QFETCH(QString, action);
+        QFETCH(QString, found);
         FakeDialogs dialogs;
         TestDatabase t;
         addYear(t.db(), QStringLiteral("2026/2027"));
+        // The server ends the session in the middle of storing this one value.
+        db::RunCommand(t.db(), QStringLiteral("create function putus() returns trigger language plpgsql as $$ begin "
+                                              "if new.thnpelajaran='PUTUS' then "
+                                              "perform pg_terminate_backend(pg_backend_pid()); perform pg_sleep(5); "
+                                              "end if; return new; end $$"));
+        db::RunCommand(t.db(), QStringLiteral("create trigger putus before insert or update on tmthnpelajaran "
+                                              "for each row execute function putus()"));
         Tfmthnpelajaran w(t.db());
         w.show();
-        click(&w, QStringLiteral("Edit"));
-        killConnection(t, t.db());
-        typeInto(yearBox(w), QStringLiteral("2027/2028"));
-        click(&w, QStringLiteral("Simpan"));
-        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Koneksi ke server Terputus!")});
+        QSignalSpy lost(&t.db(), &db::Database::connectionLost);
+        click(&w, action);
+        typeInto(yearBox(w), QStringLiteral("PUTUS"));
+        if (found == QLatin1String("elsewhere")) {
+            endSession(t.db());
+            QVERIFY(!t.db().isConnected());
+            QVERIFY(dialogs.messages.isEmpty());
+        } else {
+            if (found == QLatin1String("check before saving"))
+                endSession(t.db());
+            click(&w, QStringLiteral("Simpan"));
+            QCOMPARE(
+                dialogs.texts(QStringLiteral("warning")),
+                QStringList{QStringLiteral("Koneksi ke server Terputus!\nData yang sedang diisi belum tersimpan.")});
+            QCOMPARE(dialogs.messages.size(), 1);
+        }
+        QCOMPARE(lost.count(), 1);
         QCOMPARE(w.state(), MasterEditor::State::Closed);
         QCOMPARE(w.grid->rowCount(), 0);
         QCOMPARE(buttonStates(w),
                  QStringLiteral("panel:0 grid:0 tambah:VD edit:VD simpan:H batal:H hapus:VD keluar:VE"));
+        click(&w, QStringLiteral("Keluar"));
+        QVERIFY(!w.isVisible());
+        QCOMPARE(lost.count(), 1);
+        auto other = t.connectAgain(QStringLiteral("check"));
+        QCOMPARE(count(*other, QStringLiteral("select count(*) from tmthnpelajaran where thnpelajaran='PUTUS'")), 0);
     }
 
     void failedSaveKeepsTheRowInInsert() {

@@ -8,12 +8,14 @@
 #include "admin/core/tfmodul.h"
 #include "admin/core/windowregistry.h"
 #include "common/lookupbox.h"
+#include "common/ribbon.h"
 #include "database/keys.h"
 #include "tests/support/testdb.h"
 #include "tests/support/widgets.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -52,6 +54,18 @@ struct Desk {
             QTest::keyClick(dialog.cxTextEdit2, Qt::Key_Return);
         });
         w->btnlogin->trigger();
+    }
+
+    // Whether the tool bar (its one command) is offered on its page.
+    bool offers(const char* toolBar) const { return !w->AdvToolBarPager1->toolBar(QLatin1String(toolBar))->isHidden(); }
+
+    // The component names of the ribbon pages the user can see, in ribbon order.
+    QStringList visiblePages() const {
+        QStringList names;
+        for (int i = 0; i < w->AdvToolBarPager1->count(); ++i)
+            if (w->AdvToolBarPager1->isTabVisible(i))
+                names << w->AdvToolBarPager1->widget(i)->objectName();
+        return names;
     }
 };
 

@@ -39,15 +39,19 @@ QString templateName() {
     return envFile().value(QStringLiteral("template")).toString();
 }
 
-void adminExec(const QString& sql) {
+void adminExec(const QString& sql, const db::Params& params) {
     const QString connection = QStringLiteral("test_admin_%1").arg(++g_counter);
     db::Database admin(connection);
     admin.open(serverSettings());
-    db::exec(admin, sql);
+    db::exec(admin, sql, params);
 }
 
-void writeProgramConfig(const QString& folder, const QString* dbfile)
-{
+void endSession(db::Database& victim) {
+    const qint64 pid = db::queryValue(victim, QStringLiteral("select pg_backend_pid()")).toLongLong();
+    adminExec(QStringLiteral("select pg_terminate_backend(:p, 5000)"), {{QStringLiteral("p"), pid}});
+}
+
+void writeProgramConfig(const QString& folder, const QString* dbfile) {
     QDir(folder).mkpath(QStringLiteral("config"));
     QSettings ini(folder + QStringLiteral("/config/config.ini"), QSettings::IniFormat);
     const db::ConnectionSettings s = serverSettings();

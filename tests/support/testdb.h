@@ -2,6 +2,7 @@
 
 #include "database/connectionsettings.h"
 #include "database/database.h"
+#include "database/queries.h"
 
 #include <QString>
 #include <memory>
@@ -37,6 +38,10 @@ private:
 void writeProgramConfig(const QString& folder, const QString* dbfile);
 
 // Runs one statement on the server's maintenance database (create or drop databases).
-void adminExec(const QString& sql);
+void adminExec(const QString& sql, const db::Params& params = {});
+
+// Ends the server side of a connection from another one, as a restarted server or a lost network would,
+// and waits until that session is gone. The shared test server itself keeps running.
+void endSession(db::Database& victim);
 
 } // namespace testsupport
