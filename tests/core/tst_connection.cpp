@@ -54,8 +54,7 @@ private Q_SLOTS:
     void lostConnectionInAWindowReturnsToConnectDb() {
         FakeDialogs dialogs;
         Desk desk(registerCoreWindows);
-        useraccounts::createUser(desk.t.db(), QStringLiteral("ADMIN"), QStringLiteral("A"), QStringLiteral("X"));
-        desk.login(QStringLiteral("admin"), QStringLiteral("x"));
+        desk.loginAsAdministrator();
         QVERIFY(desk.w->session.loggedIn);
         QSignalSpy lost(&desk.modul, &Tfmodul::connectionLost);
         QPointer<QDialog> opened;

@@ -29,7 +29,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QToolBar>
 #include <atomic>
 
@@ -162,8 +161,7 @@ private Q_SLOTS:
     void logoutAsksAndClosesThePages() {
         FakeDialogs dialogs;
         Desk desk(twoWindows);
-        useraccounts::createUser(desk.t.db(), QStringLiteral("ADMIN"), QStringLiteral("A"), QStringLiteral("X"));
-        desk.login(QStringLiteral("admin"), QStringLiteral("x"));
+        desk.loginAsAdministrator();
         dialogs.answers = {false, true};
         desk.w->btnlogin->trigger();
         QCOMPARE(desk.visiblePages().size(), 16);
@@ -213,8 +211,7 @@ private Q_SLOTS:
     void lostConnectionOffersConnectDbAgain() {
         FakeDialogs dialogs;
         Desk desk(twoWindows);
-        useraccounts::createUser(desk.t.db(), QStringLiteral("ADMIN"), QStringLiteral("A"), QStringLiteral("X"));
-        desk.login(QStringLiteral("admin"), QStringLiteral("x"));
+        desk.loginAsAdministrator();
         QVERIFY(desk.w->session.loggedIn);
         db::exec(desk.t.db(),
                  QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where datname=:d and "
@@ -400,14 +397,7 @@ private Q_SLOTS:
                 }
             }
         };
-        QThread* a = QThread::create(desk, 1);
-        QThread* b = QThread::create(desk, 2);
-        a->start();
-        b->start();
-        QVERIFY(a->wait(120000));
-        QVERIFY(b->wait(120000));
-        delete a;
-        delete b;
+        QVERIFY(testsupport::onTwoDesks(desk));
         QCOMPARE(unexpected.load(), 0);
         QCOMPARE(made.load(), names);
         QCOMPARE(db::queryValue(t.db(), QStringLiteral("select count(distinct upper(usr)) from tuser where kode<>0"))

@@ -10,7 +10,6 @@
 #include <QSignalSpy>
 #include <QSqlQueryModel>
 #include <QTest>
-#include <QThread>
 #include <atomic>
 #include <optional>
 
@@ -71,14 +70,7 @@ private Q_SLOTS:
                 ++failures;
             }
         };
-        QThread* a = QThread::create(station, 1);
-        QThread* b = QThread::create(station, 2);
-        a->start();
-        b->start();
-        QVERIFY(a->wait(120000));
-        QVERIFY(b->wait(120000));
-        delete a;
-        delete b;
+        QVERIFY(testsupport::onTwoDesks(station));
         QCOMPARE(failures.load(), 0);
         const auto rows = db::queryRows(t.db(), QStringLiteral("select kode from tmruang where kode<>0 order by kode"));
         QCOMPARE(rows.size(), 2 * perStation);

@@ -6,6 +6,7 @@
 #include "admin/core/tflogin.h"
 #include "admin/core/tfmain.h"
 #include "admin/core/tfmodul.h"
+#include "admin/core/useraccounts.h"
 #include "admin/core/windowregistry.h"
 #include "common/lookupbox.h"
 #include "common/ribbon.h"
@@ -54,6 +55,12 @@ struct Desk {
             QTest::keyClick(dialog.cxTextEdit2, Qt::Key_Return);
         });
         w->btnlogin->trigger();
+    }
+
+    // A user ADMIN (password "x") with every right, logged in.
+    void loginAsAdministrator() {
+        useraccounts::createUser(t.db(), QStringLiteral("ADMIN"), QStringLiteral("A"), QStringLiteral("X"));
+        login(QStringLiteral("admin"), QStringLiteral("x"));
     }
 
     // Whether the tool bar (its one command) is offered on its page.

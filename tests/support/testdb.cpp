@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTest>
+#include <QThread>
 #include <atomic>
 
 #ifndef KALVORO_TEST_ENV
@@ -44,6 +45,16 @@ void adminExec(const QString& sql, const db::Params& params) {
     db::Database admin(connection);
     admin.open(serverSettings());
     db::exec(admin, sql, params);
+}
+
+bool onTwoDesks(const std::function<void(int desk)>& work) {
+    std::unique_ptr<QThread> first(QThread::create(work, 1));
+    std::unique_ptr<QThread> second(QThread::create(work, 2));
+    first->start();
+    second->start();
+    const bool firstDone = first->wait(120000);
+    const bool secondDone = second->wait(120000);
+    return firstDone && secondDone;
 }
 
 void endSession(db::Database& victim) {

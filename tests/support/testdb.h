@@ -5,6 +5,7 @@
 #include "database/queries.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -39,6 +40,10 @@ void writeProgramConfig(const QString& folder, const QString* dbfile);
 
 // Runs one statement on the server's maintenance database (create or drop databases).
 void adminExec(const QString& sql, const db::Params& params = {});
+
+// Runs the work on two threads at once, as two workstations would (each with a connection of its own,
+// numbered 1 and 2), and returns whether both finished within two minutes.
+bool onTwoDesks(const std::function<void(int desk)>& work);
 
 // Ends the server side of a connection from another one, as a restarted server or a lost network would,
 // and waits until that session is gone. The shared test server itself keeps running.
