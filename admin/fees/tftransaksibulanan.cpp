@@ -1,5 +1,4 @@
 #include "admin/fees/tftransaksibulanan.h"
-#include "admin/core/session.h"
 #include "admin/core/tfmodul.h"
 #include "admin/fees/enterkeys.h"
 #include "admin/fees/journal.h"

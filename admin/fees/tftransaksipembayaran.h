@@ -68,7 +68,6 @@ public:
     qint64 period() const;
     QString studentName() const;
     journal::Visit visit() const;
-    const Session& session() const { return m_session; }
     Tfmodul& modul() { return m_modul; }
 
     // The receipt of the listed payments.
