@@ -9,6 +9,15 @@
 #include <cmath>
 #include <optional>
 
+QLineEdit* readOnlyBox(const QString& objectName, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(objectName);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setMinimumWidth(260);
+    return box;
+}
+
 namespace moneybox_detail {
 
 // Whole rupiah, "." only between groups of three. A half-typed or unreadable amount may stand while

@@ -4,6 +4,10 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+// A box that only shows a value the window fills (the student's name at a desk): never focused, so Tab
+// and Enter pass over it.
+QLineEdit* readOnlyBox(const QString& objectName, QWidget* parent);
+
 // A Rupiah amount in whole rupiah. Shows "1.250.000" while the cursor is elsewhere and the plain number
 // ("1250000") while it is typed. Takes digits, with "." only between groups of three ("1.250.000"); a
 // text that cannot be read that way ("1.5", "12,5") may stand while typing but goes back to the last

@@ -17,15 +17,6 @@
 #include <QVBoxLayout>
 
 namespace persiswawindow {
-QLineEdit* readOnlyBox(QWidget* parent, const QString& name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setMinimumWidth(260);
-    return box;
-}
-
 QWidget* page(QStackedWidget* pages, QWidget* top, DataGrid* grid, ButtonPanel* buttons) {
     auto* w = new QWidget(pages);
     auto* layout = new QVBoxLayout(w);
@@ -76,9 +67,9 @@ Tfspembayaranpersiswa::Tfspembayaranpersiswa(db::Database& database, QWidget* pa
 
     // Page two: the fee lines of one enrolment.
     auto* studentRows = new FormRows(this);
-    noindukBox = studentRows->add(QStringLiteral("No. Induk :"), readOnlyBox(this, QStringLiteral("noinduk")));
-    nameBox = studentRows->add(QStringLiteral("Nama :"), readOnlyBox(this, QStringLiteral("nama")));
-    classBox = studentRows->add(QStringLiteral("Kelas :"), readOnlyBox(this, QStringLiteral("skelas")));
+    noindukBox = studentRows->add(QStringLiteral("No. Induk :"), readOnlyBox(QStringLiteral("noinduk"), this));
+    nameBox = studentRows->add(QStringLiteral("Nama :"), readOnlyBox(QStringLiteral("nama"), this));
+    classBox = studentRows->add(QStringLiteral("Kelas :"), readOnlyBox(QStringLiteral("skelas"), this));
     lineGrid = new DataGrid(this);
     lineGrid->setObjectName(QStringLiteral("cxGrid2"));
     // The fee type and the tariff beside the amount: an item may belong to several types, and the tariff
@@ -256,8 +247,8 @@ Tfsbesarpembayaranpersiswa1::Tfsbesarpembayaranpersiswa1(db::Database& database,
     setObjectName(QStringLiteral("fsbesarpembayaranpersiswa1"));
     setWindowTitle(QStringLiteral("Setting Besar Pembayaran Per Siswa"));
     auto* rows = new FormRows(this);
-    nameBox = rows->add(QStringLiteral("Nama  :"), readOnlyBox(this, QStringLiteral("nama")));
-    itemBox = rows->add(QStringLiteral("Uraian Pembayaran :"), readOnlyBox(this, QStringLiteral("uraianpembayaran")));
+    nameBox = rows->add(QStringLiteral("Nama  :"), readOnlyBox(QStringLiteral("nama"), this));
+    itemBox = rows->add(QStringLiteral("Uraian Pembayaran :"), readOnlyBox(QStringLiteral("uraianpembayaran"), this));
     amountBox = rows->add(QStringLiteral("Besar Pembayaran :"), new MoneyBox(this));
     amountBox->setObjectName(QStringLiteral("besar"));
     amountBox->setMaximumWidth(160);

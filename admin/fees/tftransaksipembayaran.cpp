@@ -26,15 +26,6 @@
 
 namespace {
 
-QLineEdit* readOnlyBox(const QString& name, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setMinimumWidth(260);
-    return box;
-}
-
 const QString kMissingCode = QStringLiteral("Silahkan Isi Barcode Siswa");
 
 } // namespace
