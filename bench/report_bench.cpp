@@ -5,7 +5,7 @@
 #include "common/report/render.h"
 #include "common/report/reportpreview.h"
 #include "common/report/schoolheader.h"
-#include "tests/report/sampleschool.h"
+#include "tests/report/paymentlist.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -21,33 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-// The payment report's shape: school header, title, nine columns, a total, page numbers.
-report::Report paymentList(int rows) {
-    using namespace report;
-    Report r(PageSetup::a4());
-    r.title = QStringLiteral("LAPORAN PEMBAYARAN BULANAN");
-    r.setPageNumbers();
-    Section& s = r.section();
-    s.addBand(schoolHeaderBand(reporttest::sampleSchool()));
-    s.addText(r.title, Style::title());
-    s.addSpace(3);
-    Table& t = s.addTable({Column::rowNumber(), Column::text(QStringLiteral("No. Induk"), 20),
-                           Column::text(QStringLiteral("Nama")), Column::text(QStringLiteral("Kelas"), 14),
-                           Column::date(QStringLiteral("Tanggal"), 20), Column::text(QStringLiteral("Keterangan"), 40),
-                           Column::money(QStringLiteral("Besar"), 22), Column::text(QStringLiteral("Petugas"), 18),
-                           Column::money(QStringLiteral("Potongan"), 18)});
-    t.style = Style(8);
-    t.headingStyle = Style(8, true, Qt::AlignHCenter);
-    const QDate start(2026, 7, 1);
-    for (int i = 0; i < rows; ++i)
-        t.addRow({QStringLiteral("2026%1").arg(i % 900 + 1, 4, 10, QLatin1Char('0')),
-                  QStringLiteral("Santri %1 bin Abdullah").arg(i + 1), QStringLiteral("VII %1").arg(QChar('A' + i % 4)),
-                  start.addDays(i % 180), QStringLiteral("SPP Bulan %1 2026/2027").arg(i % 12 + 1),
-                  150000.0 + (i % 7) * 25000, QStringLiteral("Admin"), i % 10 == 0 ? 15000.0 : 0.0});
-    t.addTotal(QStringLiteral("Total : "), {6, 8});
-    return r;
-}
 
 double ms(const QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e6;
@@ -65,7 +38,7 @@ int main(int argc, char* argv[]) {
 
     QElapsedTimer timer;
     timer.start();
-    const report::Report r = paymentList(rows);
+    const report::Report r = reporttest::paymentList(rows);
     const double build = ms(timer);
 
     timer.restart();
@@ -97,6 +70,11 @@ int main(int argc, char* argv[]) {
     }
     const double rtfTime = ms(timer);
 
+    // "Cari" in the preview: one student's name among all the pages.
+    timer.restart();
+    const size_t found = report::find(doc, QStringLiteral("santri %1 bin").arg(rows * 3 / 5)).size();
+    const double searchTime = ms(timer);
+
     // From the report button to the first page on screen: the preview lays the report out itself.
     timer.restart();
     double firstPage = -1;
@@ -121,6 +99,7 @@ int main(int argc, char* argv[]) {
     std::printf("layout + PDF              %8.1f ms\n", laidOut + pdfTime);
     std::printf("write XLSX                %8.1f ms  (%lld KiB)\n", xlsxTime, QFileInfo(xlsx).size() / 1024);
     std::printf("write RTF                 %8.1f ms  (%lld KiB)\n", rtfTime, QFileInfo(rtf).size() / 1024);
+    std::printf("search a name             %8.1f ms  (%zu found)\n", searchTime, found);
     std::printf("preview, first page shown %8.1f ms\n", firstPage);
     return firstPage < 0 ? 1 : 0;
 }

@@ -268,7 +268,21 @@ QString DataGrid::footerText(const QString& field) const {
     return m_model->footerText(m_model->columnOf(field));
 }
 
+void DataGrid::enterFrom(QWidget* searchBox) {
+    m_searchBox = searchBox;
+    searchBox->installEventFilter(this);
+}
+
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_searchBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Down || key == Qt::Key_PageDown) && rowCount() > 0) {
+            if (currentRow() < 0)
+                setCurrentRow(0);
+            m_view->setFocus();
+            return true;
+        }
+    }
     if (watched == m_view && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {

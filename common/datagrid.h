@@ -37,6 +37,9 @@ public:
     // Makes a tick column changeable; each change goes to the handler at once (none: read-only again).
     void setTickHandler(const QString& field, TickHandler handler);
 
+    // Arrow down (or Page Down) in a search box moves into the list, onto its first row when none is current.
+    void enterFrom(QWidget* searchBox);
+
     int rowCount() const;
     int currentRow() const;
     void setCurrentRow(int row);
@@ -73,4 +76,5 @@ private:
     QAbstractItemDelegate* m_tickDelegate;
     int m_footerMode = -1; // -1 by columns, 0 hidden, 1 shown
     int m_lastRow = -1;
+    QWidget* m_searchBox = nullptr;
 };

@@ -320,6 +320,8 @@ void MasterEditor::showList() {
     setMode(State::Browsing);
     if (!checkConnection())
         return;
+    if (m_config.readLookups)
+        run(m_config.readLookups);
     run([this] { RefreshList(); });
     SetButtons();
 }
@@ -371,7 +373,8 @@ void MasterEditor::setMode(State state) {
 
 void MasterEditor::focusFirstInput() {
     for (const Input& input : m_inputs) {
-        if (!input.widget->isEnabled())
+        if (!input.widget->isEnabled() ||
+            (!m_config.focusColumn.isEmpty() && input.field.column != m_config.focusColumn))
             continue;
         input.widget->setFocus();
         if (auto* box = qobject_cast<QLineEdit*>(input.widget))
@@ -660,33 +663,8 @@ qint64 MasterEditor::insertRecord(const QVariantMap& values) {
 }
 
 void MasterEditor::updateRecord(qint64 key, const QVariantMap& values) {
-    const QString gone = QStringLiteral("Data tidak ditemukan lagi; mungkin sudah dihapus dari komputer lain.");
-    if (values.isEmpty()) {
-        // Nothing of ours to write, but the row must still be there.
-        if (db::queryValue(m_db,
-                           QStringLiteral("select 1 from ") + m_config.table + QStringLiteral(" where kode=:kode"),
-                           {{QStringLiteral("kode"), key}})
-                .isNull())
-            throw db::Error(gone);
-        return;
-    }
-    QStringList assignments;
-    db::Params params;
-    int i = 0;
-    for (auto it = values.cbegin(); it != values.cend(); ++it, ++i) {
-        if (!db::isIdentifier(it.key()))
-            throw db::Error(QStringLiteral("Nama kolom tidak sah: %1").arg(it.key()));
-        const QString holder = QStringLiteral("v%1").arg(i);
-        assignments << it.key() + QStringLiteral("=:") + holder;
-        params.append({holder, it.value()});
-    }
-    params.append({QStringLiteral("kode"), key});
-    const QSqlQuery done = db::exec(m_db,
-                                    QStringLiteral("update ") + m_config.table + QStringLiteral(" set ") +
-                                        assignments.join(QLatin1Char(',')) + QStringLiteral(" where kode=:kode"),
-                                    params);
-    if (done.numRowsAffected() == 0)
-        throw db::Error(gone);
+    if (db::updateRow(m_db, m_config.table, key, values) == 0)
+        throw db::Error(QStringLiteral("Data tidak ditemukan lagi; mungkin sudah dihapus dari komputer lain."));
 }
 
 void MasterEditor::deleteRecord(qint64 key) {

@@ -106,12 +106,14 @@ struct Config {
     QString table;
     QString listSql;
     std::function<db::Params()> listParams; // values the list statement binds (login year, ...)
+    std::function<void()> readLookups;      // reads the look-up lists afresh when the window opens
     QList<GridColumn> columns;
     QList<Field> fields;
     QVariantMap newRowDefaults; // written with every new row ({"isdelete", false})
     QString deleteQuestion = QStringLiteral("Anda Ingin Hapus Data?");
-    QString deleteSql; // binds :kode; "delete from <table> where kode=:kode" when empty
-    QString rowSql;    // binds :kode; "select * from <table> where kode=:kode" when empty
+    QString deleteSql;   // binds :kode; "delete from <table> where kode=:kode" when empty
+    QString rowSql;      // binds :kode; "select * from <table> where kode=:kode" when empty
+    QString focusColumn; // the box the cursor goes to on Tambah and Edit; the first one when empty
     ButtonUse tambah = ButtonUse::Active;
     ButtonUse edit = ButtonUse::Active;
     ButtonUse hapus = ButtonUse::Active;

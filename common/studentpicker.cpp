@@ -7,7 +7,6 @@
 #include "database/queries.h"
 #include "database/searchpattern.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQueryModel>
@@ -89,7 +88,7 @@ StudentPicker::StudentPicker(db::Database& database, qint64 yearKey, const Picke
     layout->addWidget(buttons);
     resize(640, 480);
 
-    searchBox->installEventFilter(this);
+    grid->enterFrom(searchBox);
     connect(searchButton, &QPushButton::clicked, this, &StudentPicker::search);
     connect(searchBox, &QLineEdit::returnPressed, this, &StudentPicker::search);
     connect(grid, &DataGrid::activated, this, &StudentPicker::choose);
@@ -141,19 +140,6 @@ void StudentPicker::choose() {
     if (m_handBack)
         guarded(this, [&] { m_handBack(barcode); });
     accept();
-}
-
-bool StudentPicker::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == searchBox && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Down || key == Qt::Key_PageDown) && grid->rowCount() > 0) {
-            if (grid->currentRow() < 0)
-                grid->setCurrentRow(0);
-            grid->view()->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 StudentPicker* makeStudentPicker(PickerKind kind, db::Database& database, qint64 yearKey,

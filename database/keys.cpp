@@ -39,29 +39,66 @@ void lockKeys(Database& database, const QString& table) {
 }
 
 qint64 insertRow(Database& database, const QString& table, const QVariantMap& values) {
+    return insertRows(database, table, {values}).value(0);
+}
+
+QList<qint64> insertRows(Database& database, const QString& table, const QList<QVariantMap>& rows) {
     requireIdentifier(table);
+    if (rows.isEmpty())
+        return {};
     QStringList columns{QStringLiteral("kode")};
-    QStringList holders{QStringLiteral(":kode")};
-    Params params;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (it.key() == QLatin1String("kode"))
-            continue;
-        requireIdentifier(it.key());
-        columns << it.key();
-        holders << QLatin1Char(':') + it.key();
-        params.append({it.key(), it.value()});
-    }
+    for (auto it = rows.first().cbegin(); it != rows.first().cend(); ++it)
+        if (it.key() != QLatin1String("kode")) {
+            requireIdentifier(it.key());
+            columns << it.key();
+        }
 
     Transaction transaction(database);
     lockKeys(database, table);
-    const qint64 key = nextKey(database, table);
-    params.prepend({QStringLiteral("kode"), key});
+    const qint64 first = nextKey(database, table);
+    QStringList tuples;
+    Params params;
+    QList<qint64> keys;
+    for (int row = 0; row < rows.size(); ++row) {
+        QStringList holders;
+        for (const QString& column : columns) {
+            const QString holder = QStringLiteral("%1_%2").arg(column).arg(row);
+            holders << QLatin1Char(':') + holder;
+            params.append({holder, column == QLatin1String("kode") ? QVariant(first + row) : rows[row].value(column)});
+        }
+        tuples << QLatin1Char('(') + holders.join(QLatin1Char(',')) + QLatin1Char(')');
+        keys << first + row;
+    }
     exec(database,
          QStringLiteral("insert into ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
-             QStringLiteral(") values (") + holders.join(QLatin1Char(',')) + QLatin1Char(')'),
+             QStringLiteral(") values ") + tuples.join(QLatin1Char(',')),
          params);
     transaction.commit();
-    return key;
+    return keys;
+}
+
+int updateRow(Database& database, const QString& table, qint64 key, const QVariantMap& values) {
+    requireIdentifier(table);
+    if (values.isEmpty())
+        return queryValue(database,
+                          QStringLiteral("select count(*) from ") + table + QStringLiteral(" where kode=:kode"),
+                          {{QStringLiteral("kode"), key}})
+            .toInt();
+    QStringList assignments;
+    Params params;
+    int i = 0;
+    for (auto it = values.cbegin(); it != values.cend(); ++it, ++i) {
+        requireIdentifier(it.key());
+        const QString holder = QStringLiteral("v%1").arg(i);
+        assignments << it.key() + QStringLiteral("=:") + holder;
+        params.append({holder, it.value()});
+    }
+    params.append({QStringLiteral("kode"), key});
+    return exec(database,
+                QStringLiteral("update ") + table + QStringLiteral(" set ") + assignments.join(QLatin1Char(',')) +
+                    QStringLiteral(" where kode=:kode"),
+                params)
+        .numRowsAffected();
 }
 
 } // namespace db

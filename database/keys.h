@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -12,9 +13,16 @@ namespace db {
 // workstations inserting at the same moment get different keys. Joins an open Transaction.
 qint64 insertRow(Database& database, const QString& table, const QVariantMap& values);
 
+// Several rows with the same columns in one statement, under the same lock: consecutive keys, in order.
+QList<qint64> insertRows(Database& database, const QString& table, const QList<QVariantMap>& rows);
+
 // Takes the table's key lock until the enclosing transaction ends (insertRow takes the same lock), so
 // a check and the inserts that follow it see no insert from another workstation in between.
 void lockKeys(Database& database, const QString& table);
+
+// Sets the given columns of the row with this key; returns how many rows changed (0: the row is gone).
+// An empty map changes nothing and only tells whether the row is there. Joins an open Transaction.
+int updateRow(Database& database, const QString& table, qint64 key, const QVariantMap& values);
 
 // The key the next insert into the table would get (for windows that show it beforehand).
 qint64 nextKey(Database& database, const QString& table);

@@ -7,6 +7,7 @@
 #include "admin/fees/tfmuraianpembayaran.h"
 #include "admin/fees/tfspembayaran.h"
 #include "admin/fees/tfspembayaranpersiswa.h"
+#include "admin/fees/tftransaksipembayaran.h"
 
 void registerFeeWindows(WindowRegistry& registry) {
     registry.add(QStringLiteral("Tfmjenispembayaran"),
@@ -21,4 +22,6 @@ void registerFeeWindows(WindowRegistry& registry) {
     registry.add(QStringLiteral("Tfduplikatsettingpembayaran"), [](const WindowContext& c) {
         return new Tfduplikatsettingpembayaran(c.modul, c.session.kodethnpelajaranlogin, c.parent);
     });
+    registry.add(QStringLiteral("Tftransaksipembayaran"),
+                 [](const WindowContext& c) { return new Tftransaksipembayaran(c.modul, c.session, c.parent); });
 }

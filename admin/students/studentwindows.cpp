@@ -1,6 +1,23 @@
 #include "admin/students/studentwindows.h"
+#include "admin/core/tfmodul.h"
 #include "admin/core/windowregistry.h"
+#include "admin/students/catalogueeditors.h"
+#include "admin/students/tfdatasiswa.h"
+#include "admin/students/tfinputdatasiswa.h"
+#include "admin/students/tfskelas.h"
 
 void registerStudentWindows(WindowRegistry& registry) {
-    Q_UNUSED(registry);
+    registry.add(QStringLiteral("Tfmkelas"),
+                 [](const WindowContext& c) { return new Tfmkelas(c.modul.Connection, c.parent); });
+    registry.add(QStringLiteral("Tfmjurusan"),
+                 [](const WindowContext& c) { return new Tfmjurusan(c.modul.Connection, c.parent); });
+    registry.add(QStringLiteral("Tfmruang"),
+                 [](const WindowContext& c) { return new Tfmruang(c.modul.Connection, c.parent); });
+    registry.add(QStringLiteral("Tfmkamar"),
+                 [](const WindowContext& c) { return new Tfmkamar(c.modul.Connection, c.parent); });
+    registry.add(QStringLiteral("Tfskelas"), [](const WindowContext& c) { return new Tfskelas(c.modul, c.parent); });
+    registry.add(QStringLiteral("Tfinputdatasiswa"),
+                 [](const WindowContext& c) { return new Tfinputdatasiswa(c.modul, c.session, c.parent); });
+    registry.add(QStringLiteral("Tfdatasiswa"),
+                 [](const WindowContext& c) { return new Tfdatasiswa(c.modul, c.session, c.parent); });
 }

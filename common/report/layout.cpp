@@ -1,18 +1,28 @@
 #include "common/report/document.h"
+#include "common/report/measure.h"
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 
 namespace report {
 
+QFontMetricsF measure::metrics(const QFont& font) {
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = int(std::lround(kDpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return QFontMetricsF(font, &device);
+}
+
 namespace layoutdetail {
 
-// Text is measured as if on a 1200 dpi device with hinting off, so a page breaks the same way
-// whether it is then shown on screen, written to PDF or printed.
-constexpr double kMeasureDpi = 1200;
-constexpr double kPxPerMm = kMeasureDpi / 25.4;
+using measure::kPxPerMm;
 constexpr double kColonWidth = 3;
 constexpr double kEpsilon = 1e-6;
 
@@ -37,7 +47,9 @@ private:
     // Places the band with its top-left at (x, y), or only measures it when target is null.
     // Returns its height.
     double placeBand(const Band& band, double x, double y, double width, Page* target, bool pageBand);
-    void addText(Page& target, const QRectF& rect, const QString& text, int font, int align, bool pageBand);
+    // `continues`: a wrapped line of the text added just before, on the same page.
+    void addText(Page& target, const QRectF& rect, const QString& text, int font, int align, bool pageBand,
+                 bool continues = false);
     int addImage(const QImage& image);
 
     void paragraph(const Paragraph& p);
@@ -57,7 +69,6 @@ private:
 
     const Report& m_report;
     Document m_doc;
-    QImage m_device;
     std::vector<QFontMetricsF> m_metrics;
     QHash<QString, int> m_fonts;
     QHash<qint64, int> m_images;
@@ -69,10 +80,7 @@ private:
     bool m_bodyOnPage = false;
 };
 
-Layouter::Layouter(const Report& report) : m_report(report), m_device(1, 1, QImage::Format_RGB32) {
-    const int dotsPerMeter = int(std::lround(kMeasureDpi / 0.0254));
-    m_device.setDotsPerMeterX(dotsPerMeter);
-    m_device.setDotsPerMeterY(dotsPerMeter);
+Layouter::Layouter(const Report& report) : m_report(report) {
     m_doc.title = report.title;
     m_doc.setup = report.page;
     m_left = report.page.margins.left();
@@ -97,7 +105,7 @@ int Layouter::font(const Style& style) {
     f.setUnderline(style.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     m_doc.fonts.push_back(f);
-    m_metrics.emplace_back(f, &m_device);
+    m_metrics.push_back(measure::metrics(f));
     const int index = int(m_doc.fonts.size()) - 1;
     m_fonts.insert(key, index);
     return index;
@@ -166,11 +174,13 @@ void Layouter::ensure(double height) {
         newPage();
 }
 
-void Layouter::addText(Page& target, const QRectF& rect, const QString& text, int font, int align, bool pageBand) {
+void Layouter::addText(Page& target, const QRectF& rect, const QString& text, int font, int align, bool pageBand,
+                       bool continues) {
     if (text.isEmpty())
         return;
     Item item;
     item.type = Item::Type::Text;
+    item.continues = continues && !target.items.empty() && target.items.back().type == Item::Type::Text;
     item.rect = rect;
     item.text = text;
     item.font = font;
@@ -221,7 +231,7 @@ double Layouter::placeBand(const Band& b, double x, double y, double width, Page
             if (target)
                 for (qsizetype i = 0; i < lines.size(); ++i)
                     addText(*target, QRectF(x + r.x(), y + textTop + i * lh, r.width(), lh), lines.at(i), f,
-                            horizontal(e.style.align), pageBand);
+                            horizontal(e.style.align), pageBand, i > 0);
             elementBottom = std::max(r.bottom(), textTop + h);
             if (m_collect && !e.text.isEmpty())
                 m_collect->push_back({std::round(textTop * 2) / 2, r.x(), &e});
@@ -281,9 +291,14 @@ double Layouter::placeBand(const Band& b, double x, double y, double width, Page
 void Layouter::paragraph(const Paragraph& p) {
     const int f = font(p.style);
     const double lh = lineHeight(f);
+    bool first = true;
     for (const QString& line : wrap(p.text, f, m_width)) {
+        const size_t pages = m_doc.pages.size();
         ensure(lh);
-        addText(page(), QRectF(m_left, m_y, m_width, lh), line, f, horizontal(p.style.align), false);
+        // A line that starts a new page goes on from nothing on that page.
+        addText(page(), QRectF(m_left, m_y, m_width, lh), line, f, horizontal(p.style.align), false,
+                !first && pages == m_doc.pages.size());
+        first = false;
         m_y += lh;
         m_bodyOnPage = true;
     }
@@ -302,7 +317,7 @@ void Layouter::fields(const Fields& fs) {
         addText(page(), QRectF(m_left + fs.labelWidth, m_y, kColonWidth, lh), QStringLiteral(":"), f, Qt::AlignLeft,
                 false);
         for (qsizetype i = 0; i < lines.size(); ++i)
-            addText(page(), QRectF(valueX, m_y + i * lh, valueWidth, lh), lines.at(i), f, Qt::AlignLeft, false);
+            addText(page(), QRectF(valueX, m_y + i * lh, valueWidth, lh), lines.at(i), f, Qt::AlignLeft, false, i > 0);
         m_y += lines.size() * lh;
         m_bodyOnPage = true;
         m_doc.flow.push_back(
@@ -401,7 +416,7 @@ void Layouter::table(const Table& t) {
             const QStringList& lines = row.lines[i];
             for (qsizetype l = 0; l < lines.size(); ++l)
                 addText(page(), QRectF(xs[i] + pad, m_y + pad + l * lh, widths[i] - 2 * pad, lh), lines.at(l), f,
-                        align(i), false);
+                        align(i), false, l > 0);
         }
         m_y += row.height;
         m_bodyOnPage = true;
@@ -489,7 +504,7 @@ void Layouter::table(const Table& t) {
             }
             for (qsizetype l = 0; l < wrapped[p].size(); ++l)
                 addText(page(), QRectF(cell.x() + pad, m_y + pad + l * lh, cell.width() - 2 * pad, lh),
-                        wrapped[p].at(l), boldFont, Qt::AlignRight, false);
+                        wrapped[p].at(l), boldFont, Qt::AlignRight, false, l > 0);
         }
         m_y += height;
         m_bodyOnPage = true;
@@ -530,6 +545,8 @@ Document Layouter::run() {
             m_doc.flow.push_back(FlowBlock{FlowBlock::Type::Break, {}, {}, {}, {}, {}});
         }
         first = false;
+        if (!section.outline.isEmpty())
+            m_doc.outline.push_back(OutlineEntry{section.outline, int(m_doc.pages.size()) - 1, m_y});
         for (const Block& block : section.blocks) {
             std::visit(
                 [this](const auto& b) {

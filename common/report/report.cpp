@@ -386,6 +386,11 @@ std::vector<Table*> addGroups(Report& report, const QList<Column>& columns, cons
             // An untouched first section takes the first group, so the report does not open blank.
             Section& s =
                 report.sections().empty() || !report.section().isEmpty() ? report.newSection() : report.section();
+            // A class or a date names its group in the outline; a key code does not, the header does.
+            if (key.typeId() == QMetaType::QString)
+                s.outline = key.toString();
+            else if (key.typeId() == QMetaType::QDate || key.typeId() == QMetaType::QDateTime)
+                s.outline = formatValue(Kind::Date, key);
             if (header)
                 header(s, int(i));
             table = &s.addTable(columns);

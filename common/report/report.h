@@ -228,6 +228,8 @@ public:
 
     bool isEmpty() const { return blocks.empty(); }
     std::deque<Block> blocks; // a deque, so references returned above stay valid
+    // The section's line in the preview's outline (a group's name); none when empty.
+    QString outline;
 };
 
 class Report {
@@ -257,7 +259,9 @@ private:
 
 // Rows sorted by key: each run of equal keys becomes a section of its own (so it starts a new page),
 // opened by `header` (given the run's first row index), with a table of the run's rows. `rows` are
-// addRow values. Returns the tables, one per group, for totals.
+// addRow values. A text or date key names its group in the preview's outline; `header` may set
+// Section::outline itself (it must for keys that are codes).
+// Returns the tables, one per group, for totals.
 std::vector<Table*> addGroups(Report& report, const QList<Column>& columns, const QList<QVariantList>& rows,
                               const QVariantList& keys, const std::function<void(Section&, int firstRow)>& header);
 

@@ -3,9 +3,12 @@
 #include "common/report/document.h"
 
 #include <QDialog>
+#include <vector>
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QPrinter;
 class QScrollArea;
 class QToolButton;
@@ -29,8 +32,8 @@ public:
     static void install(PrintServices* services);
 };
 
-// The one preview of every report: pages, zoom, paging, print, page set-up and the exports.
-// Nothing is printed or written unless the user asks for it here.
+// The one preview of every report: pages, zoom, paging, search, the outline of a grouped report,
+// print, page set-up and the exports. Nothing is printed or written unless the user asks for it here.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -59,17 +62,38 @@ public:
     void exportXlsx();
     void exportRtf();
 
+    // "Cari": every place the text stands in the report, marked on the pages. The first hit on or
+    // after the page shown becomes the current one and is shown; false when the text is nowhere.
+    bool find(const QString& text);
+    void nextHit();     // after the last hit comes the first again
+    void previousHit(); // and before the first the last
+    const std::vector<report::Hit>& hits() const { return m_hits; }
+    int currentHit() const { return m_hit; } // -1: none
+    void openFindBar();
+    void closeFindBar();
+
+    // The outline beside the pages lists the groups of a grouped report; choosing one opens the page
+    // the group starts on.
+    void showGroup(int index);
+
 signals:
     // A page has been drawn on screen (first paint after a change of page, zoom or layout).
     void pagePainted(int page);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void relayout();
     void updateView();
     void zoomChosen(int index);
+    void searchOrNext();
+    void showHit(int index);
+    int firstHitFrom(int page) const;
+    void updateFindResult();
+    void fillOutline();
+    void followOutline();
     void exportTo(const QString& caption, const QString& filter, const QString& suffix,
                   bool (*write)(const report::Document&, const QString&, QString*));
 
@@ -88,6 +112,16 @@ private:
     QToolButton* m_previous = nullptr;
     QToolButton* m_next = nullptr;
     QToolButton* m_last = nullptr;
+
+    QString m_searched;
+    std::vector<report::Hit> m_hits;
+    int m_hit = -1;
+    QWidget* m_findBar = nullptr;
+    QLineEdit* m_findBox = nullptr;
+    QLabel* m_findResult = nullptr;
+
+    QListWidget* m_outline = nullptr;
+    QToolButton* m_outlineButton = nullptr;
 };
 
 // Lays the report out and shows it in the preview, modally (through openModal).

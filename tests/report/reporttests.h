@@ -21,5 +21,8 @@ QList<QSizeF> pdfPageSizes(const QString& pdf);
 // A student list with the school header, a title, rows "Santri 001"…, money and dates, a total and
 // page numbers. Row i has the amount 1000 * i + 250000.
 report::Report sampleList(int rows, const report::PageSetup& page = report::PageSetup::a4());
+// Students grouped by class, each class from a new page: "VII A" (80 students, two pages), "VII B" (3)
+// and "VIII A" (5), whose header names its group "Kelas VIII A" itself.
+report::Report classGroups();
 
 } // namespace reporttest

@@ -59,3 +59,24 @@ report::Report reporttest::sampleList(int rows, const report::PageSetup& page) {
     t.addTotal(QStringLiteral("Total : "), {5});
     return r;
 }
+
+report::Report reporttest::classGroups() {
+    using namespace report;
+    Report r;
+    r.title = QStringLiteral("DAFTAR SISWA PER KELAS");
+    r.setPageNumbers();
+    QList<QVariantList> rows;
+    QVariantList keys;
+    for (const auto& [kelas, count] : {std::pair{"VII A", 80}, std::pair{"VII B", 3}, std::pair{"VIII A", 5}})
+        for (int i = 0; i < count; ++i) {
+            rows << QVariantList{QStringLiteral("Santri %1 %2").arg(QLatin1String(kelas)).arg(i + 1)};
+            keys << QString::fromLatin1(kelas);
+        }
+    addGroups(r, {Column::rowNumber(), Column::text(QStringLiteral("Nama"))}, rows, keys,
+              [keys](Section& s, int first) {
+                  if (keys[first] == QLatin1String("VIII A"))
+                      s.outline = QStringLiteral("Kelas VIII A");
+                  s.addText(QStringLiteral("Kelas ") + keys[first].toString(), Style::title());
+              });
+    return r;
+}

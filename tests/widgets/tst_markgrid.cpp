@@ -3,6 +3,7 @@
 #include "tests/support/testmain.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
@@ -192,7 +193,9 @@ private Q_SLOTS:
         const int kd4 = grid.columnOf(QStringLiteral("kkd4"));
         grid.view()->setFocus();
         grid.view()->setCurrentIndex(grid.gridModel()->index(0, kd4));
-        QLineEdit* editor = openEditor(grid.view());
+        // The grid deletes its cell editor once the value is handed over: only a guarded pointer may
+        // be looked at afterwards.
+        QPointer<QLineEdit> editor = openEditor(grid.view());
         QVERIFY(editor);
         QVERIFY(editor->validator());
         editor->selectAll();
@@ -201,7 +204,7 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(commits, (QList<Commit>{{0, QStringLiteral("kkd4"), 95}}));
         QCOMPARE(grid.value(0, QStringLiteral("kkd4")), QVariant(95));
-        QTRY_VERIFY(!editor->isVisible());
+        QTRY_VERIFY(!editor || !editor->isVisible());
 
         // Above 100: Enter does not take it; leaving the cell with Escape keeps the old mark.
         editor = openEditor(grid.view());
@@ -210,7 +213,7 @@ private Q_SLOTS:
         QTest::keyClicks(editor, QStringLiteral("957"));
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
-        QVERIFY(editor->isVisible());
+        QVERIFY(editor && editor->isVisible());
         QTest::keyClick(editor, Qt::Key_Escape);
         QCoreApplication::processEvents();
         QCOMPARE(commits.size(), 1);

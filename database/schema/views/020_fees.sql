@@ -38,3 +38,86 @@ from public.tspembayaran t
 join public.tmjenispembayaran j on j.kode = t.kodejenispembayaran
 left join public.tmuraianpembayaran u on u.kode = t.kodeuraianpembayaran
 where not t.isdelete;
+
+-- journal
+-- Balances and payment lists over the journal. Every view groups by the keys the windows filter on
+-- (student period, fee type, month or item), so a filter on them reaches the journal's indexes before
+-- anything is added up. Only fee lines count (ispembayaran); cash entries never show here.
+
+-- Due for one month of a monthly fee, or for a whole installment fee: the period's fee lines of the type.
+create or replace view public.qrtotalbelumdibayarbulanan as
+select f.kodethnpelajaran, f.kodeperiode, f.kodejenispembayaran,
+       sum(f.besarpersiswa)::double precision as besarpersiswa
+from public.qrpembayaransiswa f
+group by f.kodethnpelajaran, f.kodeperiode, f.kodejenispembayaran;
+
+-- What the journal holds per period, fee type, month and item: paid (debet; corrections included, their
+-- debet settles the bill) and waived (potongan). The balance views below add it up by their own keys.
+create or replace view public.qrtotaldibayar as
+select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodebulan, d.kodeuraianpembayaran,
+       sum(d.debet)::double precision as total, sum(d.potongan)::double precision as potongan
+from public.tmtransaksi h
+join public.tdtransaksi d on d.kodemtransaksi = h.kode
+join public.tperiode p on p.kode = h.kodeperiode
+where d.ispembayaran
+group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodebulan, d.kodeuraianpembayaran;
+
+-- Paid per period, fee type and month.
+create or replace view public.qrtotalsudahdibayarbulanan as
+select kodethnpelajaran, kodeperiode, kodejenispembayaran, kodebulan, sum(total)::double precision as total
+from public.qrtotaldibayar
+group by kodethnpelajaran, kodeperiode, kodejenispembayaran, kodebulan;
+
+-- Waived per period, fee type and month.
+create or replace view public.qrtotalpotonganbulanan as
+select kodeperiode, kodejenispembayaran, kodebulan, sum(potongan)::double precision as potongan
+from public.qrtotaldibayar
+group by kodeperiode, kodejenispembayaran, kodebulan;
+
+-- Due per fee line (per-item fees).
+create or replace view public.qrtotalbelumdibayarperitem as
+select f.kodethnpelajaran, f.kodeperiode, f.kodejenispembayaran, f.kodeuraianpembayaran,
+       sum(f.besarpersiswa)::double precision as besarpersiswa
+from public.qrpembayaransiswa f
+group by f.kodethnpelajaran, f.kodeperiode, f.kodejenispembayaran, f.kodeuraianpembayaran;
+
+-- Paid per period, fee type and item, whatever the month.
+create or replace view public.qrtotalsudahdibayarperitem as
+select kodethnpelajaran, kodeperiode, kodejenispembayaran, kodeuraianpembayaran, sum(total)::double precision as total
+from public.qrtotaldibayar
+group by kodethnpelajaran, kodeperiode, kodejenispembayaran, kodeuraianpembayaran;
+
+-- One row per payment action (the lines of one visit with one cancellation key and one ket1) or
+-- correction, for the payment desk, its receipt and the SMS. Each action has one fee type and one month;
+-- per-item and voluntary actions also one item. kodedtransaksi (the action's first line) orders actions
+-- as they were made.
+create or replace view public.qrviewpembayaran as
+select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, h.ke, h.tgl, d.ket1,
+       sum(d.debet)::double precision as total, h.nokwitansi, d.kodemtransaksi, d.kodepembatalan,
+       min(d.kode) as kodedtransaksi, d.kodebulan,
+       (case when j.isperitem or j.issukarela then d.kodeuraianpembayaran else 0 end)::bigint as kodeuraianpembayaran,
+       coalesce(j.isbulanan, false) as isbulanan, coalesce(j.isangsuran, false) as isangsuran,
+       coalesce(j.isperitem, false) as isperitem, coalesce(j.issukarela, false) as issukarela
+from public.tmtransaksi h
+join public.tdtransaksi d on d.kodemtransaksi = h.kode
+join public.tperiode p on p.kode = h.kodeperiode
+left join public.tmjenispembayaran j on j.kode = d.kodejenispembayaran
+where d.ispembayaran
+group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, h.ke, h.tgl, d.ket1, h.nokwitansi,
+         d.kodemtransaksi, d.kodepembatalan, d.kodebulan,
+         (case when j.isperitem or j.issukarela then d.kodeuraianpembayaran else 0 end),
+         j.isbulanan, j.isangsuran, j.isperitem, j.issukarela;
+
+-- The payment actions and corrections of each kind of fee, for the payment windows' lists and the
+-- installment numbering.
+create or replace view public.qrviewbulanan as
+select * from public.qrviewpembayaran where isbulanan;
+
+create or replace view public.qrviewangsuran as
+select * from public.qrviewpembayaran where isangsuran;
+
+create or replace view public.qrviewperitem as
+select * from public.qrviewpembayaran where isperitem;
+
+create or replace view public.qrviewsukarela as
+select * from public.qrviewpembayaran where issukarela;

@@ -1,0 +1,100 @@
+#include "admin/students/tfinputdatasiswa.h"
+#include "admin/core/tfmodul.h"
+#include "admin/students/studentregister.h"
+#include "admin/students/tfinputsiswa.h"
+#include "common/buttonpanel.h"
+#include "common/datagrid.h"
+#include "common/dialogs.h"
+
+#include <QPushButton>
+
+namespace inputdatasiswa {
+
+StudentListConfig config() {
+    StudentListConfig c;
+    c.objectName = QStringLiteral("finputdatasiswa");
+    c.heading = QStringLiteral("Input Data Siswa");
+    c.line = QStringLiteral("Digunakan Untuk Memasukkan Data Siswa");
+    c.searchLabel = QStringLiteral("No. Induk/ Nama Siswa/Daerah Asal/Konsulat :");
+    c.columns = {
+        GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 80),
+        GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 180),
+        GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 105),
+        GridColumn::text(QStringLiteral("Alamat"), QStringLiteral("alamat"), 200),
+        GridColumn::text(QStringLiteral("Nama Wali"), QStringLiteral("wali"), 140),
+        GridColumn::text(QStringLiteral("No. HP"), QStringLiteral("nohpwali"), 105),
+        GridColumn::text(QStringLiteral("Daerah Asal"), QStringLiteral("asal_daerah"), 100),
+        GridColumn::text(QStringLiteral("Konsulat"), QStringLiteral("konsulat"), 130),
+        GridColumn::text(QStringLiteral("Jenis Kelamin"), QStringLiteral("jeniskel"), 85).align(Qt::AlignCenter)};
+    c.size = QSize(1200, 600);
+    return c;
+}
+
+} // namespace inputdatasiswa
+
+Tfinputdatasiswa::Tfinputdatasiswa(Tfmodul& modul, Session& session, QWidget* parent)
+    : StudentList(modul, session, inputdatasiswa::config(), parent) {
+    btntambah = buttons->addButton(QStringLiteral("btntambah"), QStringLiteral("Tambah"));
+    btnedit = buttons->addButton(QStringLiteral("btnedit"), QStringLiteral("Edit"));
+    btnhapus = buttons->addButton(QStringLiteral("btnhapus"), QStringLiteral("Hapus"));
+    buttons->addStretch();
+    btnkeluar = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
+    connect(btntambah, &QPushButton::clicked, this, &Tfinputdatasiswa::btntambahClick);
+    connect(btnedit, &QPushButton::clicked, this, &Tfinputdatasiswa::btneditClick);
+    connect(btnhapus, &QPushButton::clicked, this, &Tfinputdatasiswa::btnhapusClick);
+    connect(btnkeluar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cxGrid1, &DataGrid::activated, this, &Tfinputdatasiswa::btneditClick);
+    listChanged();
+}
+
+void Tfinputdatasiswa::listChanged() {
+    const bool rows = cxGrid1->rowCount() > 0;
+    btnedit->setEnabled(rows);
+    btnhapus->setEnabled(rows);
+}
+
+void Tfinputdatasiswa::btntambahClick() {
+    isnew = true;
+    openForm(QSqlRecord());
+}
+
+void Tfinputdatasiswa::btneditClick() {
+    const QSqlRecord row = currentStudent();
+    if (row.isEmpty())
+        return;
+    isnew = false;
+    openForm(row);
+}
+
+void Tfinputdatasiswa::openForm(const QSqlRecord& row) {
+    TfInputsiswa form(modul(), session(), isnew, row, this);
+    if (!form.FormShow()) {
+        btncariClick(); // the student may have been deleted elsewhere: show the list as it is now
+        return;
+    }
+    if (openModal(form) != QDialog::Accepted)
+        return;
+    btncariClick();
+    selectStudent(form.savedStudent());
+}
+
+void Tfinputdatasiswa::btnhapusClick() {
+    const QSqlRecord row = currentStudent();
+    if (row.isEmpty())
+        return;
+    if (!Dialogs::instance().confirm(this, QStringLiteral("Anda Ingin Hapus Data Siswa?")))
+        return;
+    if (!studentConnection(modul(), this))
+        return;
+    studentregister::Refusal refusal = studentregister::Refusal::None;
+    const bool done = guarded(this, [&] {
+        refusal =
+            studentregister::deleteStudent(modul().Connection, row.value(QStringLiteral("kodesiswa")).toLongLong(),
+                                           row.value(QStringLiteral("kodeperiode")).toLongLong());
+    });
+    if (done && refusal != studentregister::Refusal::None) {
+        Dialogs::instance().warning(this, studentregister::refusalText(refusal));
+        return;
+    }
+    btncariClick();
+}

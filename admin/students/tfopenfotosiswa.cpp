@@ -1,0 +1,46 @@
+#include "admin/students/tfopenfotosiswa.h"
+#include "common/buttonpanel.h"
+#include "common/headingpanel.h"
+#include "common/picturetools.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tfopenfotosiswa::Tfopenfotosiswa(const QString& programFolder, const QByteArray& photo, QWidget* parent)
+    : QDialog(parent), editor(new PictureEditor(QDir(programFolder).filePath(QStringLiteral("siswa.jpg")), this)),
+      m_photo(photo) {
+    setObjectName(QStringLiteral("fopenfotosiswa"));
+    setWindowTitle(QStringLiteral("Open Foto Siswa"));
+    editor->setObjectName(QStringLiteral("editor"));
+    if (!photo.isEmpty())
+        editor->view()->loadBytes(photo);
+    // Only a picture the user changed is encoded again; an untouched photo goes back byte for byte.
+    connect(editor->view(), &PictureView::imageChanged, this, [this] { m_changed = true; });
+
+    auto* buttons = new ButtonPanel(this);
+    buttons->addStretch();
+    btnpost = buttons->addButton(QStringLiteral("btnpost"), QStringLiteral("Post"));
+    btncancel = buttons->addButton(QStringLiteral("btncancel"), QStringLiteral("Cancel"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new HeadingPanel(QStringLiteral("Open Foto Siswa"),
+                                       QStringLiteral("Digunakan Untuk Memasukkan Foto Siswa"), this));
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(6, 6, 6, 6);
+    body->addWidget(editor);
+    layout->addLayout(body, 1);
+    layout->addWidget(buttons);
+    resize(860, 600);
+
+    connect(btnpost, &QPushButton::clicked, this, &Tfopenfotosiswa::btnpostClick);
+    connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tfopenfotosiswa::btnpostClick() {
+    if (m_changed)
+        m_photo = editor->jpeg();
+    accept();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDialog>
+
+class PictureEditor;
+class QPushButton;
+
+// "Open Foto Siswa": the student's photo from a JPEG file or the webcam, zoomed, resized and cropped.
+// "Post" hands the picture back to the registration form; "Cancel" leaves the form's photo as it was.
+class Tfopenfotosiswa : public QDialog {
+    Q_OBJECT
+public:
+    // The webcam frame is written to "siswa.jpg" in the program's folder; `photo` is shown to start with.
+    Tfopenfotosiswa(const QString& programFolder, const QByteArray& photo, QWidget* parent = nullptr);
+
+    PictureEditor* editor;
+    QPushButton* btnpost;
+    QPushButton* btncancel;
+
+    // The picture "Post" handed back (JPEG bytes; the given photo itself when it was not changed).
+    const QByteArray& photo() const { return m_photo; }
+
+    void btnpostClick();
+
+private:
+    QByteArray m_photo;
+    bool m_changed = false;
+};

@@ -1,0 +1,306 @@
+// The payment desk and the monthly payment at school scale, on the benchmark school made by
+// bench/generate_school.sh: medians (and the 90th percentile and worst) of
+//   - the desk's barcode look-up: student, visit number, payment list and receipt number (Enter in the code box);
+//   - an earlier visit shown again at the desk (its payment list and stored receipt number);
+//   - the monthly window's due, paid and discount read, and choosing a fee type there (fee lines, the
+//     three amounts and the payment list);
+//   - one monthly payment of five lines (header, keys, lines, in one transaction, committed);
+// then the plans the server used for each of them (auto_explain, analyzed).
+//   build/bin/bench_payment [dbname] [rounds]        (default kalvoro_bench, 200)
+// Connection as for the generator: PGHOST, PGPORT, PGUSER, PGPASSWORD, else the demo server.
+// The payments made are removed again at the end.
+#include "admin/core/session.h"
+#include "admin/core/tfmodul.h"
+#include "admin/fees/journal.h"
+#include "admin/fees/tftransaksibulanan.h"
+#include "admin/fees/tftransaksipembayaran.h"
+#include "common/dialogs.h"
+#include "common/inputboxes.h"
+#include "common/lookupbox.h"
+#include "database/dberror.h"
+#include "database/queries.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QSqlRecord>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Nobody reads message boxes here: they are counted and printed.
+class CountingDialogs : public Dialogs {
+public:
+    void warning(QWidget*, const QString& text) override { note(text); }
+    void information(QWidget*, const QString& text) override { note(text); }
+    bool confirm(QWidget*, const QString& text) override {
+        note(text);
+        return true;
+    }
+    void error(QWidget*, const QString& text) override { note(text); }
+    void plain(QWidget*, const QString& text) override { note(text); }
+    int shown = 0;
+
+private:
+    void note(const QString& text) {
+        ++shown;
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+};
+
+struct Times {
+    const char* name;
+    std::vector<double> ms;
+
+    void report() {
+        std::sort(ms.begin(), ms.end());
+        const auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * ms.size()))]; };
+        std::printf("%-44s median %7.2f ms   p90 %7.2f ms   max %7.2f ms   (%zu runs)\n", name, at(0.5), at(0.9),
+                    ms.back(), ms.size());
+    }
+};
+
+double timed(const std::function<void()>& step) {
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+QString env(const char* name, const QString& fallback) {
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
+}
+
+struct Student {
+    qint64 period;
+    QString barcode;
+};
+
+// While alive, what the server writes as notices (the plans) lands in a file instead of on stderr.
+class CapturedNotices {
+public:
+    CapturedNotices() {
+        m_file.open();
+        std::fflush(stderr);
+        m_saved = dup(2);
+        dup2(m_file.handle(), 2);
+    }
+    QString finish() {
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+        QFile read(m_file.fileName());
+        read.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(read.readAll());
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString dbname = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("kalvoro_bench");
+    const int rounds = argc > 2 ? std::max(5, atoi(argv[2])) : 200;
+    CountingDialogs dialogs;
+    Dialogs::install(&dialogs);
+
+    Tfmodul modul;
+    db::ConnectionSettings settings;
+    settings.host = env("PGHOST", QStringLiteral("127.0.0.1"));
+    settings.port = env("PGPORT", QStringLiteral("54329")).toInt();
+    settings.user = env("PGUSER", QStringLiteral("postgres"));
+    QFile demoPassword(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../../var/pgpass")));
+    settings.password =
+        env("PGPASSWORD",
+            demoPassword.open(QIODevice::ReadOnly) ? QString::fromUtf8(demoPassword.readAll()).trimmed() : QString());
+    settings.database = dbname;
+    try {
+        modul.Connection.open(settings);
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 2;
+    }
+    db::Database& database = modul.Connection;
+
+    Session session;
+    session.kodethnpelajaranlogin =
+        db::queryValue(database, QStringLiteral("select kodethnpelajaran from tsthnpelajaran where kode=1"))
+            .toLongLong();
+    session.kodeuserlogin = 1;
+    session.adomthnpelajaran = db::queryRows(database, QStringLiteral("select * from tmthnpelajaran where kode=:k"),
+                                             {{QStringLiteral("k"), session.kodethnpelajaranlogin}})
+                                   .value(0);
+    session.loggedIn = true;
+    const qint64 year = session.kodethnpelajaranlogin;
+    const qint64 monthlyFee =
+        db::queryValue(database, QStringLiteral("select kode from tmjenispembayaran where isbulanan "
+                                                "and jenispembayaran='SPP'"))
+            .toLongLong();
+
+    std::vector<Student> students;
+    for (const QSqlRecord& r :
+         db::queryRows(database,
+                       QStringLiteral("select kodeperiode, barcode from qrdaftarsiswa where kodethnpelajaran=:y "
+                                      "and kodesiswa<>0 order by kodeperiode"),
+                       {{QStringLiteral("y"), year}}))
+        students.push_back({r.value(0).toLongLong(), r.value(1).toString()});
+    if (students.empty() || monthlyFee == 0) {
+        std::fprintf(stderr, "No benchmark school in %s (run bench/generate_school.sh)\n", qPrintable(dbname));
+        return 2;
+    }
+    std::printf("database %s: %lld journal lines, %zu students in the login year\n\n", qPrintable(dbname),
+                db::queryValue(database, QStringLiteral("select count(*) from tdtransaksi")).toLongLong(),
+                students.size());
+
+    QRandomGenerator random(2026);
+    const auto pick = [&] { return students[random.bounded(int(students.size()))]; };
+
+    Tftransaksipembayaran desk(modul, session);
+    desk.show();
+    const auto lookUp = [&](const Student& s) {
+        desk.barcodeBox->setText(s.barcode);
+        desk.lookUpStudent();
+    };
+    const auto lastVisit = [&](const Student& s) {
+        return db::queryValue(database, QStringLiteral("select max(tgl) from tmtransaksi where kodeperiode=:p"),
+                              {{QStringLiteral("p"), s.period}})
+            .toDate();
+    };
+    const auto reopen = [&](const QDate& day) {
+        const QSignalBlocker a(desk.dateBox);
+        const QSignalBlocker b(desk.visitBox);
+        desk.dateBox->setValue(day);
+        desk.visitBox->setValue(1);
+        desk.reloadPayments();
+        desk.showReceiptNumber();
+    };
+
+    Times roundTrips{"one round trip to the server (select 1)", {}};
+    Times lookups{"desk: barcode look-up (Enter)", {}};
+    Times earlier{"desk: earlier visit shown again", {}};
+    Times reads{"monthly: due, paid and discount read", {}};
+    Times typeChosen{"monthly: fee type chosen", {}};
+    Times payments{"monthly: payment of five lines", {}};
+
+    for (int i = 0; i < rounds; ++i)
+        roundTrips.ms.push_back(timed([&] { db::queryValue(database, QStringLiteral("select 1")); }));
+    for (int i = 0; i < rounds; ++i) {
+        const Student s = pick();
+        lookups.ms.push_back(timed([&] { lookUp(s); }));
+        const QDate day = lastVisit(s);
+        earlier.ms.push_back(timed([&] { reopen(day); }));
+    }
+
+    desk.dateBox->setValue(QDate::currentDate());
+    {
+        Tftransaksibulanan monthly(desk);
+        monthly.show();
+        for (int i = 0; i < rounds; ++i) {
+            const Student s = pick();
+            lookUp(s);
+            const qint64 month = 1 + random.bounded(12);
+            reads.ms.push_back(timed([&] { journal::monthlyBalance(database, year, s.period, monthlyFee, month); }));
+            monthly.typeBox->clearChoice();
+            typeChosen.ms.push_back(timed([&] { monthly.typeBox->setKey(monthlyFee); }));
+        }
+    }
+
+    // Payments of months still open (the generated year is paid up to November), removed afterwards.
+    const qint64 lastHeader =
+        db::queryValue(database, QStringLiteral("select max(kode) from tmtransaksi")).toLongLong();
+    std::vector<journal::Written> made;
+    const auto payOne = [&](bool measure) {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            const Student s = pick();
+            const qint64 month = 6 + random.bounded(7);
+            const payment::Balance open = journal::monthlyBalance(database, year, s.period, monthlyFee, month);
+            if (open.open() <= 0)
+                continue;
+            journal::MonthlyPayment p;
+            p.visit.period = s.period;
+            p.visit.date = QDate::currentDate();
+            p.visit.number = journal::nextVisitNumber(database, s.period, p.visit.date);
+            p.visit.receipt = QStringLiteral("BENCH");
+            p.visit.year = year;
+            p.visit.user = 1;
+            p.feeType = monthlyFee;
+            p.feeTypeName = QStringLiteral("SPP");
+            p.month = month;
+            p.monthName = QStringLiteral("Bulan %1").arg(month);
+            p.studentName = QStringLiteral("Bench");
+            p.amount = open.open();
+            journal::MonthlyOutcome out;
+            const double ms = timed([&] { out = journal::payMonthly(database, p); });
+            if (out.refusal != payment::Refusal::None || out.written.lines.size() != 5) {
+                std::fprintf(stderr, "payment refused or not of five lines\n");
+                continue;
+            }
+            made.push_back(out.written);
+            if (measure)
+                payments.ms.push_back(ms);
+            return;
+        }
+    };
+    for (int i = 0; i < rounds; ++i)
+        payOne(true);
+
+    roundTrips.report();
+    lookups.report();
+    earlier.report();
+    reads.report();
+    typeChosen.report();
+    payments.report();
+
+    // The same steps once more, with the server reporting the plan of every statement.
+    QString plans;
+    try {
+        db::exec(database, QStringLiteral("load 'auto_explain'"));
+        for (const char* setting : {"set auto_explain.log_min_duration = 0", "set auto_explain.log_analyze = on",
+                                    "set auto_explain.log_buffers = on", "set auto_explain.log_level = notice",
+                                    "set client_min_messages = notice"})
+            db::exec(database, QString::fromLatin1(setting));
+        CapturedNotices capture;
+        const Student s = pick();
+        lookUp(s);
+        reopen(lastVisit(s));
+        journal::monthlyBalance(database, year, s.period, monthlyFee, 3);
+        {
+            Tftransaksibulanan monthly(desk);
+            monthly.show();
+            monthly.typeBox->setKey(monthlyFee);
+        }
+        payOne(false);
+        plans = capture.finish();
+        db::exec(database, QStringLiteral("set auto_explain.log_min_duration = -1"));
+        db::exec(database, QStringLiteral("set client_min_messages = warning"));
+    } catch (const db::Error& e) {
+        plans = QStringLiteral("no plans: ") + e.message();
+    }
+    std::printf("\nPlans (auto_explain, analyzed):\n%s\n", qPrintable(plans));
+
+    // Leave the school as it was.
+    for (const journal::Written& w : made) {
+        db::RunCommand(database,
+                       QStringLiteral("delete from tdtransaksi where kodemtransaksi=:h and kodepembatalan=:k"),
+                       {{QStringLiteral("h"), w.header}, {QStringLiteral("k"), w.cancellationKey}});
+        if (w.header > lastHeader)
+            db::RunCommand(database, QStringLiteral("delete from tmtransaksi where kode=:h"),
+                           {{QStringLiteral("h"), w.header}});
+    }
+    return dialogs.shown == 0 ? 0 : 1;
+}
