@@ -40,21 +40,21 @@ const ClassFilterConfig& classFilterConfig(ClassFilterKind kind) {
 
 ClassFilterDialog::ClassFilterDialog(db::Database& database, db::SharedQuery& adoskelas,
                                      const ClassFilterConfig& config, QWidget* parent)
-    : QDialog(parent), cxLookupComboBox1(new LookupBox(this)), m_db(database), m_classes(adoskelas), m_config(config) {
+    : QDialog(parent), classBox(new LookupBox(this)), m_db(database), m_classes(adoskelas), m_config(config) {
     setObjectName(m_config.className);
     setWindowTitle(QString());
-    cxLookupComboBox1->setObjectName(QStringLiteral("cxLookupComboBox1"));
-    cxLookupComboBox1->setMinimumContentsLength(24);
-    cxLookupComboBox1->bind(&m_classes, QStringLiteral("kode"), QStringLiteral("skelas"));
+    classBox->setObjectName(QStringLiteral("cxLookupComboBox1"));
+    classBox->setMinimumContentsLength(24);
+    classBox->bind(&m_classes, QStringLiteral("kode"), QStringLiteral("skelas"));
 
     auto* rows = new FormRows(this);
-    rows->add(QStringLiteral("Kelas :"), cxLookupComboBox1);
+    rows->add(QStringLiteral("Kelas :"), classBox);
     auto* buttons = new ButtonPanel(this);
     buttons->addStretch();
-    btnok = buttons->addButton(QStringLiteral("btnok"), QStringLiteral("Ok"));
-    btnbatal = buttons->addButton(QStringLiteral("btnbatal"), QStringLiteral("Batal"));
+    okButton = buttons->addButton(QStringLiteral("btnok"), QStringLiteral("Ok"));
+    cancelButton = buttons->addButton(QStringLiteral("btnbatal"), QStringLiteral("Batal"));
     // Enter in the class box answers "Ok".
-    btnok->setDefault(true);
+    okButton->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
@@ -63,16 +63,16 @@ ClassFilterDialog::ClassFilterDialog(db::Database& database, db::SharedQuery& ad
     layout->addWidget(buttons);
     setFixedSize(360, 110);
 
-    connect(btnok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnbatal, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString ClassFilterDialog::text() const {
-    return cxLookupComboBox1->text();
+    return classBox->text();
 }
 
 QVariant ClassFilterDialog::key() const {
-    return cxLookupComboBox1->key();
+    return classBox->key();
 }
 
 QVariant ClassFilterDialog::choice() const {
@@ -83,13 +83,13 @@ void ClassFilterDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
-    FormShow();
+    loadClasses();
 }
 
-void ClassFilterDialog::FormShow() {
+void ClassFilterDialog::loadClasses() {
     if (m_config.requeryOnShow)
         guarded(this, [this] { m_classes.requery(m_db, QStringLiteral("select * from qrkelas order by kode")); });
-    cxLookupComboBox1->setFocus();
+    classBox->setFocus();
 }
 
 ClassFilterDialog* makeClassFilter(ClassFilterKind kind, db::Database& database, db::SharedQuery& adoskelas,

@@ -54,11 +54,11 @@ public:
     QVariant key() const;
     QVariant choice() const;
 
-    LookupBox* cxLookupComboBox1;
-    QPushButton* btnok;
-    QPushButton* btnbatal;
+    LookupBox* classBox;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
-    void FormShow();
+    void loadClasses();
 
 protected:
     void showEvent(QShowEvent* event) override;

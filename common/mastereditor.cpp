@@ -96,30 +96,31 @@ MasterEditor::MasterEditor(db::Database& database, editor::Config config, QWidge
         m_config.rowSql = QStringLiteral("select * from ") + m_config.table + QStringLiteral(" where kode=:kode");
     setObjectName(m_config.objectName);
     setWindowTitle(m_config.caption);
+    list.setObjectName(QStringLiteral("pgmaster"));
 
     heading = new HeadingPanel(m_config.heading, m_config.line, this);
     grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("cxGrid1"));
     grid->setColumns(m_config.columns);
-    grid->setModel(&pgmaster);
+    grid->setModel(&list);
 
-    Panel = new QWidget(this);
-    Panel->setObjectName(QStringLiteral("Panel"));
-    m_detailLayout = new QVBoxLayout(Panel);
+    editPanel = new QWidget(this);
+    editPanel->setObjectName(QStringLiteral("Panel"));
+    m_detailLayout = new QVBoxLayout(editPanel);
     m_detailLayout->setContentsMargins(0, 0, 0, 0);
     m_detailLayout->setSpacing(4);
-    rows = new FormRows(Panel);
+    rows = new FormRows(editPanel);
     m_detailLayout->addWidget(rows);
     buildForm();
 
     buttons = new ButtonPanel(this);
-    btntambah = buttons->addButton(QStringLiteral("btntambah"), QStringLiteral("Tambah"));
-    btnedit = buttons->addButton(QStringLiteral("btnedit"), QStringLiteral("Edit"));
-    btnsimpan = buttons->addButton(QStringLiteral("btnsimpan"), QStringLiteral("Simpan"));
-    btnbatal = buttons->addButton(QStringLiteral("btnbatal"), QStringLiteral("Batal"));
-    btnhapus = buttons->addButton(QStringLiteral("btnhapus"), QStringLiteral("Hapus"));
+    addButton = buttons->addButton(QStringLiteral("btntambah"), QStringLiteral("Tambah"));
+    editButton = buttons->addButton(QStringLiteral("btnedit"), QStringLiteral("Edit"));
+    saveButton = buttons->addButton(QStringLiteral("btnsimpan"), QStringLiteral("Simpan"));
+    cancelButton = buttons->addButton(QStringLiteral("btnbatal"), QStringLiteral("Batal"));
+    deleteButton = buttons->addButton(QStringLiteral("btnhapus"), QStringLiteral("Hapus"));
     buttons->addStretch();
-    btnkeluar = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
+    closeButton = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -136,7 +137,7 @@ MasterEditor::MasterEditor(db::Database& database, editor::Config config, QWidge
         auto* detailPage = new QWidget(pages);
         auto* detailLayout = new QVBoxLayout(detailPage);
         detailLayout->setContentsMargins(6, 6, 6, 6);
-        detailLayout->addWidget(Panel, 1);
+        detailLayout->addWidget(editPanel, 1);
         pages->addWidget(listPage);
         pages->addWidget(detailPage);
         layout->addWidget(pages, 1);
@@ -144,25 +145,25 @@ MasterEditor::MasterEditor(db::Database& database, editor::Config config, QWidge
         auto* body = new QVBoxLayout;
         body->setContentsMargins(6, 6, 6, 6);
         body->setSpacing(6);
-        Panel->setAutoFillBackground(true);
-        body->addWidget(Panel);
+        editPanel->setAutoFillBackground(true);
+        body->addWidget(editPanel);
         body->addWidget(grid, 1);
         layout->addLayout(body, 1);
     }
     layout->addWidget(buttons);
     resize(m_config.size);
 
-    connect(btntambah, &QPushButton::clicked, this, &MasterEditor::btntambahClick);
-    connect(btnedit, &QPushButton::clicked, this, &MasterEditor::btneditClick);
-    connect(btnsimpan, &QPushButton::clicked, this, &MasterEditor::btnsimpanClick);
-    connect(btnbatal, &QPushButton::clicked, this, &MasterEditor::btnbatalClick);
-    connect(btnhapus, &QPushButton::clicked, this, &MasterEditor::btnhapusClick);
-    connect(btnkeluar, &QPushButton::clicked, this, &MasterEditor::btnkeluarClick);
+    connect(addButton, &QPushButton::clicked, this, &MasterEditor::addRow);
+    connect(editButton, &QPushButton::clicked, this, &MasterEditor::editRow);
+    connect(saveButton, &QPushButton::clicked, this, &MasterEditor::saveRow);
+    connect(cancelButton, &QPushButton::clicked, this, &MasterEditor::cancelRow);
+    connect(deleteButton, &QPushButton::clicked, this, &MasterEditor::deleteRow);
+    connect(closeButton, &QPushButton::clicked, this, &MasterEditor::closeWindow);
     // Whichever window or check finds the connection dead, this editor closes its list and offers "Keluar".
     connect(&m_db, &db::Database::connectionLost, this, &MasterEditor::closeList);
     connect(grid, &DataGrid::activated, this, [this](int) {
-        if (state() == State::Browsing && btnedit->isVisible() && btnedit->isEnabled())
-            btneditClick();
+        if (state() == State::Browsing && editButton->isVisible() && editButton->isEnabled())
+            editRow();
     });
     SetButtons();
 }
@@ -250,7 +251,7 @@ MasterEditor::State MasterEditor::state() const {
 bool MasterEditor::isPanelShown() const {
     if (pages)
         return pages->currentIndex() == 1;
-    return !Panel->isHidden();
+    return !editPanel->isHidden();
 }
 
 QWidget* MasterEditor::input(const QString& column) const {
@@ -283,7 +284,7 @@ void MasterEditor::showEvent(QShowEvent* event) {
     if (m_shown)
         return;
     m_shown = true;
-    FormShow();
+    showList();
 }
 
 bool MasterEditor::checkConnection() {
@@ -295,7 +296,7 @@ bool MasterEditor::checkConnection() {
 
 void MasterEditor::closeList() {
     m_inputLost = m_inputLost || (m_listOpen && (m_mode == State::Inserting || m_mode == State::Editing));
-    pgmaster.clear();
+    list.clear();
     m_listOpen = false;
     setMode(State::Browsing);
     isnew = false;
@@ -315,7 +316,7 @@ bool MasterEditor::run(const std::function<void()>& action) {
     return guarded(this, action, [this] { connectionLost(); });
 }
 
-void MasterEditor::FormShow() {
+void MasterEditor::showList() {
     setMode(State::Browsing);
     if (!checkConnection())
         return;
@@ -328,9 +329,9 @@ void MasterEditor::FormShow() {
 void MasterEditor::RefreshList() {
     m_listOpen = false;
     try {
-        db::RunQuery(pgmaster, m_db, m_config.listSql, m_config.listParams ? m_config.listParams() : db::Params());
+        db::RunQuery(list, m_db, m_config.listSql, m_config.listParams ? m_config.listParams() : db::Params());
     } catch (...) {
-        pgmaster.clear();
+        list.clear();
         throw;
     }
     m_listOpen = true;
@@ -350,16 +351,16 @@ void MasterEditor::SetButtons() {
     if (pages)
         pages->setCurrentIndex(editing ? 1 : 0);
     else
-        Panel->setVisible(editing);
-    show(btntambah, m_config.tambah, !open || browsing);
-    btntambah->setEnabled(open);
-    show(btnedit, m_config.edit, !open || browsing);
-    btnedit->setEnabled(hasRows);
-    show(btnhapus, m_config.hapus, !open || browsing);
-    btnhapus->setEnabled(hasRows);
-    show(btnsimpan, ButtonUse::Active, editing);
-    show(btnbatal, ButtonUse::Active, editing);
-    show(btnkeluar, ButtonUse::Active, !open || browsing);
+        editPanel->setVisible(editing);
+    show(addButton, m_config.tambah, !open || browsing);
+    addButton->setEnabled(open);
+    show(editButton, m_config.edit, !open || browsing);
+    editButton->setEnabled(hasRows);
+    show(deleteButton, m_config.hapus, !open || browsing);
+    deleteButton->setEnabled(hasRows);
+    show(saveButton, ButtonUse::Active, editing);
+    show(cancelButton, ButtonUse::Active, editing);
+    show(closeButton, ButtonUse::Active, !open || browsing);
     grid->setEnabled(browsing);
     stateChanged(current);
 }
@@ -382,7 +383,7 @@ void MasterEditor::focusFirstInput() {
     }
 }
 
-void MasterEditor::btntambahClick() {
+void MasterEditor::addRow() {
     if (!acts(m_config.tambah) || state() != State::Browsing)
         return;
     if (!checkConnection())
@@ -395,7 +396,7 @@ void MasterEditor::btntambahClick() {
     focusFirstInput();
 }
 
-void MasterEditor::btneditClick() {
+void MasterEditor::editRow() {
     if (!acts(m_config.edit) || state() != State::Browsing || currentKey() < 0)
         return;
     if (!checkConnection())
@@ -423,7 +424,7 @@ void MasterEditor::btneditClick() {
     focusFirstInput();
 }
 
-void MasterEditor::btnsimpanClick() {
+void MasterEditor::saveRow() {
     const State current = state();
     if (current != State::Inserting && current != State::Editing)
         return;
@@ -457,7 +458,7 @@ void MasterEditor::btnsimpanClick() {
     SetButtons();
 }
 
-void MasterEditor::btnbatalClick() {
+void MasterEditor::cancelRow() {
     const State current = state();
     if (current != State::Inserting && current != State::Editing)
         return;
@@ -468,7 +469,7 @@ void MasterEditor::btnbatalClick() {
     SetButtons();
 }
 
-void MasterEditor::btnhapusClick() {
+void MasterEditor::deleteRow() {
     if (!acts(m_config.hapus) || state() != State::Browsing || currentKey() < 0)
         return;
     const qint64 key = currentKey();
@@ -483,7 +484,7 @@ void MasterEditor::btnhapusClick() {
     SetButtons();
 }
 
-void MasterEditor::btnkeluarClick() {
+void MasterEditor::closeWindow() {
     reject();
 }
 
@@ -494,7 +495,7 @@ bool MasterEditor::isEditingRow() const {
 
 void MasterEditor::reject() {
     if (isEditingRow()) {
-        btnbatalClick();
+        cancelRow();
         return;
     }
     QDialog::reject();

@@ -153,32 +153,35 @@ public:
     ~MasterEditor() override;
 
     // The list; its current row (the grid's) is the one edited or deleted.
-    QSqlQueryModel pgmaster;
+    QSqlQueryModel list;
+    // True after "Tambah", false after "Edit": tells "Simpan" to make a new key.
     bool isnew = false;
     // The edit panel, or with two pages the detail page.
-    QWidget* Panel = nullptr;
+    QWidget* editPanel = nullptr;
     QStackedWidget* pages = nullptr; // two-page body only
     DataGrid* grid = nullptr;
     FormRows* rows = nullptr;
     HeadingPanel* heading = nullptr;
     ButtonPanel* buttons = nullptr;
-    QPushButton* btntambah = nullptr;
-    QPushButton* btnedit = nullptr;
-    QPushButton* btnsimpan = nullptr;
-    QPushButton* btnbatal = nullptr;
-    QPushButton* btnhapus = nullptr;
-    QPushButton* btnkeluar = nullptr;
+    QPushButton* addButton = nullptr;    // "Tambah"
+    QPushButton* editButton = nullptr;   // "Edit"
+    QPushButton* saveButton = nullptr;   // "Simpan"
+    QPushButton* cancelButton = nullptr; // "Batal"
+    QPushButton* deleteButton = nullptr; // "Hapus"
+    QPushButton* closeButton = nullptr;  // "Keluar"
 
-    void FormShow();
+    // When the window is first shown: checks the connection, reads the list, sets the buttons.
+    void showList();
     void RefreshList();
     void SetButtons();
 
-    void btntambahClick();
-    void btneditClick();
-    void btnsimpanClick();
-    void btnbatalClick();
-    void btnhapusClick();
-    void btnkeluarClick();
+    // What the buttons do, in their order.
+    void addRow();
+    void editRow();
+    void saveRow();
+    void cancelRow();
+    void deleteRow();
+    void closeWindow();
 
     State state() const;
     bool isPanelShown() const;

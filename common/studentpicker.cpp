@@ -52,28 +52,29 @@ const PickerConfig& pickerConfig(PickerKind kind) {
 
 StudentPicker::StudentPicker(db::Database& database, qint64 yearKey, const PickerConfig& config, HandBack handBack,
                              QWidget* parent)
-    : QDialog(parent), edtcari(new QLineEdit(this)), btncari(new QPushButton(QStringLiteral("Cari"), this)),
-      cxGrid1(new DataGrid(this)), adodaftarsiswa(new QSqlQueryModel(this)), m_db(database), m_year(yearKey),
-      m_config(config), m_handBack(std::move(handBack)) {
+    : QDialog(parent), searchBox(new QLineEdit(this)), searchButton(new QPushButton(QStringLiteral("Cari"), this)),
+      grid(new DataGrid(this)), students(new QSqlQueryModel(this)), m_db(database), m_year(yearKey), m_config(config),
+      m_handBack(std::move(handBack)) {
     setObjectName(m_config.className);
     setWindowTitle(QStringLiteral("Daftar Siswa"));
-    edtcari->setObjectName(QStringLiteral("edtcari"));
-    edtcari->setMinimumWidth(260);
-    btncari->setObjectName(QStringLiteral("btncari"));
-    btncari->setIcon(ButtonPanel::iconFor(QStringLiteral("Cari")));
-    btncari->setAutoDefault(false);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setColumns({GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 110),
-                         GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 300),
-                         GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 150)});
-    cxGrid1->setModel(adodaftarsiswa);
+    searchBox->setObjectName(QStringLiteral("edtcari"));
+    searchBox->setMinimumWidth(260);
+    searchButton->setObjectName(QStringLiteral("btncari"));
+    searchButton->setIcon(ButtonPanel::iconFor(QStringLiteral("Cari")));
+    searchButton->setAutoDefault(false);
+    grid->setObjectName(QStringLiteral("cxGrid1"));
+    grid->setColumns({GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 110),
+                      GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 300),
+                      GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 150)});
+    students->setObjectName(QStringLiteral("adodaftarsiswa"));
+    grid->setModel(students);
 
     auto* rows = new FormRows(this);
-    rows->add(QStringLiteral("No. Induk/ Nama Siswa :"), QList<QWidget*>{edtcari, btncari});
+    rows->add(QStringLiteral("No. Induk/ Nama Siswa :"), QList<QWidget*>{searchBox, searchButton});
     auto* buttons = new ButtonPanel(this);
     buttons->addStretch();
-    btnok = buttons->addButton(QStringLiteral("btnok"), QStringLiteral("Ok"));
-    btnbatal = buttons->addButton(QStringLiteral("btnbatal"), QStringLiteral("Batal"));
+    okButton = buttons->addButton(QStringLiteral("btnok"), QStringLiteral("Ok"));
+    cancelButton = buttons->addButton(QStringLiteral("btnbatal"), QStringLiteral("Batal"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -82,17 +83,17 @@ StudentPicker::StudentPicker(db::Database& database, qint64 yearKey, const Picke
     layout->addWidget(rows);
     auto* gridBox = new QVBoxLayout;
     gridBox->setContentsMargins(6, 0, 6, 6);
-    gridBox->addWidget(cxGrid1);
+    gridBox->addWidget(grid);
     layout->addLayout(gridBox, 1);
     layout->addWidget(buttons);
     resize(640, 480);
 
-    cxGrid1->enterFrom(edtcari);
-    connect(btncari, &QPushButton::clicked, this, &StudentPicker::btncariClick);
-    connect(edtcari, &QLineEdit::returnPressed, this, &StudentPicker::btncariClick);
-    connect(cxGrid1, &DataGrid::activated, this, &StudentPicker::btnokClick);
-    connect(btnok, &QPushButton::clicked, this, &StudentPicker::btnokClick);
-    connect(btnbatal, &QPushButton::clicked, this, &QDialog::reject);
+    grid->enterFrom(searchBox);
+    connect(searchButton, &QPushButton::clicked, this, &StudentPicker::search);
+    connect(searchBox, &QLineEdit::returnPressed, this, &StudentPicker::search);
+    connect(grid, &DataGrid::activated, this, &StudentPicker::choose);
+    connect(okButton, &QPushButton::clicked, this, &StudentPicker::choose);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 StudentPicker::HandBack StudentPicker::intoBox(QLineEdit* box, std::function<void()> refresh) {
@@ -105,20 +106,20 @@ StudentPicker::HandBack StudentPicker::intoBox(QLineEdit* box, std::function<voi
 
 void StudentPicker::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    startSearch();
 }
 
-void StudentPicker::FormShow() {
+void StudentPicker::startSearch() {
     if (m_config.focusSearchOnShow)
-        edtcari->setFocus();
+        searchBox->setFocus();
     else
-        cxGrid1->view()->setFocus();
-    btncariClick();
+        grid->view()->setFocus();
+    search();
 }
 
-void StudentPicker::btncariClick() {
+void StudentPicker::search() {
     guarded(this, [this] {
-        const QString typed = edtcari->text().trimmed();
+        const QString typed = searchBox->text().trimmed();
         QString sql = QStringLiteral("select * from qrdaftarsiswa where kodesiswa<>0");
         db::Params params;
         if (m_config.scope == PickerScope::Year) {
@@ -129,12 +130,12 @@ void StudentPicker::btncariClick() {
             sql += QStringLiteral(" and (upper(noinduk) like :p or upper(nama) like :p)");
             params.append({QStringLiteral("p"), db::searchPattern(typed)});
         }
-        db::RunQuery(*adodaftarsiswa, m_db, sql + studentpicker::kOrder, params);
+        db::RunQuery(*students, m_db, sql + studentpicker::kOrder, params);
     });
 }
 
-void StudentPicker::btnokClick() {
-    const QString barcode = cxGrid1->value(QStringLiteral("barcode")).toString();
+void StudentPicker::choose() {
+    const QString barcode = grid->value(QStringLiteral("barcode")).toString();
     // The caller's refresh shows its own errors; the picker closes either way, as the code is handed over.
     if (m_handBack)
         guarded(this, [&] { m_handBack(barcode); });

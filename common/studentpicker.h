@@ -61,18 +61,18 @@ public:
 
     const PickerConfig& config() const { return m_config; }
 
-    QLineEdit* edtcari;
-    QPushButton* btncari;
-    DataGrid* cxGrid1;
-    QPushButton* btnok;
-    QPushButton* btnbatal;
-    QSqlQueryModel* adodaftarsiswa;
+    QLineEdit* searchBox;
+    QPushButton* searchButton;
+    DataGrid* grid;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
+    QSqlQueryModel* students;
 
-    void FormShow();
+    void startSearch();
     // Reads the list for the search box's text within the picker's scope.
-    void btncariClick();
+    void search();
     // Hands the current row's barcode back and closes.
-    void btnokClick();
+    void choose();
 
 protected:
     void showEvent(QShowEvent* event) override;

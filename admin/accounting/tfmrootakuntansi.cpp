@@ -99,8 +99,8 @@ Tfmrootakuntansi::Tfmrootakuntansi(Tfmodul& modul, QWidget* parent)
     connect(accounts->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { accountPicked(current); });
     connect(accounts, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.data(accountKeyRole).isValid() && btnedit->isEnabled())
-            btneditClick();
+        if (index.data(accountKeyRole).isValid() && editButton->isEnabled())
+            editRow();
     });
     connect(grid->gridModel(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_reading = true; });
     connect(grid->gridModel(), &QAbstractItemModel::modelReset, this, &Tfmrootakuntansi::rebuildList);
@@ -119,8 +119,8 @@ bool Tfmrootakuntansi::eventFilter(QObject* watched, QEvent* event) {
     if (watched == accounts && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (btnedit->isEnabled())
-                btneditClick();
+            if (editButton->isEnabled())
+                editRow();
             return true;
         }
     }
@@ -172,8 +172,8 @@ void Tfmrootakuntansi::stateChanged(State state) {
     // The account being edited stays in sight once the edit panel has taken its room.
     if (state == State::Editing)
         QTimer::singleShot(0, accounts, [this] { accounts->scrollTo(accounts->currentIndex()); });
-    btnedit->setEnabled(browsing && currentKey() >= 0);
-    btnhapus->setEnabled(browsing && currentKey() >= 0);
+    editButton->setEnabled(browsing && currentKey() >= 0);
+    deleteButton->setEnabled(browsing && currentKey() >= 0);
 }
 
 int Tfmrootakuntansi::listRowOf(qint64 key) const {

@@ -8,23 +8,24 @@
 #include <QVBoxLayout>
 
 Tfconnection::Tfconnection(QWidget* parent)
-    : QDialog(parent), cxTextEdit3(new QLineEdit(this)), btnconnect(new QPushButton(QStringLiteral("Connect"), this)),
-      btnkeluar(new QPushButton(QStringLiteral("Keluar"), this)) {
+    : QDialog(parent), databaseBox(new QLineEdit(this)),
+      connectButton(new QPushButton(QStringLiteral("Connect"), this)),
+      closeButton(new QPushButton(QStringLiteral("Keluar"), this)) {
     setObjectName(QStringLiteral("fconnection"));
     setWindowTitle(QStringLiteral("Connect DB"));
-    cxTextEdit3->setObjectName(QStringLiteral("cxTextEdit3"));
-    btnconnect->setObjectName(QStringLiteral("btnconnect"));
-    btnkeluar->setObjectName(QStringLiteral("btnkeluar"));
-    btnconnect->setDefault(true);
+    databaseBox->setObjectName(QStringLiteral("cxTextEdit3"));
+    connectButton->setObjectName(QStringLiteral("btnconnect"));
+    closeButton->setObjectName(QStringLiteral("btnkeluar"));
+    connectButton->setDefault(true);
 
     auto* form = new QFormLayout;
     form->setContentsMargins(16, 16, 16, 8);
-    form->addRow(QStringLiteral("Database :"), cxTextEdit3);
+    form->addRow(QStringLiteral("Database :"), databaseBox);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 0, 16, 16);
     buttons->addStretch(1);
-    buttons->addWidget(btnconnect);
-    buttons->addWidget(btnkeluar);
+    buttons->addWidget(connectButton);
+    buttons->addWidget(closeButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -33,12 +34,12 @@ Tfconnection::Tfconnection(QWidget* parent)
     layout->addLayout(buttons);
     setFixedSize(380, 190);
 
-    connect(btnconnect, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnkeluar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(connectButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tfconnection::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    cxTextEdit3->setFocus();
-    cxTextEdit3->selectAll();
+    databaseBox->setFocus();
+    databaseBox->selectAll();
 }

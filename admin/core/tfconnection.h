@@ -11,9 +11,9 @@ class Tfconnection : public QDialog {
 public:
     explicit Tfconnection(QWidget* parent = nullptr);
 
-    QLineEdit* cxTextEdit3;
-    QPushButton* btnconnect;
-    QPushButton* btnkeluar;
+    QLineEdit* databaseBox;
+    QPushButton* connectButton;
+    QPushButton* closeButton;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -51,16 +51,16 @@ editor::Config config() {
 } // namespace identitas
 
 Tfidentitas::Tfidentitas(db::Database& database, QWidget* parent)
-    : MasterEditor(database, identitas::config(), parent), imglogo(new QLabel(Panel)),
-      btnlogo(new QPushButton(QStringLiteral("Logo"), Panel)) {
-    imglogo->setObjectName(QStringLiteral("imglogo"));
-    imglogo->setFixedSize(identitas::logoSide, identitas::logoSide);
-    imglogo->setAlignment(Qt::AlignCenter);
-    imglogo->setFrameShape(QFrame::StyledPanel);
-    imglogo->setStyleSheet(QStringLiteral("QLabel#imglogo { background: white; }"));
-    btnlogo->setObjectName(QStringLiteral("btnlogo"));
-    btnlogo->setIcon(ButtonPanel::iconFor(QStringLiteral("Open")));
-    btnlogo->setAutoDefault(false);
+    : MasterEditor(database, identitas::config(), parent), logoPicture(new QLabel(editPanel)),
+      logoButton(new QPushButton(QStringLiteral("Logo"), editPanel)) {
+    logoPicture->setObjectName(QStringLiteral("imglogo"));
+    logoPicture->setFixedSize(identitas::logoSide, identitas::logoSide);
+    logoPicture->setAlignment(Qt::AlignCenter);
+    logoPicture->setFrameShape(QFrame::StyledPanel);
+    logoPicture->setStyleSheet(QStringLiteral("QLabel#imglogo { background: white; }"));
+    logoButton->setObjectName(QStringLiteral("btnlogo"));
+    logoButton->setIcon(ButtonPanel::iconFor(QStringLiteral("Open")));
+    logoButton->setAutoDefault(false);
 
     for (QLineEdit* box : rows->findChildren<QLineEdit*>())
         box->setMinimumWidth(330);
@@ -68,8 +68,8 @@ Tfidentitas::Tfidentitas(db::Database& database, QWidget* parent)
     detailLayout()->removeWidget(rows);
     auto* side = new QVBoxLayout;
     side->setContentsMargins(8, 6, 8, 6);
-    side->addWidget(imglogo);
-    side->addWidget(btnlogo);
+    side->addWidget(logoPicture);
+    side->addWidget(logoButton);
     side->addStretch(1);
     auto* line = new QHBoxLayout;
     line->addWidget(rows, 1);
@@ -77,10 +77,10 @@ Tfidentitas::Tfidentitas(db::Database& database, QWidget* parent)
     detailLayout()->insertLayout(0, line);
     detailLayout()->addStretch(1);
 
-    connect(btnlogo, &QPushButton::clicked, this, &Tfidentitas::btnlogoClick);
+    connect(logoButton, &QPushButton::clicked, this, &Tfidentitas::chooseLogo);
 }
 
-void Tfidentitas::btnlogoClick() {
+void Tfidentitas::chooseLogo() {
     const QString path =
         FileChooser::instance().openFile(this, QStringLiteral("Logo"), QStringLiteral("Jpg (*.jpeg)|*.jpeg"));
     if (path.isEmpty())
@@ -113,8 +113,9 @@ QVariantMap Tfidentitas::rowValues() const {
 void Tfidentitas::showLogo() {
     QPixmap picture;
     if (m_logo.isEmpty() || !picture.loadFromData(m_logo)) {
-        imglogo->clear();
+        logoPicture->clear();
         return;
     }
-    imglogo->setPixmap(picture.scaled(imglogo->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logoPicture->setPixmap(
+        picture.scaled(logoPicture->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }

@@ -13,12 +13,12 @@ class Tfidentitas : public MasterEditor {
 public:
     explicit Tfidentitas(db::Database& database, QWidget* parent = nullptr);
 
-    QLabel* imglogo;
-    QPushButton* btnlogo;
+    QLabel* logoPicture;
+    QPushButton* logoButton;
     // The working logo: the file contents chosen with "Logo", or the stored logo while editing.
     const QByteArray& logo() const { return m_logo; }
 
-    void btnlogoClick();
+    void chooseLogo();
 
 protected:
     void loadRecord(const QSqlRecord& row) override;

@@ -58,16 +58,16 @@ QPixmap Tfinfo::infoPicture() {
     return picture;
 }
 
-Tfinfo::Tfinfo(QWidget* parent) : QDialog(parent), imginfo(new QLabel(this)) {
+Tfinfo::Tfinfo(QWidget* parent) : QDialog(parent), picture(new QLabel(this)) {
     setObjectName(QStringLiteral("finfo"));
     setWindowTitle(QStringLiteral("Info"));
-    imginfo->setObjectName(QStringLiteral("imginfo"));
-    imginfo->setPixmap(infoPicture());
-    imginfo->setAlignment(Qt::AlignCenter);
+    picture->setObjectName(QStringLiteral("imginfo"));
+    picture->setPixmap(infoPicture());
+    picture->setAlignment(Qt::AlignCenter);
 
     auto* buttons = new ButtonPanel(this);
     buttons->addStretch();
-    btnok = buttons->addButton(QStringLiteral("btnok"), QStringLiteral("Ok"));
+    okButton = buttons->addButton(QStringLiteral("btnok"), QStringLiteral("Ok"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -76,10 +76,10 @@ Tfinfo::Tfinfo(QWidget* parent) : QDialog(parent), imginfo(new QLabel(this)) {
         new HeadingPanel(QStringLiteral("Info"), QStringLiteral("Digunakan Untuk Melihat Info Software"), this));
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 10, 10, 10);
-    body->addWidget(imginfo);
+    body->addWidget(picture);
     layout->addLayout(body, 1);
     layout->addWidget(buttons);
     setFixedSize(sizeHint());
 
-    connect(btnok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -12,8 +12,8 @@ class Tfinfo : public QDialog {
 public:
     explicit Tfinfo(QWidget* parent = nullptr);
 
-    QLabel* imginfo;
-    QPushButton* btnok;
+    QLabel* picture;
+    QPushButton* okButton;
 
     // The picture, drawn here so that it always names the running version.
     static QPixmap infoPicture();

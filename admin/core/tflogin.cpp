@@ -31,24 +31,24 @@ std::optional<qint64> findLoginUser(db::Database& database, const QString& user,
 }
 
 Tflogin::Tflogin(Tfmodul& modul, QWidget* parent)
-    : QDialog(parent), cxLookupComboBox1(new LookupBox(this)), cxTextEdit1(new QLineEdit(this)),
-      cxTextEdit2(new QLineEdit(this)), m_modul(modul) {
+    : QDialog(parent), yearBox(new LookupBox(this)), userBox(new QLineEdit(this)), passwordBox(new QLineEdit(this)),
+      m_modul(modul) {
     setObjectName(QStringLiteral("flogin"));
     setWindowTitle(QStringLiteral("Login"));
-    cxLookupComboBox1->setObjectName(QStringLiteral("cxLookupComboBox1"));
-    cxTextEdit1->setObjectName(QStringLiteral("cxTextEdit1"));
-    cxTextEdit2->setObjectName(QStringLiteral("cxTextEdit2"));
-    cxTextEdit2->setEchoMode(QLineEdit::Password);
-    cxLookupComboBox1->bind(&m_modul.adothnpelajaran, QStringLiteral("kode"), QStringLiteral("thnpelajaran"));
+    yearBox->setObjectName(QStringLiteral("cxLookupComboBox1"));
+    userBox->setObjectName(QStringLiteral("cxTextEdit1"));
+    passwordBox->setObjectName(QStringLiteral("cxTextEdit2"));
+    passwordBox->setEchoMode(QLineEdit::Password);
+    yearBox->bind(&m_modul.adothnpelajaran, QStringLiteral("kode"), QStringLiteral("thnpelajaran"));
 
     auto* rows = new FormRows(this);
-    rows->add(QStringLiteral("Thn Pelajaran :"), cxLookupComboBox1);
-    rows->add(QStringLiteral("Pengguna :"), cxTextEdit1);
-    rows->add(QStringLiteral("Password :"), cxTextEdit2);
+    rows->add(QStringLiteral("Thn Pelajaran :"), yearBox);
+    rows->add(QStringLiteral("Pengguna :"), userBox);
+    rows->add(QStringLiteral("Password :"), passwordBox);
     auto* buttons = new ButtonPanel(this);
     buttons->addStretch();
-    btnsimpan = buttons->addButton(QStringLiteral("btnsimpan"), QStringLiteral("Login"));
-    btnbatal = buttons->addButton(QStringLiteral("btnbatal"), QStringLiteral("Batal"));
+    loginButton = buttons->addButton(QStringLiteral("btnsimpan"), QStringLiteral("Login"));
+    cancelButton = buttons->addButton(QStringLiteral("btnbatal"), QStringLiteral("Batal"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -58,10 +58,10 @@ Tflogin::Tflogin(Tfmodul& modul, QWidget* parent)
     layout->addWidget(buttons);
     setFixedSize(420, 260);
 
-    connect(btnsimpan, &QPushButton::clicked, this, &Tflogin::btnsimpanClick);
-    connect(btnbatal, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cxTextEdit1, &QLineEdit::returnPressed, this, &Tflogin::btnsimpanClick);
-    connect(cxTextEdit2, &QLineEdit::returnPressed, this, &Tflogin::btnsimpanClick);
+    connect(loginButton, &QPushButton::clicked, this, &Tflogin::login);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(userBox, &QLineEdit::returnPressed, this, &Tflogin::login);
+    connect(passwordBox, &QLineEdit::returnPressed, this, &Tflogin::login);
 }
 
 void Tflogin::showEvent(QShowEvent* event) {
@@ -70,35 +70,34 @@ void Tflogin::showEvent(QShowEvent* event) {
         m_modul.adothnpelajaran.requery(m_modul.Connection,
                                         QStringLiteral("select * from tmthnpelajaran order by kode"));
         // The configured current year is offered first, so that a login at the desk needs no extra step.
-        cxLookupComboBox1->setKey(
-            db::queryValue(m_modul.Connection, QStringLiteral("select kodethnpelajaran from tsthnpelajaran "
-                                                              "where kode=1 and kodethnpelajaran<>0")));
+        yearBox->setKey(db::queryValue(m_modul.Connection, QStringLiteral("select kodethnpelajaran from tsthnpelajaran "
+                                                                          "where kode=1 and kodethnpelajaran<>0")));
     });
-    cxTextEdit1->clear();
-    cxTextEdit2->clear();
-    cxTextEdit1->setFocus();
+    userBox->clear();
+    passwordBox->clear();
+    userBox->setFocus();
 }
 
-void Tflogin::btnsimpanClick() {
-    if (cxLookupComboBox1->text().trimmed().isEmpty()) {
+void Tflogin::login() {
+    if (yearBox->text().trimmed().isEmpty()) {
         Dialogs::instance().warning(this, QStringLiteral("Silahkan Pilih Thn Pelajaran"));
-        cxLookupComboBox1->setFocus();
+        yearBox->setFocus();
         return;
     }
-    if (cxTextEdit1->text().trimmed().isEmpty()) {
-        cxTextEdit1->setFocus();
+    if (userBox->text().trimmed().isEmpty()) {
+        userBox->setFocus();
         return;
     }
-    if (cxTextEdit2->text().trimmed().isEmpty()) {
-        cxTextEdit2->setFocus();
+    if (passwordBox->text().trimmed().isEmpty()) {
+        passwordBox->setFocus();
         return;
     }
     const bool ok = guarded(this, [this] {
-        const std::optional<qint64> user = findLoginUser(m_modul.Connection, cxTextEdit1->text(), cxTextEdit2->text());
+        const std::optional<qint64> user = findLoginUser(m_modul.Connection, userBox->text(), passwordBox->text());
         found = user.has_value();
         if (found) {
             userKey = *user;
-            yearKey = cxLookupComboBox1->key().toLongLong();
+            yearKey = yearBox->key().toLongLong();
         }
     });
     if (!ok)

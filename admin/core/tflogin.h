@@ -23,18 +23,18 @@ class Tflogin : public QDialog {
 public:
     explicit Tflogin(Tfmodul& modul, QWidget* parent = nullptr);
 
-    LookupBox* cxLookupComboBox1;
-    QLineEdit* cxTextEdit1;
-    QLineEdit* cxTextEdit2;
-    QPushButton* btnsimpan;
-    QPushButton* btnbatal;
+    LookupBox* yearBox;
+    QLineEdit* userBox;
+    QLineEdit* passwordBox;
+    QPushButton* loginButton;
+    QPushButton* cancelButton;
 
     // Set by a successful login.
     qint64 userKey = 0;
     qint64 yearKey = 0;
     bool found = false;
 
-    void btnsimpanClick();
+    void login();
 
 protected:
     void showEvent(QShowEvent* event) override;

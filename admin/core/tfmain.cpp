@@ -72,41 +72,44 @@ QPixmap builtInWallpaper() {
 
 } // namespace
 
-Tfmain::Tfmain(Tfmodul& modul, const QString& programFolder, const WindowRegistry& registry, QWidget* parent)
-    : QMainWindow(parent), AdvToolBarPager1(new Ribbon(this)),
-      AdvQuickAccessToolBar1(new QuickAccessBar(QStringLiteral("AdvQuickAccessToolBar1"), this)),
-      AdvOfficeImage1(new PictureFrame(PictureFrame::Mode::Fill, this)), statusNotice(new QLabel(this)),
-      statusUser(new QLabel(QStringLiteral("Nama Pengguna : "), this)), pathaplikasi(session.pathaplikasi),
+Tfmain::Tfmain(Tfmodul& modul, const QString& folder, const WindowRegistry& registry, QWidget* parent)
+    : QMainWindow(parent), ribbon(new Ribbon(this)),
+      quickAccess(new QuickAccessBar(QStringLiteral("AdvQuickAccessToolBar1"), this)),
+      wallpaper(new PictureFrame(PictureFrame::Mode::Fill, this)), statusNotice(new QLabel(this)),
+      statusUser(new QLabel(QStringLiteral("Nama Pengguna : "), this)), programFolder(session.pathaplikasi),
       m_modul(modul), m_registry(registry) {
-    session.pathaplikasi = programFolder;
+    session.pathaplikasi = folder;
     setObjectName(QStringLiteral("fmain"));
+    identity.setObjectName(QStringLiteral("adoidentitas"));
+    hardwareSettings.setObjectName(QStringLiteral("adohardware"));
+    relaySocket.setObjectName(QStringLiteral("ClientSocket1"));
     setWindowTitle(QStringLiteral("Marendal"));
     m_modul.setDialogParent(this);
 
-    AdvToolBarPager1->setObjectName(QStringLiteral("AdvToolBarPager1"));
+    ribbon->setObjectName(QStringLiteral("AdvToolBarPager1"));
     buildRibbon();
 
-    AdvQuickAccessToolBar1->addButton(QStringLiteral("btnqthnpelajaran"), QStringLiteral("Thn Pelajaran"));
-    cxCheckBox1 = AdvQuickAccessToolBar1->addTickBox(QStringLiteral("cxCheckBox1"), QStringLiteral("SMS"));
-    AdvQuickAccessToolBar1->addButton(QStringLiteral("btnqserversms"), QStringLiteral("Connect To Server SMS"));
-    connect(AdvQuickAccessToolBar1->button(QStringLiteral("btnqthnpelajaran")), &QAction::triggered, this,
+    quickAccess->addButton(QStringLiteral("btnqthnpelajaran"), QStringLiteral("Thn Pelajaran"));
+    smsBox = quickAccess->addTickBox(QStringLiteral("cxCheckBox1"), QStringLiteral("SMS"));
+    quickAccess->addButton(QStringLiteral("btnqserversms"), QStringLiteral("Connect To Server SMS"));
+    connect(quickAccess->button(QStringLiteral("btnqthnpelajaran")), &QAction::triggered, this,
             [this] { openWindow(QStringLiteral("Tfmthnpelajaran")); });
-    connect(AdvQuickAccessToolBar1->button(QStringLiteral("btnqserversms")), &QAction::triggered, this,
+    connect(quickAccess->button(QStringLiteral("btnqserversms")), &QAction::triggered, this,
             [this] { openWindow(QStringLiteral("Tfsetserversms")); });
-    connect(cxCheckBox1, &QCheckBox::toggled, this, &Tfmain::cxCheckBox1Changed);
+    connect(smsBox, &QCheckBox::toggled, this, &Tfmain::setSmsRelay);
     connect(&m_modul, &Tfmodul::connectionLost, this, &Tfmain::connectionLost);
-    connect(&ClientSocket1, &QTcpSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError) { Dialogs::instance().error(this, ClientSocket1.errorString()); });
+    connect(&relaySocket, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError) { Dialogs::instance().error(this, relaySocket.errorString()); });
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(AdvQuickAccessToolBar1);
-    layout->addWidget(AdvToolBarPager1);
-    AdvOfficeImage1->setObjectName(QStringLiteral("AdvOfficeImage1"));
-    AdvOfficeImage1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    layout->addWidget(AdvOfficeImage1, 1);
+    layout->addWidget(quickAccess);
+    layout->addWidget(ribbon);
+    wallpaper->setObjectName(QStringLiteral("AdvOfficeImage1"));
+    wallpaper->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(wallpaper, 1);
     setCentralWidget(central);
 
     statusNotice->setObjectName(QStringLiteral("statusNotice"));
@@ -123,17 +126,16 @@ Tfmain::Tfmain(Tfmodul& modul, const QString& programFolder, const WindowRegistr
 
 void Tfmain::buildRibbon() {
     for (const menu::Page& page : menu::mainRibbon()) {
-        QWidget* w = AdvToolBarPager1->addPage(page.name, page.caption);
+        QWidget* w = ribbon->addPage(page.name, page.caption);
         const bool fixedPage = page.name == QLatin1String("AdvPage1") || page.name == QLatin1String("AdvPage16");
         for (const menu::ToolBar& bar : page.toolBars) {
-            QToolBar* toolBar =
-                AdvToolBarPager1->addToolBar(w, bar.name, fixedPage ? QStringLiteral("Untitled") : bar.caption);
+            QToolBar* toolBar = ribbon->addToolBar(w, bar.name, fixedPage ? QStringLiteral("Untitled") : bar.caption);
             if (!bar.items.isEmpty()) {
-                QAction* dropDown = AdvToolBarPager1->addDropDownCommand(toolBar, QStringLiteral("cmd") + bar.name,
-                                                                         bar.caption, pageIcon(page.name, bar.name));
+                QAction* dropDown = ribbon->addDropDownCommand(toolBar, QStringLiteral("cmd") + bar.name, bar.caption,
+                                                               pageIcon(page.name, bar.name));
                 bool anyWindow = false;
                 for (const menu::SubCommand& item : bar.items) {
-                    QAction* sub = AdvToolBarPager1->addSubCommand(dropDown, item.windowClass, item.caption);
+                    QAction* sub = ribbon->addSubCommand(dropDown, item.windowClass, item.caption);
                     sub->setEnabled(m_registry.has(item.windowClass));
                     anyWindow = anyWindow || sub->isEnabled();
                     const QString cls = item.windowClass;
@@ -143,16 +145,16 @@ void Tfmain::buildRibbon() {
                 continue;
             }
             const QString cls = bar.windowClass;
-            QAction* command = AdvToolBarPager1->addCommand(toolBar, cls.isEmpty() ? QStringLiteral("btnkeluar") : cls,
-                                                            bar.caption, pageIcon(page.name, bar.name));
+            QAction* command = ribbon->addCommand(toolBar, cls.isEmpty() ? QStringLiteral("btnkeluar") : cls,
+                                                  bar.caption, pageIcon(page.name, bar.name));
             if (bar.name == kConnectBar) {
-                btnconnectdb = command;
-                connect(command, &QAction::triggered, this, &Tfmain::ConnectDBClick);
+                connectDbCommand = command;
+                connect(command, &QAction::triggered, this, &Tfmain::chooseDatabase);
             } else if (bar.name == kLoginBar) {
-                btnlogin = command;
-                connect(command, &QAction::triggered, this, &Tfmain::LoginClick);
+                loginCommand = command;
+                connect(command, &QAction::triggered, this, &Tfmain::loginOrLogout);
             } else if (cls.isEmpty()) {
-                btnkeluar = command;
+                exitCommand = command;
                 connect(command, &QAction::triggered, this, &QWidget::close);
             } else {
                 command->setEnabled(m_registry.has(cls));
@@ -163,24 +165,24 @@ void Tfmain::buildRibbon() {
 }
 
 void Tfmain::ResetMenu() {
-    rights::resetMenu(*AdvToolBarPager1);
+    rights::resetMenu(*ribbon);
     updateQuickAccess();
 }
 
 void Tfmain::Reconnect() {
     ResetMenu();
     session.loggedIn = false;
-    btnlogin->setText(QStringLiteral("Login"));
+    loginCommand->setText(QStringLiteral("Login"));
     QString name;
-    const bool connected = m_modul.ReadDBFile(pathaplikasi, name) && m_modul.ConnectDB(name);
-    AdvToolBarPager1->toolBar(kLoginBar)->setVisible(connected);
-    AdvToolBarPager1->toolBar(kConnectBar)->setVisible(!connected);
+    const bool connected = m_modul.ReadDBFile(programFolder, name) && m_modul.ConnectDB(name);
+    ribbon->toolBar(kLoginBar)->setVisible(connected);
+    ribbon->toolBar(kConnectBar)->setVisible(!connected);
     if (!connected) {
-        adoidentitas.clear();
+        identity.clear();
         return;
     }
     guarded(this, [this] {
-        db::RunQuery(adoidentitas, m_modul.Connection, QStringLiteral("select * from tidentitas where kode=1"));
+        db::RunQuery(identity, m_modul.Connection, QStringLiteral("select * from tidentitas where kode=1"));
     });
 }
 
@@ -189,29 +191,29 @@ void Tfmain::Reconnect() {
 void Tfmain::connectionLost() {
     session.loggedIn = false;
     ResetMenu();
-    btnlogin->setText(QStringLiteral("Login"));
-    AdvToolBarPager1->toolBar(kLoginBar)->setVisible(false);
-    AdvToolBarPager1->toolBar(kConnectBar)->setVisible(true);
+    loginCommand->setText(QStringLiteral("Login"));
+    ribbon->toolBar(kLoginBar)->setVisible(false);
+    ribbon->toolBar(kConnectBar)->setVisible(true);
 }
 
-void Tfmain::ConnectDBClick() {
+void Tfmain::chooseDatabase() {
     QString current;
-    m_modul.ReadDBFile(pathaplikasi, current);
+    m_modul.ReadDBFile(programFolder, current);
     Tfconnection dialog(this);
-    dialog.cxTextEdit3->setText(current);
+    dialog.databaseBox->setText(current);
     if (openModal(dialog) != QDialog::Accepted)
         return;
-    m_modul.WriteDBFile(pathaplikasi, dialog.cxTextEdit3->text().trimmed());
+    m_modul.WriteDBFile(programFolder, dialog.databaseBox->text().trimmed());
     Reconnect();
 }
 
-void Tfmain::LoginClick() {
+void Tfmain::loginOrLogout() {
     if (session.loggedIn) {
         if (!Dialogs::instance().confirm(this, QStringLiteral("Anda Ingin Ganti Pengguna?")))
             return;
         session.loggedIn = false;
         ResetMenu();
-        btnlogin->setText(QStringLiteral("Login"));
+        loginCommand->setText(QStringLiteral("Login"));
         return;
     }
     if (!m_modul.IsConnected()) {
@@ -233,7 +235,7 @@ void Tfmain::applyLogin(qint64 userKey, qint64 yearKey) {
         db::queryRows(d, QStringLiteral("select * from public.tuser where kode=:k"), {{QStringLiteral("k"), userKey}});
     const auto year = db::queryRows(d, QStringLiteral("select * from tmthnpelajaran where kode=:k"),
                                     {{QStringLiteral("k"), yearKey}});
-    rights::applyRights(*AdvToolBarPager1, rows);
+    rights::applyRights(*ribbon, rows);
     session.adouser = user.value(0);
     session.adomthnpelajaran = year.value(0);
     session.kodeuserlogin = userKey;
@@ -241,7 +243,7 @@ void Tfmain::applyLogin(qint64 userKey, qint64 yearKey) {
     session.loggedIn = true;
     statusUser->setText(QStringLiteral("Nama Pengguna : ") + session.userName());
     setWindowTitle(QStringLiteral("Kalvoro - [") + session.yearName() + QLatin1Char(']'));
-    btnlogin->setText(QStringLiteral("Logout"));
+    loginCommand->setText(QStringLiteral("Logout"));
     updateQuickAccess();
 }
 
@@ -257,19 +259,19 @@ void Tfmain::openWindow(const QString& windowClass) {
 // with the Master page's "Thn Pelajaran", the relay setting with the Admin page.
 void Tfmain::updateQuickAccess() {
     auto allowed = [this](const char* page, const char* bar) {
-        if (!session.loggedIn || !AdvToolBarPager1->isPageVisible(QLatin1String(page)))
+        if (!session.loggedIn || !ribbon->isPageVisible(QLatin1String(page)))
             return false;
-        return !bar || !AdvToolBarPager1->toolBar(QLatin1String(bar))->isHidden();
+        return !bar || !ribbon->toolBar(QLatin1String(bar))->isHidden();
     };
-    AdvQuickAccessToolBar1->button(QStringLiteral("btnqthnpelajaran"))
+    quickAccess->button(QStringLiteral("btnqthnpelajaran"))
         ->setEnabled(allowed("AdvPage2", "AdvToolBar5") && m_registry.has(QStringLiteral("Tfmthnpelajaran")));
-    AdvQuickAccessToolBar1->button(QStringLiteral("btnqserversms"))
+    quickAccess->button(QStringLiteral("btnqserversms"))
         ->setEnabled(allowed("AdvPage15", nullptr) && m_registry.has(QStringLiteral("Tfsetserversms")));
 }
 
-void Tfmain::cxCheckBox1Changed(bool ticked) {
+void Tfmain::setSmsRelay(bool ticked) {
     if (!ticked) {
-        ClientSocket1.abort();
+        relaySocket.abort();
         guarded(this, [this] {
             db::RunCommand(m_modul.Connection, QStringLiteral("update tsethardware set issms=false where kode=1"));
         });
@@ -277,20 +279,20 @@ void Tfmain::cxCheckBox1Changed(bool ticked) {
     }
     guarded(this, [this] {
         db::RunCommand(m_modul.Connection, QStringLiteral("update tsethardware set issms=true where kode=1"));
-        db::RunQuery(adohardware, m_modul.Connection, QStringLiteral("select * from tsethardware where kode=1"));
-        const QSqlRecord row = adohardware.record(0);
-        ClientSocket1.abort();
-        ClientSocket1.connectToHost(row.value(QStringLiteral("ipserversms")).toString().trimmed(),
-                                    static_cast<quint16>(row.value(QStringLiteral("portserversms")).toUInt()));
+        db::RunQuery(hardwareSettings, m_modul.Connection, QStringLiteral("select * from tsethardware where kode=1"));
+        const QSqlRecord row = hardwareSettings.record(0);
+        relaySocket.abort();
+        relaySocket.connectToHost(row.value(QStringLiteral("ipserversms")).toString().trimmed(),
+                                  static_cast<quint16>(row.value(QStringLiteral("portserversms")).toUInt()));
         Dialogs::instance().warning(this, QStringLiteral("SMS Aktif"));
     });
 }
 
 void Tfmain::loadWallpaper() {
-    const QDir folder(pathaplikasi);
+    const QDir folder(programFolder);
     QPixmap picture;
     for (const char* name : {"Walpaper/walpaper.png", "walpaper/walpaper.png"})
         if (picture.isNull())
             picture.load(folder.filePath(QLatin1String(name)));
-    AdvOfficeImage1->setPicture(picture.isNull() ? builtInWallpaper() : picture);
+    wallpaper->setPicture(picture.isNull() ? builtInWallpaper() : picture);
 }

@@ -22,37 +22,40 @@ class Tfmodul;
 class Tfmain : public QMainWindow {
     Q_OBJECT
 public:
-    Tfmain(Tfmodul& modul, const QString& programFolder, const WindowRegistry& registry, QWidget* parent = nullptr);
+    Tfmain(Tfmodul& modul, const QString& folder, const WindowRegistry& registry, QWidget* parent = nullptr);
 
     // Hides every page the user's rights open and returns to "System".
     void ResetMenu();
     // Reads the configuration and connects; offers "Login" on success and "Connect DB" otherwise.
     void Reconnect();
-    void ConnectDBClick();
+    // "Connect DB": asks for the database name, stores it and connects again.
+    void chooseDatabase();
     // "Login" opens the login dialog; "Logout" asks and logs out.
-    void LoginClick();
+    void loginOrLogout();
     // Applies a successful login: rights, login values, caption and status bar.
     void applyLogin(qint64 userKey, qint64 yearKey);
     // Creates, shows modally and frees the window of a command.
     void openWindow(const QString& windowClass);
-    void cxCheckBox1Changed(bool ticked);
+    // The "SMS" box: opens or closes the relay connection to the gateway and stores the choice.
+    void setSmsRelay(bool ticked);
     void loadWallpaper();
     void connectionLost();
 
-    Ribbon* AdvToolBarPager1;
-    QuickAccessBar* AdvQuickAccessToolBar1;
-    QCheckBox* cxCheckBox1;
-    QAction* btnconnectdb;
-    QAction* btnlogin;
-    QAction* btnkeluar;
-    PictureFrame* AdvOfficeImage1;
+    Ribbon* ribbon;
+    QuickAccessBar* quickAccess;
+    QCheckBox* smsBox;
+    QAction* connectDbCommand;
+    QAction* loginCommand;
+    QAction* exitCommand;
+    PictureFrame* wallpaper;
     QLabel* statusNotice;
     QLabel* statusUser;
-    QSqlQueryModel adoidentitas;
-    QSqlQueryModel adohardware;
-    QTcpSocket ClientSocket1;
+    QSqlQueryModel identity;         // the school identity row, loaded on connecting
+    QSqlQueryModel hardwareSettings; // the SMS settings row, read when the "SMS" box is ticked
+    QTcpSocket relaySocket;          // to the SMS gateway while the "SMS" box is ticked
     Session session;
-    const QString& pathaplikasi;
+    // The program's folder, with a trailing separator (the session's pathaplikasi).
+    const QString& programFolder;
 
 private:
     void buildRibbon();

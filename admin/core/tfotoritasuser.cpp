@@ -43,38 +43,39 @@ editor::Config config() {
 
 Tfotoritasuser::Tfotoritasuser(db::Database& database, QWidget* parent)
     : MasterEditor(database, otoritas::config(), parent),
-      cxTextEdit1(static_cast<QLineEdit*>(input(QStringLiteral("usr")))),
-      cxTextEdit2(static_cast<QLineEdit*>(input(QStringLiteral("nama")))),
-      cxTextEdit3(static_cast<QLineEdit*>(input(QStringLiteral("pwd")))), gridmenu(new DataGrid(Panel)) {
-    gridmenu->setObjectName(QStringLiteral("cxGrid2"));
-    gridmenu->setColumns({GridColumn::text(QStringLiteral("Nama Menu"), QStringLiteral("captionmenu"), 330),
-                          GridColumn::tick(QStringLiteral("Status"), QStringLiteral("isstatus"), 70)});
-    gridmenu->setRowNumbers(false);
-    gridmenu->setModel(&adomenu);
-    gridmenu->setTickHandler(QStringLiteral("isstatus"), [this](int row, bool) { return toggleRight(row); });
+      userBox(static_cast<QLineEdit*>(input(QStringLiteral("usr")))),
+      nameBox(static_cast<QLineEdit*>(input(QStringLiteral("nama")))),
+      passwordBox(static_cast<QLineEdit*>(input(QStringLiteral("pwd")))), rightsGrid(new DataGrid(editPanel)) {
+    rightsRows.setObjectName(QStringLiteral("adomenu"));
+    rightsGrid->setObjectName(QStringLiteral("cxGrid2"));
+    rightsGrid->setColumns({GridColumn::text(QStringLiteral("Nama Menu"), QStringLiteral("captionmenu"), 330),
+                            GridColumn::tick(QStringLiteral("Status"), QStringLiteral("isstatus"), 70)});
+    rightsGrid->setRowNumbers(false);
+    rightsGrid->setModel(&rightsRows);
+    rightsGrid->setTickHandler(QStringLiteral("isstatus"), [this](int row, bool) { return toggleRight(row); });
     // Long captions wrap onto a second line rather than being cut.
-    QTableView* view = gridmenu->view();
+    QTableView* view = rightsGrid->view();
     view->setWordWrap(true);
     view->setTextElideMode(Qt::ElideNone);
-    connect(&adomenu, &QAbstractItemModel::modelReset, view, &QTableView::resizeRowsToContents);
-    detailLayout()->addWidget(gridmenu, 1);
+    connect(&rightsRows, &QAbstractItemModel::modelReset, view, &QTableView::resizeRowsToContents);
+    detailLayout()->addWidget(rightsGrid, 1);
 }
 
 void Tfotoritasuser::loadRights(qint64 userKey) {
     m_rightsUser = userKey;
-    db::RunQuery(adomenu, database(), QStringLiteral("select * from tmenu where kodeuser=:k order by kode"),
+    db::RunQuery(rightsRows, database(), QStringLiteral("select * from tmenu where kodeuser=:k order by kode"),
                  {{QStringLiteral("k"), userKey}});
 }
 
 bool Tfotoritasuser::toggleRight(int row) {
-    if (state() != State::Editing || m_rightsUser < 0 || row < 0 || row >= adomenu.rowCount())
+    if (state() != State::Editing || m_rightsUser < 0 || row < 0 || row >= rightsRows.rowCount())
         return false;
     if (!checkConnection())
         return false;
     QList<rights::Row> rows;
     QList<qint64> keys;
-    for (int r = 0; r < adomenu.rowCount(); ++r) {
-        const QSqlRecord rec = adomenu.record(r);
+    for (int r = 0; r < rightsRows.rowCount(); ++r) {
+        const QSqlRecord rec = rightsRows.record(r);
         rows.append({rec.value(QStringLiteral("namamenu")).toString(),
                      rec.value(QStringLiteral("captionmenu")).toString(), rec.value(QStringLiteral("lvl")).toInt(),
                      rec.value(QStringLiteral("isstatus")).toBool()});
@@ -89,7 +90,7 @@ bool Tfotoritasuser::toggleRight(int row) {
         transaction.commit();
     }
     loadRights(m_rightsUser);
-    gridmenu->setCurrentRow(row);
+    rightsGrid->setCurrentRow(row);
     return true;
 }
 
@@ -97,9 +98,9 @@ bool Tfotoritasuser::validateInputs() {
     if (!MasterEditor::validateInputs())
         return false;
     // A new user cannot log in without a password; an edited one keeps the old password when none is typed.
-    if (isnew && cxTextEdit3->text().trimmed().isEmpty()) {
+    if (isnew && passwordBox->text().trimmed().isEmpty()) {
         Dialogs::instance().warning(this, QStringLiteral("Isikan Dahulu Password"));
-        cxTextEdit3->setFocus();
+        passwordBox->setFocus();
         return false;
     }
     return true;
@@ -107,9 +108,9 @@ bool Tfotoritasuser::validateInputs() {
 
 bool Tfotoritasuser::checkBeforeSave() {
     // Login finds the user by name: two active users of one name would make it ambiguous.
-    if (useraccounts::nameTaken(database(), cxTextEdit1->text(), isnew ? -1 : editedKey())) {
+    if (useraccounts::nameTaken(database(), userBox->text(), isnew ? -1 : editedKey())) {
         Dialogs::instance().warning(this, QStringLiteral("Pengguna Sudah Ada"));
-        cxTextEdit1->setFocus();
+        userBox->setFocus();
         return false;
     }
     return true;
@@ -118,7 +119,7 @@ bool Tfotoritasuser::checkBeforeSave() {
 void Tfotoritasuser::clearInputs() {
     MasterEditor::clearInputs();
     m_rightsUser = -1;
-    guarded(this, [this] { db::RunQuery(adomenu, database(), QStringLiteral("select * from tmenu where kode=0")); });
+    guarded(this, [this] { db::RunQuery(rightsRows, database(), QStringLiteral("select * from tmenu where kode=0")); });
 }
 
 void Tfotoritasuser::loadRecord(const QSqlRecord& row) {
@@ -128,21 +129,21 @@ void Tfotoritasuser::loadRecord(const QSqlRecord& row) {
 
 QVariantMap Tfotoritasuser::rowValues() const {
     QVariantMap values = MasterEditor::rowValues();
-    const QString typed = cxTextEdit3->text();
+    const QString typed = passwordBox->text();
     if (!typed.trimmed().isEmpty())
         values.insert(QStringLiteral("pwd"), password::hash(typed));
     return values;
 }
 
 qint64 Tfotoritasuser::insertRecord(const QVariantMap&) {
-    return useraccounts::createUser(database(), cxTextEdit1->text(), cxTextEdit2->text(), cxTextEdit3->text());
+    return useraccounts::createUser(database(), userBox->text(), nameBox->text(), passwordBox->text());
 }
 
 // A renamed user is checked again under the lock new users are created under: another desk may have
 // taken the name since the check above.
 void Tfotoritasuser::updateRecord(qint64 key, const QVariantMap& values) {
     db::Transaction transaction(database());
-    useraccounts::claimName(database(), cxTextEdit1->text(), key);
+    useraccounts::claimName(database(), userBox->text(), key);
     MasterEditor::updateRecord(key, values);
     transaction.commit();
 }

@@ -13,12 +13,12 @@ class Tfotoritasuser : public MasterEditor {
 public:
     explicit Tfotoritasuser(db::Database& database, QWidget* parent = nullptr);
 
-    QLineEdit* cxTextEdit1; // "Pengguna :"
-    QLineEdit* cxTextEdit2; // "Nama  :"
-    QLineEdit* cxTextEdit3; // "Password  :"
+    QLineEdit* userBox;     // "Pengguna :"
+    QLineEdit* nameBox;     // "Nama  :"
+    QLineEdit* passwordBox; // "Password  :"
     // The edited user's rights rows, in ribbon order.
-    QSqlQueryModel adomenu;
-    DataGrid* gridmenu;
+    QSqlQueryModel rightsRows;
+    DataGrid* rightsGrid;
 
     // A click into the "Status" cell of a rights row: toggles it, keeps page and tool bars consistent,
     // stores the changed rows together and returns to the clicked row.

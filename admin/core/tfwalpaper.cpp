@@ -24,33 +24,33 @@ QString targetFile(const QString& programFolder) {
 } // namespace walpaper
 
 Tfwalpaper::Tfwalpaper(const QString& programFolder, QWidget* parent)
-    : QDialog(parent), imgwalpaper(new PictureFrame(PictureFrame::Mode::Fit, this)), m_folder(programFolder) {
-    imgwalpaper->setObjectName(QStringLiteral("imgwalpaper"));
-    imgwalpaper->setMinimumSize(320, 200);
-    imgwalpaper->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    imgwalpaper->setBackground(QColor(0x6f, 0x93, 0xc6));
+    : QDialog(parent), pictureFrame(new PictureFrame(PictureFrame::Mode::Fit, this)), m_folder(programFolder) {
+    pictureFrame->setObjectName(QStringLiteral("imgwalpaper"));
+    pictureFrame->setMinimumSize(320, 200);
+    pictureFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    pictureFrame->setBackground(QColor(0x6f, 0x93, 0xc6));
     setObjectName(QStringLiteral("fwalpaper"));
     setWindowTitle(QStringLiteral("Walpaper"));
 
     auto* buttons = new ButtonPanel(this);
-    btnopen = buttons->addButton(QStringLiteral("btnopen"), QStringLiteral("Open"));
-    btnset = buttons->addButton(QStringLiteral("btnset"), QStringLiteral("Set  As Walpaper"),
-                                ButtonPanel::iconFor(QStringLiteral("Simpan")));
+    openButton = buttons->addButton(QStringLiteral("btnopen"), QStringLiteral("Open"));
+    setWallpaperButton = buttons->addButton(QStringLiteral("btnset"), QStringLiteral("Set  As Walpaper"),
+                                            ButtonPanel::iconFor(QStringLiteral("Simpan")));
     buttons->addStretch();
-    btnkeluar = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
+    closeButton = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(
         new HeadingPanel(QStringLiteral("Walpaper"), QStringLiteral("Digunakan Untuk Mengganti Walpaper"), this));
-    layout->addWidget(imgwalpaper, 1);
+    layout->addWidget(pictureFrame, 1);
     layout->addWidget(buttons);
     resize(640, 480);
 
-    connect(btnopen, &QPushButton::clicked, this, &Tfwalpaper::btnopenClick);
-    connect(btnset, &QPushButton::clicked, this, &Tfwalpaper::btnsetClick);
-    connect(btnkeluar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(openButton, &QPushButton::clicked, this, &Tfwalpaper::openPicture);
+    connect(setWallpaperButton, &QPushButton::clicked, this, &Tfwalpaper::setAsWallpaper);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tfwalpaper::showEvent(QShowEvent* event) {
@@ -58,10 +58,10 @@ void Tfwalpaper::showEvent(QShowEvent* event) {
     if (m_shown)
         return;
     m_shown = true;
-    FormShow();
+    loadWallpaper();
 }
 
-void Tfwalpaper::FormShow() {
+void Tfwalpaper::loadWallpaper() {
     const QDir dir(m_folder);
     for (const char* name : {"Walpaper/walpaper.png", "walpaper/walpaper.png"})
         if (loadFile(dir.filePath(QLatin1String(name))))
@@ -77,18 +77,18 @@ bool Tfwalpaper::loadFile(const QString& path) {
     if (!picture.loadFromData(data))
         return false;
     m_data = data;
-    imgwalpaper->setPicture(picture);
+    pictureFrame->setPicture(picture);
     return true;
 }
 
-void Tfwalpaper::btnopenClick() {
+void Tfwalpaper::openPicture() {
     const QString path =
         FileChooser::instance().openFile(this, QStringLiteral("Open"), QStringLiteral("Image (*.png)|*.png"));
     if (!path.isEmpty())
         loadFile(path); // a file that cannot be read leaves the picture as it was
 }
 
-void Tfwalpaper::btnsetClick() {
+void Tfwalpaper::setAsWallpaper() {
     if (m_data.isEmpty()) {
         Dialogs::instance().warning(this, QStringLiteral("Pilih Dahulu Gambar Walpaper"));
         return;

@@ -23,14 +23,14 @@ class Tfwalpaper : public QDialog {
 public:
     explicit Tfwalpaper(const QString& programFolder, QWidget* parent = nullptr);
 
-    PictureFrame* imgwalpaper;
-    QPushButton* btnopen;
-    QPushButton* btnset;
-    QPushButton* btnkeluar;
+    PictureFrame* pictureFrame;
+    QPushButton* openButton;
+    QPushButton* setWallpaperButton;
+    QPushButton* closeButton;
 
-    void FormShow();
-    void btnopenClick();
-    void btnsetClick();
+    void loadWallpaper();
+    void openPicture();
+    void setAsWallpaper();
 
     // The file contents of the picture shown, as they were read.
     const QByteArray& pictureData() const { return m_data; }

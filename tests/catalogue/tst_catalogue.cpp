@@ -219,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(w->grid->rowCount(), 0);
         QVERIFY(db::queryRows(d.db(), QStringLiteral("select 1 from ") + table + QStringLiteral(" where kode=1"))
                     .isEmpty());
-        QVERIFY(!w->btnhapus->isEnabled());
+        QVERIFY(!w->deleteButton->isEnabled());
     }
 
     void deletedLevelLeavesItsClassSettingsInPlace() {
@@ -314,7 +314,7 @@ private Q_SLOTS:
                           .arg(w.grid->rowCount());
         });
         for (const char* command : {"Tfmkelas", "Tfmjurusan", "Tfmruang", "Tfmkamar", "Tfskelas", "Tfmrootakuntansi"}) {
-            QAction* action = d.w->AdvToolBarPager1->command(QLatin1String(command));
+            QAction* action = d.w->ribbon->command(QLatin1String(command));
             QVERIFY2(action && action->isEnabled(), command);
             action->trigger();
         }

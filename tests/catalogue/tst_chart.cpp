@@ -185,15 +185,15 @@ private Q_SLOTS:
 
         // Nothing chosen yet, or a group: there is nothing to edit or delete.
         QVERIFY(!w->accounts->currentIndex().isValid());
-        QVERIFY(!w->btnhapus->isEnabled());
-        QVERIFY(!w->btnedit->isEnabled());
+        QVERIFY(!w->deleteButton->isEnabled());
+        QVERIFY(!w->editButton->isEnabled());
         clickItem(*w, QStringLiteral("Level 1 : Aktiva"));
-        QVERIFY(!w->btnhapus->isEnabled());
+        QVERIFY(!w->deleteButton->isEnabled());
         click(w.get(), QStringLiteral("Hapus"));
         QVERIFY(dialogs.messages.isEmpty());
 
         clickItem(*w, QStringLiteral("Bank"));
-        QVERIFY(w->btnhapus->isEnabled());
+        QVERIFY(w->deleteButton->isEnabled());
         dialogs.answers = {false, true};
         click(w.get(), QStringLiteral("Hapus"));
         QCOMPARE(chosenText(*w), QStringLiteral("Bank"));
@@ -203,7 +203,7 @@ private Q_SLOTS:
                      .toString(),
                  QStringLiteral("0,1,3,4,5,6"));
         QVERIFY(!itemShowing(*w, QStringLiteral("Bank")).isValid());
-        QVERIFY(!w->btnhapus->isEnabled());
+        QVERIFY(!w->deleteButton->isEnabled());
 
         // After "Simpan" the saved account is the chosen one, and "Hapus" deletes that one.
         clickItem(*w, QStringLiteral("Kas"));
@@ -223,7 +223,7 @@ private Q_SLOTS:
         clickItem(*w, QStringLiteral("Kas"));
         QTest::keyClick(w->accounts, Qt::Key_Down);
         QCOMPARE(chosenText(*w), QStringLiteral("Level 1 : Pendapatan"));
-        QVERIFY(!w->btnedit->isEnabled());
+        QVERIFY(!w->editButton->isEnabled());
         QTest::keyClick(w->accounts, Qt::Key_Down);
         QTest::keyClick(w->accounts, Qt::Key_Down);
         QCOMPARE(chosenText(*w), QStringLiteral("Pendapatan SPP"));

@@ -78,17 +78,17 @@ private Q_SLOTS:
                 click(&w, QStringLiteral("Keluar"));
                 QVERIFY(!w.isVisible());
             });
-            desk.w->AdvToolBarPager1->command(QStringLiteral("Tfmthnpelajaran"))->trigger();
+            desk.w->ribbon->command(QStringLiteral("Tfmthnpelajaran"))->trigger();
         }
         QVERIFY(opened.isNull()); // the command frees its window
         QCOMPARE(lost.count(), 1);
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Login"));
+        QCOMPARE(desk.w->loginCommand->text(), QStringLiteral("Login"));
         QVERIFY(!desk.w->session.loggedIn);
 
         {
             ModalScript script([](QDialog& d) { click(&d, QStringLiteral("Connect")); });
-            desk.w->btnconnectdb->trigger();
+            desk.w->connectDbCommand->trigger();
         }
         QVERIFY(desk.offers("AdvToolBar3"));
         QVERIFY(!desk.offers("AdvToolBar2"));

@@ -67,7 +67,7 @@ private Q_SLOTS:
         desk.login(QStringLiteral("  admin "), QStringLiteral(" rahasia  "));
         QCOMPARE(desk.w->windowTitle(), QStringLiteral("Kalvoro - [2026/2027]"));
         QCOMPARE(desk.w->statusUser->text(), QStringLiteral("Nama Pengguna : Bapak Admin"));
-        QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Logout"));
+        QCOMPARE(desk.w->loginCommand->text(), QStringLiteral("Logout"));
         QCOMPARE(desk.visiblePages().size(), 16);
         QCOMPARE(desk.w->session.kodethnpelajaranlogin, desk.year);
         QVERIFY(dialogs.messages.isEmpty());
@@ -102,7 +102,7 @@ private Q_SLOTS:
                            {{QStringLiteral("k"), key}});
         desk.login(user, pass);
         QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
-        QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Login"));
+        QCOMPARE(desk.w->loginCommand->text(), QStringLiteral("Login"));
         QCOMPARE(desk.w->windowTitle(), QStringLiteral("Marendal"));
         QVERIFY(!desk.w->session.loggedIn);
     }
@@ -119,14 +119,14 @@ private Q_SLOTS:
         dialogs.clear();
         ModalScript script([&](QDialog& d) {
             auto& dialog = dynamic_cast<Tflogin&>(d);
-            dialog.cxLookupComboBox1->setKey(desk.year);
-            typeInto(dialog.cxTextEdit1, QStringLiteral("admin"));
-            QTest::keyClick(dialog.cxTextEdit1, Qt::Key_Return);
+            dialog.yearBox->setKey(desk.year);
+            typeInto(dialog.userBox, QStringLiteral("admin"));
+            QTest::keyClick(dialog.userBox, Qt::Key_Return);
             QVERIFY(dialog.isVisible());
-            QCOMPARE(dialog.focusWidget(), dialog.cxTextEdit2);
+            QCOMPARE(dialog.focusWidget(), dialog.passwordBox);
             click(&dialog, QStringLiteral("Batal"));
         });
-        desk.w->btnlogin->trigger();
+        desk.w->loginCommand->trigger();
         QVERIFY(dialogs.messages.isEmpty());
     }
 
@@ -149,12 +149,12 @@ private Q_SLOTS:
                                       "('AdvPage15','AdvToolBar13')"),
                        {{QStringLiteral("k"), key}});
         desk.login(QStringLiteral("kasir"), QStringLiteral("k"));
-        QVERIFY(!desk.w->AdvToolBarPager1->isPageVisible(QStringLiteral("AdvPage15")));
-        QVERIFY(desk.w->AdvToolBarPager1->isPageVisible(QStringLiteral("AdvPage2")));
-        QVERIFY(desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar13"))->isHidden());
-        QVERIFY(!desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar5"))->isHidden());
+        QVERIFY(!desk.w->ribbon->isPageVisible(QStringLiteral("AdvPage15")));
+        QVERIFY(desk.w->ribbon->isPageVisible(QStringLiteral("AdvPage2")));
+        QVERIFY(desk.w->ribbon->toolBar(QStringLiteral("AdvToolBar13"))->isHidden());
+        QVERIFY(!desk.w->ribbon->toolBar(QStringLiteral("AdvToolBar5"))->isHidden());
         // The quick command to the same window follows the page's right.
-        QVERIFY(!desk.w->AdvQuickAccessToolBar1->button(QStringLiteral("btnqserversms"))->isEnabled());
+        QVERIFY(!desk.w->quickAccess->button(QStringLiteral("btnqserversms"))->isEnabled());
         QVERIFY(desk.visiblePages().contains(QStringLiteral("AdvPage16")));
     }
 
@@ -163,13 +163,13 @@ private Q_SLOTS:
         Desk desk(twoWindows);
         desk.loginAsAdministrator();
         dialogs.answers = {false, true};
-        desk.w->btnlogin->trigger();
+        desk.w->loginCommand->trigger();
         QCOMPARE(desk.visiblePages().size(), 16);
-        desk.w->btnlogin->trigger();
+        desk.w->loginCommand->trigger();
         QCOMPARE(dialogs.texts(QStringLiteral("confirm")),
                  QStringList(2, QStringLiteral("Anda Ingin Ganti Pengguna?")));
         QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
-        QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Login"));
+        QCOMPARE(desk.w->loginCommand->text(), QStringLiteral("Login"));
         // The login values stay until the next login.
         QCOMPARE(desk.w->session.kodethnpelajaranlogin, desk.year);
     }
@@ -177,7 +177,7 @@ private Q_SLOTS:
     void hiddenPagesCannotBeReachedFromTheKeyboard() {
         FakeDialogs dialogs;
         Desk desk(twoWindows);
-        Ribbon& ribbon = *desk.w->AdvToolBarPager1;
+        Ribbon& ribbon = *desk.w->ribbon;
         ribbon.setFocus();
         for (int i = 0; i < 20; ++i) {
             QTest::keyClick(&ribbon, Qt::Key_Tab, Qt::ControlModifier);
@@ -220,20 +220,20 @@ private Q_SLOTS:
         // The next window action notices it; the main window goes back to "Connect DB".
         QVERIFY(!desk.modul.IsConnected());
         QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
-        QVERIFY(!desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar2"))->isHidden());
-        QVERIFY(desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar3"))->isHidden());
-        QCOMPARE(desk.w->btnlogin->text(), QStringLiteral("Login"));
+        QVERIFY(!desk.w->ribbon->toolBar(QStringLiteral("AdvToolBar2"))->isHidden());
+        QVERIFY(desk.w->ribbon->toolBar(QStringLiteral("AdvToolBar3"))->isHidden());
+        QCOMPARE(desk.w->loginCommand->text(), QStringLiteral("Login"));
 
         ModalScript script([](QDialog& d) { click(&d, QStringLiteral("Connect")); });
-        desk.w->btnconnectdb->trigger();
+        desk.w->connectDbCommand->trigger();
         QVERIFY(desk.modul.IsConnected());
-        QVERIFY(!desk.w->AdvToolBarPager1->toolBar(QStringLiteral("AdvToolBar3"))->isHidden());
+        QVERIFY(!desk.w->ribbon->toolBar(QStringLiteral("AdvToolBar3"))->isHidden());
     }
 
     void commandsWithoutAWindowAreShownDisabled() {
         FakeDialogs dialogs;
         Desk desk(twoWindows);
-        Ribbon& ribbon = *desk.w->AdvToolBarPager1;
+        Ribbon& ribbon = *desk.w->ribbon;
         QVERIFY(ribbon.command(QStringLiteral("Tfotoritasuser"))->isEnabled());
         QVERIFY(!ribbon.command(QStringLiteral("Tftransaksipembayaran"))->isEnabled());
         // A drop-down whose windows all come later is disabled too; its entries are there.
@@ -311,17 +311,17 @@ private Q_SLOTS:
             return db::queryValue(desk.t.db(), QStringLiteral("select issms from tsethardware")).toBool();
         };
 
-        QVERIFY(!desk.w->cxCheckBox1->isChecked());
-        desk.w->cxCheckBox1->click();
+        QVERIFY(!desk.w->smsBox->isChecked());
+        desk.w->smsBox->click();
         QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("SMS Aktif")});
         QVERIFY(issms());
         QVERIFY(gateway.waitForNewConnection(5000));
         QTcpSocket* accepted = gateway.nextPendingConnection();
-        QTRY_COMPARE(desk.w->ClientSocket1.state(), QAbstractSocket::ConnectedState);
+        QTRY_COMPARE(desk.w->relaySocket.state(), QAbstractSocket::ConnectedState);
 
-        desk.w->cxCheckBox1->click();
+        desk.w->smsBox->click();
         QVERIFY(!issms());
-        QCOMPARE(desk.w->ClientSocket1.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(desk.w->relaySocket.state(), QAbstractSocket::UnconnectedState);
         QTRY_COMPARE(accepted->state(), QAbstractSocket::UnconnectedState);
     }
 
@@ -336,12 +336,12 @@ private Q_SLOTS:
         }
         db::RunCommand(desk.t.db(), QStringLiteral("update tsethardware set ipserversms='127.0.0.1', portserversms=:p"),
                        {{QStringLiteral("p"), closedPort}});
-        desk.w->cxCheckBox1->click();
+        desk.w->smsBox->click();
         // The refused connection is reported once the attempt fails.
         QTRY_COMPARE(dialogs.texts(QStringLiteral("error")).size(), 1);
-        desk.w->cxCheckBox1->click();
+        desk.w->smsBox->click();
         QVERIFY(!db::queryValue(desk.t.db(), QStringLiteral("select issms from tsethardware")).toBool());
-        QCOMPARE(desk.w->ClientSocket1.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(desk.w->relaySocket.state(), QAbstractSocket::UnconnectedState);
     }
 
     void createAdminPrintsAPasswordThatLogsIn() {

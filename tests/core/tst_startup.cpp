@@ -32,7 +32,7 @@ QString storedDbfile(const QString& folder) {
 }
 
 bool offered(Tfmain& w, const char* bar) {
-    return !w.AdvToolBarPager1->toolBar(QLatin1String(bar))->isHidden();
+    return !w.ribbon->toolBar(QLatin1String(bar))->isHidden();
 }
 
 } // namespace
@@ -69,8 +69,8 @@ private Q_SLOTS:
         QVERIFY(dialogs.messages.isEmpty());
         QVERIFY(offered(w, "AdvToolBar3"));
         QVERIFY(!offered(w, "AdvToolBar2"));
-        QCOMPARE(w.adoidentitas.rowCount(), 1);
-        QCOMPARE(w.adoidentitas.record(0).value(QStringLiteral("nama")).toString(), QStringLiteral("PP Al-Hikmah"));
+        QCOMPARE(w.identity.rowCount(), 1);
+        QCOMPARE(w.identity.record(0).value(QStringLiteral("nama")).toString(), QStringLiteral("PP Al-Hikmah"));
         QVERIFY(modul.IsConnected());
     }
 
@@ -92,11 +92,11 @@ private Q_SLOTS:
         ModalScript script([&](QDialog& d) {
             auto& dialog = dynamic_cast<Tfconnection&>(d);
             QCOMPARE(dialog.windowTitle(), QStringLiteral("Connect DB"));
-            QCOMPARE(dialog.focusWidget(), dialog.cxTextEdit3);
-            typeInto(dialog.cxTextEdit3, QStringLiteral("   ") + t.name() + QStringLiteral("  "));
+            QCOMPARE(dialog.focusWidget(), dialog.databaseBox);
+            typeInto(dialog.databaseBox, QStringLiteral("   ") + t.name() + QStringLiteral("  "));
             click(&dialog, QStringLiteral("Connect"));
         });
-        w.btnconnectdb->trigger();
+        w.connectDbCommand->trigger();
         QCOMPARE(storedDbfile(folder.path()), t.name());
         QVERIFY(dialogs.messages.isEmpty());
         QVERIFY(offered(w, "AdvToolBar3"));
@@ -112,10 +112,10 @@ private Q_SLOTS:
         w.Reconnect();
         ModalScript script([](QDialog& d) {
             auto& dialog = dynamic_cast<Tfconnection&>(d);
-            typeInto(dialog.cxTextEdit3, QStringLiteral("sekolah"));
+            typeInto(dialog.databaseBox, QStringLiteral("sekolah"));
             click(&dialog, QStringLiteral("Keluar"));
         });
-        w.btnconnectdb->trigger();
+        w.connectDbCommand->trigger();
         QVERIFY(!QFile::exists(folder.path() + QStringLiteral("/config")));
         QVERIFY(dialogs.messages.isEmpty());
         QVERIFY(offered(w, "AdvToolBar2"));

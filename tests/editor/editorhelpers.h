@@ -20,9 +20,9 @@ inline QString buttonStates(MasterEditor& w) {
     QStringList parts;
     parts << QStringLiteral("panel:%1").arg(w.isPanelShown() ? 1 : 0);
     parts << QStringLiteral("grid:%1").arg(w.grid->isEnabled() ? 1 : 0);
-    const QList<std::pair<const char*, QPushButton*>> buttons{{"tambah", w.btntambah}, {"edit", w.btnedit},
-                                                              {"simpan", w.btnsimpan}, {"batal", w.btnbatal},
-                                                              {"hapus", w.btnhapus},   {"keluar", w.btnkeluar}};
+    const QList<std::pair<const char*, QPushButton*>> buttons{{"tambah", w.addButton},   {"edit", w.editButton},
+                                                              {"simpan", w.saveButton},  {"batal", w.cancelButton},
+                                                              {"hapus", w.deleteButton}, {"keluar", w.closeButton}};
     for (const auto& [name, b] : buttons) {
         QString s = b->isVisibleTo(&w) ? QStringLiteral("V") : QStringLiteral("H");
         if (b->isVisibleTo(&w))

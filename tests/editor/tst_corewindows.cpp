@@ -106,7 +106,7 @@ private Q_SLOTS:
         again.show();
         click(&again, QStringLiteral("Edit"));
         QCOMPARE(again.logo(), jpeg);
-        QVERIFY(!again.imglogo->pixmap().isNull());
+        QVERIFY(!again.logoPicture->pixmap().isNull());
         QCOMPARE(box(again, "kota")->text(), QStringLiteral("Kediri"));
     }
 
@@ -177,7 +177,7 @@ private Q_SLOTS:
         {
             Tfwalpaper w(program.path());
             w.show();
-            QVERIFY(w.imgwalpaper->picture().isNull());
+            QVERIFY(w.pictureFrame->picture().isNull());
             files.paths = {pictures.filePath(QStringLiteral("baru.png")),
                            pictures.filePath(QStringLiteral("rusak.png"))};
             click(&w, QStringLiteral("Open"));
@@ -185,7 +185,7 @@ private Q_SLOTS:
             QCOMPARE(files.filters,
                      (QStringList{QStringLiteral("Image (*.png)|*.png"), QStringLiteral("Image (*.png)|*.png")}));
             QCOMPARE(w.pictureData(), png);
-            QVERIFY(!w.imgwalpaper->picture().isNull());
+            QVERIFY(!w.pictureFrame->picture().isNull());
             click(&w, QStringLiteral("Set  As Walpaper"));
         }
         QCOMPARE(readFile(program.filePath(QStringLiteral("Walpaper/walpaper.png"))), png);
@@ -215,7 +215,7 @@ private Q_SLOTS:
         db::RunCommand(desk.t.db(),
                        QStringLiteral("update tmenu set isstatus=false where kodeuser=:k and namamenu='AdvPage15'"),
                        {{QStringLiteral("k"), kasir}});
-        Ribbon* ribbon = desk.w->AdvToolBarPager1;
+        Ribbon* ribbon = desk.w->ribbon;
         QStringList opened;
 
         desk.login(QStringLiteral("kasir"), QStringLiteral("k"));
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(ribbon->isPageVisible(QStringLiteral("AdvPage16")));
 
         dialogs.answers = {true};
-        desk.w->btnlogin->trigger(); // log out
+        desk.w->loginCommand->trigger(); // log out
         desk.login(QStringLiteral("admin"), QStringLiteral("a"));
         QVERIFY(ribbon->isPageVisible(QStringLiteral("AdvPage15")));
         ModalScript rights([&](QDialog& d) {
@@ -233,7 +233,7 @@ private Q_SLOTS:
                 QCOMPARE(w->grid->rowCount(), 2);
         });
         ribbon->command(QStringLiteral("Tfotoritasuser"))->trigger();
-        desk.w->AdvQuickAccessToolBar1->button(QStringLiteral("btnqthnpelajaran"))->trigger();
+        desk.w->quickAccess->button(QStringLiteral("btnqthnpelajaran"))->trigger();
         QCOMPARE(opened, (QStringList{QStringLiteral("Tfotoritasuser"), QStringLiteral("Tfmthnpelajaran")}));
     }
 };

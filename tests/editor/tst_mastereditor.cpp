@@ -489,8 +489,8 @@ private Q_SLOTS:
         config.tambah = editor::ButtonUse::Absent;
         MasterEditor w(t.db(), config);
         w.show();
-        QVERIFY(!w.btntambah->isVisible());
-        QVERIFY(w.btnhapus->isVisible() && w.btnhapus->isEnabled());
+        QVERIFY(!w.addButton->isVisible());
+        QVERIFY(w.deleteButton->isVisible() && w.deleteButton->isEnabled());
         click(&w, QStringLiteral("Hapus"));
         QVERIFY(dialogs.messages.isEmpty());
         QCOMPARE(listed(w).size(), 1);

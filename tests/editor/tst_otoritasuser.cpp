@@ -76,10 +76,10 @@ private Q_SLOTS:
         QCOMPARE(w.grid->rowCount(), 0);
         click(&w, QStringLiteral("Tambah"));
         QVERIFY(w.isPanelShown());
-        QCOMPARE(w.gridmenu->rowCount(), 0);
-        typeInto(w.cxTextEdit1, QStringLiteral("budi"));
-        typeInto(w.cxTextEdit2, QStringLiteral("Budi Santoso"));
-        typeInto(w.cxTextEdit3, QStringLiteral("rahasia"));
+        QCOMPARE(w.rightsGrid->rowCount(), 0);
+        typeInto(w.userBox, QStringLiteral("budi"));
+        typeInto(w.nameBox, QStringLiteral("Budi Santoso"));
+        typeInto(w.passwordBox, QStringLiteral("rahasia"));
         click(&w, QStringLiteral("Simpan"));
         QVERIFY(dialogs.messages.isEmpty());
         QCOMPARE(w.state(), MasterEditor::State::Browsing);
@@ -133,8 +133,8 @@ private Q_SLOTS:
         Tfotoritasuser w(t.db());
         w.show();
         click(&w, QStringLiteral("Tambah"));
-        typeInto(w.cxTextEdit1, usr);
-        typeInto(w.cxTextEdit3, pwd);
+        typeInto(w.userBox, usr);
+        typeInto(w.passwordBox, pwd);
         click(&w, QStringLiteral("Simpan"));
         QCOMPARE(dialogs.texts(), QStringList{warning});
         QCOMPARE(w.state(), MasterEditor::State::Inserting);
@@ -153,33 +153,33 @@ private Q_SLOTS:
         w.show();
         editUser(w, other);
         QCOMPARE(w.state(), MasterEditor::State::Editing);
-        QCOMPARE(w.gridmenu->rowCount(), rights::rowsForNewUser().size());
-        QCOMPARE(w.gridmenu->value(0, QStringLiteral("captionmenu")).toString(), QStringLiteral("MASTER"));
-        QVERIFY(w.cxTextEdit3->text().isEmpty());
+        QCOMPARE(w.rightsGrid->rowCount(), rights::rowsForNewUser().size());
+        QCOMPARE(w.rightsGrid->value(0, QStringLiteral("captionmenu")).toString(), QStringLiteral("MASTER"));
+        QVERIFY(w.passwordBox->text().isEmpty());
 
         const QStringList adminPage{QStringLiteral("AdvPage15"),    QStringLiteral("AdvToolBar81"),
                                     QStringLiteral("AdvToolBar18"), QStringLiteral("AdvToolBar49"),
                                     QStringLiteral("AdvToolBar57"), QStringLiteral("AdvToolBar58")};
-        const int page = rowOf(w.gridmenu, QStringLiteral("AdvPage15"));
-        clickCell(w.gridmenu, page, QStringLiteral("isstatus"));
+        const int page = rowOf(w.rightsGrid, QStringLiteral("AdvPage15"));
+        clickCell(w.rightsGrid, page, QStringLiteral("isstatus"));
         QCOMPARE(withStatus(t.db(), other, false), adminPage);
-        QCOMPARE(w.gridmenu->currentRow(), page);
-        QVERIFY(!w.gridmenu->value(page + 2, QStringLiteral("isstatus")).toBool());
+        QCOMPARE(w.rightsGrid->currentRow(), page);
+        QVERIFY(!w.rightsGrid->value(page + 2, QStringLiteral("isstatus")).toBool());
 
-        const int identitas = rowOf(w.gridmenu, QStringLiteral("AdvToolBar18"));
-        clickCell(w.gridmenu, identitas, QStringLiteral("isstatus"));
+        const int identitas = rowOf(w.rightsGrid, QStringLiteral("AdvToolBar18"));
+        clickCell(w.rightsGrid, identitas, QStringLiteral("isstatus"));
         QCOMPARE(withStatus(t.db(), other, false),
                  (QStringList{QStringLiteral("AdvToolBar81"), QStringLiteral("AdvToolBar49"),
                               QStringLiteral("AdvToolBar57"), QStringLiteral("AdvToolBar58")}));
-        QCOMPARE(w.gridmenu->currentRow(), identitas);
-        QVERIFY(w.gridmenu->value(page, QStringLiteral("isstatus")).toBool());
+        QCOMPARE(w.rightsGrid->currentRow(), identitas);
+        QVERIFY(w.rightsGrid->value(page, QStringLiteral("isstatus")).toBool());
 
         // Unticking the last allowed tool bar closes the page again.
-        clickCell(w.gridmenu, identitas, QStringLiteral("isstatus"));
+        clickCell(w.rightsGrid, identitas, QStringLiteral("isstatus"));
         QCOMPARE(withStatus(t.db(), other, false), adminPage);
 
         // Batal drops the typed name but not the rights already stored.
-        typeInto(w.cxTextEdit2, QStringLiteral("Nama Lain"));
+        typeInto(w.nameBox, QStringLiteral("Nama Lain"));
         click(&w, QStringLiteral("Batal"));
         QCOMPARE(w.state(), MasterEditor::State::Browsing);
         QCOMPARE(withStatus(t.db(), other, false), adminPage);
@@ -207,7 +207,7 @@ private Q_SLOTS:
         Tfotoritasuser w(t.db());
         w.show();
         editUser(w, key);
-        typeInto(w.cxTextEdit2, QStringLiteral("Ibu Kasir"));
+        typeInto(w.nameBox, QStringLiteral("Ibu Kasir"));
         click(&w, QStringLiteral("Simpan"));
         QCOMPARE(w.state(), MasterEditor::State::Browsing);
         QCOMPARE(hash(), before);
@@ -215,12 +215,12 @@ private Q_SLOTS:
 
         // Renaming onto another active user is refused; a new password replaces the old one.
         editUser(w, key);
-        typeInto(w.cxTextEdit1, QStringLiteral("admin"));
+        typeInto(w.userBox, QStringLiteral("admin"));
         click(&w, QStringLiteral("Simpan"));
         QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Pengguna Sudah Ada")});
         QCOMPARE(w.state(), MasterEditor::State::Editing);
-        typeInto(w.cxTextEdit1, QStringLiteral("KASIR1"));
-        typeInto(w.cxTextEdit3, QStringLiteral("baru"));
+        typeInto(w.userBox, QStringLiteral("KASIR1"));
+        typeInto(w.passwordBox, QStringLiteral("baru"));
         click(&w, QStringLiteral("Simpan"));
         QCOMPARE(findLoginUser(t.db(), QStringLiteral("kasir1"), QStringLiteral("lama")), std::nullopt);
         QCOMPARE(findLoginUser(t.db(), QStringLiteral("kasir1"), QStringLiteral("baru")), std::optional<qint64>(key));

@@ -449,7 +449,7 @@ private Q_SLOTS:
         });
         for (const char* window : {"Tfmjenispembayaran", "Tfmuraianpembayaran", "Tfspembayaran",
                                    "Tfspembayaranpersiswa", "Tfduplikatsettingpembayaran"})
-            desk.w->AdvToolBarPager1->command(QLatin1String(window))->trigger();
+            desk.w->ribbon->command(QLatin1String(window))->trigger();
         QCOMPARE(opened, (QStringList{QStringLiteral("Tfmjenispembayaran"), QStringLiteral("Tfmuraianpembayaran"),
                                       QStringLiteral("Tfspembayaran"), QStringLiteral("Tfspembayaranpersiswa"),
                                       QStringLiteral("Tfduplikatsettingpembayaran")}));

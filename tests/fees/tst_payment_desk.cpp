@@ -68,7 +68,7 @@ struct Cashier {
         });
     }
     // The ribbon's "Transaksi Pembayaran".
-    void openDesk() { desk.w->AdvToolBarPager1->command(QStringLiteral("Tftransaksipembayaran"))->trigger(); }
+    void openDesk() { desk.w->ribbon->command(QStringLiteral("Tftransaksipembayaran"))->trigger(); }
     db::Database& db() { return desk.t.db(); }
     QString receiptOf(int visit) const { return payment::receiptNumber(QStringLiteral("2026001"), today, visit); }
 };
@@ -283,7 +283,7 @@ private slots:
     void findingTheStudent() {
         Cashier c;
         c.inPicker = [&](StudentPicker& p) {
-            QCOMPARE(p.cxGrid1->rowCount(), 1);
+            QCOMPARE(p.grid->rowCount(), 1);
             click(&p, QStringLiteral("Ok"));
         };
         c.atDesk = [&](Tftransaksipembayaran& w) {

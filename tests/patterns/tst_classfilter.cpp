@@ -78,10 +78,10 @@ void TestClassFilter::okGivesTheChoice() {
     const int result = [&] {
         ModalScript script([&](QDialog& d) {
             auto& f = dynamic_cast<ClassFilterDialog&>(d);
-            shown = entries(f.cxLookupComboBox1);
-            f.cxLookupComboBox1->setCurrentIndex(f.cxLookupComboBox1->findText(wanted));
+            shown = entries(f.classBox);
+            f.classBox->setCurrentIndex(f.classBox->findText(wanted));
             // Enter in the class box answers "Ok".
-            QTest::keyClick(f.cxLookupComboBox1, Qt::Key_Return);
+            QTest::keyClick(f.classBox, Qt::Key_Return);
         });
         return openModal(*filter);
     }();
@@ -108,7 +108,7 @@ void TestClassFilter::batalCancels() {
     {
         ModalScript script([&](QDialog& d) {
             auto& f = dynamic_cast<ClassFilterDialog&>(d);
-            f.cxLookupComboBox1->setCurrentIndex(1);
+            f.classBox->setCurrentIndex(1);
             click(&d, QStringLiteral("Batal"));
         });
         QCOMPARE(openModal(*filter), int(QDialog::Rejected));
@@ -129,7 +129,7 @@ void TestClassFilter::screenshot() {
     Classes c;
     std::unique_ptr<ClassFilterDialog> filter(makeClassFilter(ClassFilterKind::DataSiswa, c.t.db(), c.adoskelas));
     filter->show();
-    filter->cxLookupComboBox1->setCurrentIndex(2);
+    filter->classBox->setCurrentIndex(2);
     QTest::qWait(50);
     QVERIFY(filter->grab().save(folder + QStringLiteral("/patterns-classfilter.png")));
 }

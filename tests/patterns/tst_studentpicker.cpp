@@ -70,12 +70,12 @@ struct Opened {
     }
     QStringList column(const QString& field) const {
         QStringList out;
-        for (int row = 0; row < picker->cxGrid1->rowCount(); ++row)
-            out << picker->cxGrid1->value(row, field).toString();
+        for (int row = 0; row < picker->grid->rowCount(); ++row)
+            out << picker->grid->value(row, field).toString();
         return out;
     }
     void search(const QString& text) {
-        typeInto(picker->edtcari, text);
+        typeInto(picker->searchBox, text);
         click(picker.get(), QStringLiteral("Cari"));
     }
 };
@@ -135,7 +135,7 @@ void TestStudentPicker::listsByScope() {
     QVERIFY(dialogs.messages.isEmpty());
     if (typed.isEmpty() && kind == int(PickerKind::RekapitulasiTabunganPerSiswa))
         // The promoted student's two rows show the class of each year.
-        QCOMPARE(o.picker->cxGrid1->text(0, 3) + QLatin1Char('/') + o.picker->cxGrid1->text(1, 3),
+        QCOMPARE(o.picker->grid->text(0, 3) + QLatin1Char('/') + o.picker->grid->text(1, 3),
                  QStringLiteral("VII/VIII"));
 }
 
@@ -152,15 +152,15 @@ void TestStudentPicker::keyboardFlow() {
     {
         ModalScript script([&](QDialog& d) {
             auto& p = dynamic_cast<StudentPicker&>(d);
-            rowsOnShow = p.cxGrid1->rowCount();
-            QCOMPARE(p.focusWidget(), p.edtcari);
-            QTest::keyClicks(p.edtcari, QStringLiteral("zai"));
-            QTest::keyClick(p.edtcari, Qt::Key_Return);
-            QCOMPARE(p.cxGrid1->rowCount(), 1);
+            rowsOnShow = p.grid->rowCount();
+            QCOMPARE(p.focusWidget(), p.searchBox);
+            QTest::keyClicks(p.searchBox, QStringLiteral("zai"));
+            QTest::keyClick(p.searchBox, Qt::Key_Return);
+            QCOMPARE(p.grid->rowCount(), 1);
             QVERIFY(p.isVisible()); // Enter in the box searches, it does not choose
-            QTest::keyClick(p.edtcari, Qt::Key_Down);
-            QCOMPARE(p.focusWidget(), p.cxGrid1->view());
-            QTest::keyClick(p.cxGrid1->view(), Qt::Key_Return);
+            QTest::keyClick(p.searchBox, Qt::Key_Down);
+            QCOMPARE(p.focusWidget(), p.grid->view());
+            QTest::keyClick(p.grid->view(), Qt::Key_Return);
         });
         result = openModal(picker);
     }
@@ -173,8 +173,8 @@ void TestStudentPicker::keyboardFlow() {
     // A picker not marked for it leaves the cursor in the list.
     StudentPicker other(school.t.db(), school.year, pickerConfig(PickerKind::IzinKeluarZempa), {});
     other.show();
-    QCOMPARE(other.focusWidget(), other.cxGrid1->view());
-    QCOMPARE(other.cxGrid1->rowCount(), 4);
+    QCOMPARE(other.focusWidget(), other.grid->view());
+    QCOMPARE(other.grid->rowCount(), 4);
 }
 
 void TestStudentPicker::handBack() {
@@ -182,7 +182,7 @@ void TestStudentPicker::handBack() {
     School school;
     {
         Opened o(school, PickerKind::Transaksi);
-        o.picker->cxGrid1->setCurrentRow(1);
+        o.picker->grid->setCurrentRow(1);
         click(o.picker.get(), QStringLiteral("Ok"));
         QCOMPARE(o.handedBack, QStringList{QStringLiteral("B1002")});
         QCOMPARE(o.picker->result(), int(QDialog::Accepted));
@@ -190,7 +190,7 @@ void TestStudentPicker::handBack() {
     }
     {
         Opened o(school, PickerKind::Transaksi);
-        QTableView* view = o.picker->cxGrid1->view();
+        QTableView* view = o.picker->grid->view();
         const QRect cell = view->visualRect(view->model()->index(2, 2));
         // The first click of a double click, then the second.
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
@@ -201,7 +201,7 @@ void TestStudentPicker::handBack() {
     }
     {
         Opened o(school, PickerKind::Transaksi);
-        o.picker->cxGrid1->setCurrentRow(1);
+        o.picker->grid->setCurrentRow(1);
         click(o.picker.get(), QStringLiteral("Batal"));
         QVERIFY(o.handedBack.isEmpty());
         QCOMPARE(o.picker->result(), int(QDialog::Rejected));
@@ -214,9 +214,9 @@ void TestStudentPicker::emptyGridHandsBackEmptyCode() {
     FakeDialogs dialogs;
     School school;
     Opened o(school, PickerKind::Peminjaman);
-    typeInto(o.picker->edtcari, QStringLiteral("tidak ada"));
-    QTest::keyClick(o.picker->edtcari, Qt::Key_Enter);
-    QCOMPARE(o.picker->cxGrid1->rowCount(), 0);
+    typeInto(o.picker->searchBox, QStringLiteral("tidak ada"));
+    QTest::keyClick(o.picker->searchBox, Qt::Key_Enter);
+    QCOMPARE(o.picker->grid->rowCount(), 0);
     click(o.picker.get(), QStringLiteral("Ok"));
     QCOMPARE(o.handedBack, QStringList{QString()});
     QCOMPARE(o.picker->result(), int(QDialog::Accepted));
@@ -245,7 +245,7 @@ void TestStudentPicker::screenshot() {
         QSKIP("set KALVORO_SCREENS to a folder to save a picture of the picker");
     School school;
     Opened o(school, PickerKind::RekapitulasiTabunganPerSiswa);
-    o.picker->cxGrid1->setCurrentRow(2);
+    o.picker->grid->setCurrentRow(2);
     QTest::qWait(50);
     QVERIFY(o.picker->grab().save(folder + QStringLiteral("/patterns-studentpicker.png")));
 }

@@ -76,7 +76,7 @@ private Q_SLOTS:
         ModalScript script([&](QDialog& d) {
             auto& filter = dynamic_cast<ClassFilterDialog&>(d);
             QCOMPARE(filter.objectName(), QStringLiteral("Tffilterdatasiswa"));
-            filter.cxLookupComboBox1->setText(choice);
+            filter.classBox->setText(choice);
             click(&filter, ok ? QStringLiteral("Ok") : QStringLiteral("Batal"));
         });
 

@@ -457,7 +457,7 @@ private Q_SLOTS:
             if (auto* list = qobject_cast<StudentList*>(&d))
                 QCOMPARE(column(list->cxGrid1, QStringLiteral("nama")), QStringList{QStringLiteral("Ahmad Fauzi")});
         });
-        Ribbon* ribbon = desk.w->AdvToolBarPager1;
+        Ribbon* ribbon = desk.w->ribbon;
         ribbon->command(QStringLiteral("Tfinputdatasiswa"))->trigger();
         ribbon->command(QStringLiteral("Tfdatasiswa"))->trigger();
         QCOMPARE(opened, (QStringList{QStringLiteral("Tfinputdatasiswa"), QStringLiteral("Tfdatasiswa")}));

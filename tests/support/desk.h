@@ -49,12 +49,12 @@ struct Desk {
         ModalScript script([&](QDialog& d) {
             auto& dialog = dynamic_cast<Tflogin&>(d);
             if (chooseYear)
-                dialog.cxLookupComboBox1->setKey(year);
-            typeInto(dialog.cxTextEdit1, user);
-            typeInto(dialog.cxTextEdit2, pass);
-            QTest::keyClick(dialog.cxTextEdit2, Qt::Key_Return);
+                dialog.yearBox->setKey(year);
+            typeInto(dialog.userBox, user);
+            typeInto(dialog.passwordBox, pass);
+            QTest::keyClick(dialog.passwordBox, Qt::Key_Return);
         });
-        w->btnlogin->trigger();
+        w->loginCommand->trigger();
     }
 
     // A user ADMIN (password "x") with every right, logged in.
@@ -64,14 +64,14 @@ struct Desk {
     }
 
     // Whether the tool bar (its one command) is offered on its page.
-    bool offers(const char* toolBar) const { return !w->AdvToolBarPager1->toolBar(QLatin1String(toolBar))->isHidden(); }
+    bool offers(const char* toolBar) const { return !w->ribbon->toolBar(QLatin1String(toolBar))->isHidden(); }
 
     // The component names of the ribbon pages the user can see, in ribbon order.
     QStringList visiblePages() const {
         QStringList names;
-        for (int i = 0; i < w->AdvToolBarPager1->count(); ++i)
-            if (w->AdvToolBarPager1->isTabVisible(i))
-                names << w->AdvToolBarPager1->widget(i)->objectName();
+        for (int i = 0; i < w->ribbon->count(); ++i)
+            if (w->ribbon->isTabVisible(i))
+                names << w->ribbon->widget(i)->objectName();
         return names;
     }
 };
