@@ -26,21 +26,21 @@ const QString kOrder = QStringLiteral(" order by skelas,noinduk");
 } // namespace
 
 StudentList::StudentList(Tfmodul& modul, Session& session, const StudentListConfig& config, QWidget* parent)
-    : QDialog(parent), edtcari(new QLineEdit(this)), btncari(new QPushButton(QStringLiteral("Cari"), this)),
-      cxGrid1(new DataGrid(this)), buttons(new ButtonPanel(this)), m_modul(modul), m_session(session) {
+    : QDialog(parent), searchBox(new QLineEdit(this)), searchButton(new QPushButton(QStringLiteral("Cari"), this)),
+      grid(new DataGrid(this)), buttons(new ButtonPanel(this)), m_modul(modul), m_session(session) {
     setObjectName(config.objectName);
     setWindowTitle(config.heading);
-    edtcari->setObjectName(QStringLiteral("edtcari"));
-    edtcari->setMinimumWidth(300);
-    btncari->setObjectName(QStringLiteral("btncari"));
-    btncari->setIcon(ButtonPanel::iconFor(QStringLiteral("Cari")));
-    btncari->setAutoDefault(false);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setColumns(config.columns);
-    cxGrid1->setModel(&adoview);
+    searchBox->setObjectName(QStringLiteral("edtcari"));
+    searchBox->setMinimumWidth(300);
+    searchButton->setObjectName(QStringLiteral("btncari"));
+    searchButton->setIcon(ButtonPanel::iconFor(QStringLiteral("Cari")));
+    searchButton->setAutoDefault(false);
+    grid->setObjectName(QStringLiteral("cxGrid1"));
+    grid->setColumns(config.columns);
+    grid->setModel(&studentModel);
 
     auto* rows = new FormRows(this);
-    rows->add(config.searchLabel, QList<QWidget*>{edtcari, btncari});
+    rows->add(config.searchLabel, QList<QWidget*>{searchBox, searchButton});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -49,14 +49,14 @@ StudentList::StudentList(Tfmodul& modul, Session& session, const StudentListConf
     layout->addWidget(rows);
     auto* gridBox = new QVBoxLayout;
     gridBox->setContentsMargins(6, 0, 6, 6);
-    gridBox->addWidget(cxGrid1);
+    gridBox->addWidget(grid);
     layout->addLayout(gridBox, 1);
     layout->addWidget(buttons);
     resize(config.size);
 
-    cxGrid1->enterFrom(edtcari);
-    connect(btncari, &QPushButton::clicked, this, &StudentList::btncariClick);
-    connect(edtcari, &QLineEdit::returnPressed, this, &StudentList::btncariClick);
+    grid->enterFrom(searchBox);
+    connect(searchButton, &QPushButton::clicked, this, &StudentList::search);
+    connect(searchBox, &QLineEdit::returnPressed, this, &StudentList::search);
 }
 
 void StudentList::showEvent(QShowEvent* event) {
@@ -64,12 +64,12 @@ void StudentList::showEvent(QShowEvent* event) {
     if (m_shown)
         return;
     m_shown = true;
-    edtcari->setFocus();
-    btncariClick();
+    searchBox->setFocus();
+    search();
 }
 
-void StudentList::btncariClick() {
-    const QString typed = edtcari->text().trimmed();
+void StudentList::search() {
+    const QString typed = searchBox->text().trimmed();
     if (typed.isEmpty()) {
         load(kYear + kOrder, {});
         return;
@@ -90,28 +90,28 @@ void StudentList::load(const QString& sql, const db::Params& params) {
         return;
     db::Params all{{QStringLiteral("y"), m_session.kodethnpelajaranlogin}};
     all.append(params);
-    guarded(this, [&] { db::RunQuery(adoview, m_modul.Connection, sql, all); });
-    if (cxGrid1->rowCount() > 0 && cxGrid1->currentRow() < 0)
-        cxGrid1->setCurrentRow(0);
+    guarded(this, [&] { db::RunQuery(studentModel, m_modul.Connection, sql, all); });
+    if (grid->rowCount() > 0 && grid->currentRow() < 0)
+        grid->setCurrentRow(0);
     listChanged();
 }
 
 bool StudentList::selectStudent(qint64 kodesiswa) {
-    for (int row = 0; row < cxGrid1->rowCount(); ++row)
-        if (cxGrid1->value(row, QStringLiteral("kodesiswa")).toLongLong() == kodesiswa) {
-            cxGrid1->setCurrentRow(row);
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (grid->value(row, QStringLiteral("kodesiswa")).toLongLong() == kodesiswa) {
+            grid->setCurrentRow(row);
             return true;
         }
     return false;
 }
 
 QSqlRecord StudentList::currentStudent() const {
-    return cxGrid1->currentRow() < 0 ? QSqlRecord() : cxGrid1->currentRecord();
+    return grid->currentRow() < 0 ? QSqlRecord() : grid->currentRecord();
 }
 
 QList<QSqlRecord> StudentList::students() const {
     QList<QSqlRecord> rows;
-    for (int row = 0; row < adoview.rowCount(); ++row)
-        rows.append(adoview.record(row));
+    for (int row = 0; row < studentModel.rowCount(); ++row)
+        rows.append(studentModel.record(row));
     return rows;
 }

@@ -37,14 +37,14 @@ class StudentList : public QDialog {
 public:
     StudentList(Tfmodul& modul, Session& session, const StudentListConfig& config, QWidget* parent = nullptr);
 
-    QLineEdit* edtcari;
-    QPushButton* btncari;
-    DataGrid* cxGrid1;
+    QLineEdit* searchBox;
+    QPushButton* searchButton;
+    DataGrid* grid;
     ButtonPanel* buttons;
-    QSqlQueryModel adoview;
+    QSqlQueryModel studentModel;
 
     // Reads the list for the search box's text (every student of the year when it is empty).
-    void btncariClick();
+    void search();
     // Only the students of one class (its `skelas`), as the class filter asks.
     void showClass(const QString& skelas);
     // Makes this student's row current; false when the list does not hold it.

@@ -43,33 +43,33 @@ const QString kNothing = QStringLiteral("Data Siswa Tidak Ada");
 
 Tfdatasiswa::Tfdatasiswa(Tfmodul& modul, Session& session, QWidget* parent)
     : StudentList(modul, session, datasiswa::config(), parent) {
-    btnfilter = buttons->addButton(QStringLiteral("btnfilter"), QStringLiteral("Filter"));
-    btnprint = buttons->addButton(QStringLiteral("btnprint"), QStringLiteral("Print"));
-    btnprintbarcode = buttons->addButton(QStringLiteral("btnprintbarcode"), QStringLiteral("Print Barcode"));
-    btnprintbukuinduk = buttons->addButton(QStringLiteral("btnprintbukuinduk"), QStringLiteral("Print Buku Induk"));
+    filterButton = buttons->addButton(QStringLiteral("btnfilter"), QStringLiteral("Filter"));
+    printListButton = buttons->addButton(QStringLiteral("btnprint"), QStringLiteral("Print"));
+    printLabelsButton = buttons->addButton(QStringLiteral("btnprintbarcode"), QStringLiteral("Print Barcode"));
+    printRegisterButton = buttons->addButton(QStringLiteral("btnprintbukuinduk"), QStringLiteral("Print Buku Induk"));
     buttons->addStretch();
-    btnkeluar = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
-    connect(btnfilter, &QPushButton::clicked, this, &Tfdatasiswa::btnfilterClick);
-    connect(btnkeluar, &QPushButton::clicked, this, &QDialog::reject);
+    closeButton = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
+    connect(filterButton, &QPushButton::clicked, this, &Tfdatasiswa::filterByClass);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     // What a print reads beyond the list itself; shared by the three jobs of one press.
     auto school = std::make_shared<report::SchoolHeader>();
     auto student = std::make_shared<QSqlRecord>();
     const auto readSchool = [this, school] { *school = reports::schoolIdentity(this->modul().Connection); };
-    const auto hasRows = [this] { return cxGrid1->rowCount() > 0; };
+    const auto hasRows = [this] { return grid->rowCount() > 0; };
 
     report::PrintJob list;
     list.load = readSchool;
     list.hasData = hasRows;
     list.emptyMessage = datasiswa::kNothing;
     list.build = [this, school] { return reports::daftarSiswa(*school, students()); };
-    printList = new report::ReportButton(btnprint, list);
+    printList = new report::ReportButton(printListButton, list);
 
     report::PrintJob labels;
     labels.hasData = hasRows;
     labels.emptyMessage = datasiswa::kNothing;
     labels.build = [this] { return reports::barcodeSiswa(students()); };
-    printLabels = new report::ReportButton(btnprintbarcode, labels);
+    printLabels = new report::ReportButton(printLabelsButton, labels);
 
     // The register page is read afresh from the student's row, so it shows what is stored now.
     report::PrintJob page;
@@ -89,10 +89,10 @@ Tfdatasiswa::Tfdatasiswa(Tfmodul& modul, Session& session, QWidget* parent)
     page.hasData = [student] { return !student->isEmpty(); };
     page.emptyMessage = datasiswa::kNothing;
     page.build = [school, student] { return reports::bukuIndukSiswa(*school, *student, QDate::currentDate()); };
-    printRegister = new report::ReportButton(btnprintbukuinduk, page);
+    printRegister = new report::ReportButton(printRegisterButton, page);
 }
 
-void Tfdatasiswa::btnfilterClick() {
+void Tfdatasiswa::filterByClass() {
     std::unique_ptr<ClassFilterDialog> filter(
         makeClassFilter(ClassFilterKind::DataSiswa, modul().Connection, modul().adoskelas, this));
     if (openModal(*filter) != QDialog::Accepted)
@@ -100,8 +100,8 @@ void Tfdatasiswa::btnfilterClick() {
     const QString skelas = filter->text().trimmed();
     // No class chosen: the whole year again rather than an empty list.
     if (skelas.isEmpty()) {
-        edtcari->clear();
-        btncariClick();
+        searchBox->clear();
+        search();
         return;
     }
     showClass(skelas);

@@ -13,15 +13,15 @@ class Tfdatasiswa : public StudentList {
 public:
     Tfdatasiswa(Tfmodul& modul, Session& session, QWidget* parent = nullptr);
 
-    QPushButton* btnfilter;
-    QPushButton* btnprint;
-    QPushButton* btnprintbarcode;
-    QPushButton* btnprintbukuinduk;
-    QPushButton* btnkeluar;
+    QPushButton* filterButton;
+    QPushButton* printListButton;
+    QPushButton* printLabelsButton;
+    QPushButton* printRegisterButton;
+    QPushButton* closeButton;
     report::ReportButton* printList;
     report::ReportButton* printLabels;
     report::ReportButton* printRegister;
 
     // The class filter; on "Ok" only the chosen class's students are listed.
-    void btnfilterClick();
+    void filterByClass();
 };

@@ -34,31 +34,31 @@ StudentListConfig config() {
 
 Tfinputdatasiswa::Tfinputdatasiswa(Tfmodul& modul, Session& session, QWidget* parent)
     : StudentList(modul, session, inputdatasiswa::config(), parent) {
-    btntambah = buttons->addButton(QStringLiteral("btntambah"), QStringLiteral("Tambah"));
-    btnedit = buttons->addButton(QStringLiteral("btnedit"), QStringLiteral("Edit"));
-    btnhapus = buttons->addButton(QStringLiteral("btnhapus"), QStringLiteral("Hapus"));
+    addButton = buttons->addButton(QStringLiteral("btntambah"), QStringLiteral("Tambah"));
+    editButton = buttons->addButton(QStringLiteral("btnedit"), QStringLiteral("Edit"));
+    deleteButton = buttons->addButton(QStringLiteral("btnhapus"), QStringLiteral("Hapus"));
     buttons->addStretch();
-    btnkeluar = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
-    connect(btntambah, &QPushButton::clicked, this, &Tfinputdatasiswa::btntambahClick);
-    connect(btnedit, &QPushButton::clicked, this, &Tfinputdatasiswa::btneditClick);
-    connect(btnhapus, &QPushButton::clicked, this, &Tfinputdatasiswa::btnhapusClick);
-    connect(btnkeluar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cxGrid1, &DataGrid::activated, this, &Tfinputdatasiswa::btneditClick);
+    closeButton = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
+    connect(addButton, &QPushButton::clicked, this, &Tfinputdatasiswa::addStudent);
+    connect(editButton, &QPushButton::clicked, this, &Tfinputdatasiswa::editStudent);
+    connect(deleteButton, &QPushButton::clicked, this, &Tfinputdatasiswa::deleteStudent);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grid, &DataGrid::activated, this, &Tfinputdatasiswa::editStudent);
     listChanged();
 }
 
 void Tfinputdatasiswa::listChanged() {
-    const bool rows = cxGrid1->rowCount() > 0;
-    btnedit->setEnabled(rows);
-    btnhapus->setEnabled(rows);
+    const bool rows = grid->rowCount() > 0;
+    editButton->setEnabled(rows);
+    deleteButton->setEnabled(rows);
 }
 
-void Tfinputdatasiswa::btntambahClick() {
+void Tfinputdatasiswa::addStudent() {
     isnew = true;
     openForm(QSqlRecord());
 }
 
-void Tfinputdatasiswa::btneditClick() {
+void Tfinputdatasiswa::editStudent() {
     const QSqlRecord row = currentStudent();
     if (row.isEmpty())
         return;
@@ -69,16 +69,16 @@ void Tfinputdatasiswa::btneditClick() {
 void Tfinputdatasiswa::openForm(const QSqlRecord& row) {
     TfInputsiswa form(modul(), session(), isnew, row, this);
     if (!form.FormShow()) {
-        btncariClick(); // the student may have been deleted elsewhere: show the list as it is now
+        search(); // the student may have been deleted elsewhere: show the list as it is now
         return;
     }
     if (openModal(form) != QDialog::Accepted)
         return;
-    btncariClick();
+    search();
     selectStudent(form.savedStudent());
 }
 
-void Tfinputdatasiswa::btnhapusClick() {
+void Tfinputdatasiswa::deleteStudent() {
     const QSqlRecord row = currentStudent();
     if (row.isEmpty())
         return;
@@ -96,5 +96,5 @@ void Tfinputdatasiswa::btnhapusClick() {
         Dialogs::instance().warning(this, studentregister::refusalText(refusal));
         return;
     }
-    btncariClick();
+    search();
 }

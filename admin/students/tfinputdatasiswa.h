@@ -9,16 +9,16 @@ class Tfinputdatasiswa : public StudentList {
 public:
     Tfinputdatasiswa(Tfmodul& modul, Session& session, QWidget* parent = nullptr);
 
-    QPushButton* btntambah;
-    QPushButton* btnedit;
-    QPushButton* btnhapus;
-    QPushButton* btnkeluar;
+    QPushButton* addButton;
+    QPushButton* editButton;
+    QPushButton* deleteButton;
+    QPushButton* closeButton;
     // Tells the registration form whether it adds a student or edits the current one.
     bool isnew = false;
 
-    void btntambahClick();
-    void btneditClick();
-    void btnhapusClick();
+    void addStudent();
+    void editStudent();
+    void deleteStudent();
 
 protected:
     void listChanged() override;

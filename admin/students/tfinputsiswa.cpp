@@ -97,9 +97,9 @@ QString genderLetter(const QString& entry) {
 using inputsiswa::Kind;
 
 TfInputsiswa::TfInputsiswa(Tfmodul& modul, Session& session, bool isnew, const QSqlRecord& listRow, QWidget* parent)
-    : QDialog(parent), cxTextEdit1(new QLineEdit(this)), barcodePicture(new QLabel(this)),
-      cxImage1(new PictureFrame(PictureFrame::Mode::Fit, this)),
-      btnphoto(new QPushButton(ButtonPanel::iconFor(QStringLiteral("Open")), QStringLiteral("Photo"), this)),
+    : QDialog(parent), barcodeBox(new QLineEdit(this)), barcodePicture(new QLabel(this)),
+      photoFrame(new PictureFrame(PictureFrame::Mode::Fit, this)),
+      photoButton(new QPushButton(ButtonPanel::iconFor(QStringLiteral("Open")), QStringLiteral("Photo"), this)),
       tabs(new QTabWidget(this)), classBox(new LookupBox(this)), roomBox(new LookupBox(this)),
       genderBox(new LookupBox(this)), m_modul(modul), m_session(session), m_isnew(isnew) {
     setObjectName(QStringLiteral("fInputsiswa"));
@@ -110,20 +110,20 @@ TfInputsiswa::TfInputsiswa(Tfmodul& modul, Session& session, bool isnew, const Q
         m_listBarcode = listRow.value(QStringLiteral("barcode")).toString();
     }
 
-    cxTextEdit1->setObjectName(QStringLiteral("cxTextEdit1"));
-    cxTextEdit1->setMaxLength(50);
+    barcodeBox->setObjectName(QStringLiteral("cxTextEdit1"));
+    barcodeBox->setMaxLength(50);
     // The barcode is given once, at registration: desks and printed labels rely on it.
-    cxTextEdit1->setReadOnly(!isnew);
-    cxTextEdit1->setStyleSheet(QStringLiteral("QLineEdit:read-only { background: #ececec; color: #333333; }"));
+    barcodeBox->setReadOnly(!isnew);
+    barcodeBox->setStyleSheet(QStringLiteral("QLineEdit:read-only { background: #ececec; color: #333333; }"));
     barcodePicture->setObjectName(QStringLiteral("barcodePicture"));
     barcodePicture->setFixedSize(180, 56);
     barcodePicture->setAlignment(Qt::AlignCenter);
     barcodePicture->setStyleSheet(QStringLiteral("QLabel#barcodePicture { background: white; }"));
-    cxImage1->setObjectName(QStringLiteral("cxImage1"));
-    cxImage1->setFixedSize(180, 220);
-    cxImage1->setBackground(Qt::white);
-    btnphoto->setObjectName(QStringLiteral("btnphoto"));
-    btnphoto->setAutoDefault(false);
+    photoFrame->setObjectName(QStringLiteral("cxImage1"));
+    photoFrame->setFixedSize(180, 220);
+    photoFrame->setBackground(Qt::white);
+    photoButton->setObjectName(QStringLiteral("btnphoto"));
+    photoButton->setAutoDefault(false);
     tabs->setObjectName(QStringLiteral("cxPageControl1"));
     classBox->setObjectName(QStringLiteral("kelas"));
     classBox->bind(&m_modul.adoskelas, QStringLiteral("kode"), QStringLiteral("skelas"));
@@ -137,10 +137,10 @@ TfInputsiswa::TfInputsiswa(Tfmodul& modul, Session& session, bool isnew, const Q
     side->setContentsMargins(8, 8, 4, 8);
     side->addWidget(barcodePicture);
     side->addWidget(new QLabel(QStringLiteral("Barcode :"), this));
-    side->addWidget(cxTextEdit1);
+    side->addWidget(barcodeBox);
     side->addSpacing(6);
-    side->addWidget(cxImage1);
-    side->addWidget(btnphoto);
+    side->addWidget(photoFrame);
+    side->addWidget(photoButton);
     side->addStretch(1);
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 8, 8);
@@ -149,8 +149,8 @@ TfInputsiswa::TfInputsiswa(Tfmodul& modul, Session& session, bool isnew, const Q
 
     auto* buttons = new ButtonPanel(this);
     buttons->addStretch();
-    btnsimpan = buttons->addButton(QStringLiteral("btnsimpan"), QStringLiteral("Simpan"));
-    btnkeluar = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
+    saveButton = buttons->addButton(QStringLiteral("btnsimpan"), QStringLiteral("Simpan"));
+    closeButton = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -161,10 +161,10 @@ TfInputsiswa::TfInputsiswa(Tfmodul& modul, Session& session, bool isnew, const Q
     layout->addWidget(buttons);
     resize(780, 540);
 
-    connect(cxTextEdit1, &QLineEdit::textChanged, this, &TfInputsiswa::showBarcode);
-    connect(btnphoto, &QPushButton::clicked, this, &TfInputsiswa::btnphotoClick);
-    connect(btnsimpan, &QPushButton::clicked, this, &TfInputsiswa::btnsimpanClick);
-    connect(btnkeluar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(barcodeBox, &QLineEdit::textChanged, this, &TfInputsiswa::showBarcode);
+    connect(photoButton, &QPushButton::clicked, this, &TfInputsiswa::choosePhoto);
+    connect(saveButton, &QPushButton::clicked, this, &TfInputsiswa::save);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     // A scanner ends the code with Enter, and typists go from box to box the same way.
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
@@ -183,7 +183,7 @@ void TfInputsiswa::buildTabs() {
     const QSqlRecord columns =
         m_modul.Connection.isOpen() ? m_modul.Connection.handle().record(QStringLiteral("tsiswa")) : QSqlRecord();
     // Tab and Enter go through a page's boxes in the order shown; the barcode leads into the first page.
-    QWidget* previous = cxTextEdit1;
+    QWidget* previous = barcodeBox;
     int previousTab = 0;
     for (const inputsiswa::FieldDef& f : inputsiswa::kFields) {
         QWidget* input = nullptr;
@@ -269,12 +269,12 @@ void TfInputsiswa::clearForm() {
     }
     for (LookupBox* list : {classBox, roomBox, genderBox})
         list->setCurrentIndex(list->count() > 0 ? 0 : -1);
-    cxTextEdit1->clear();
+    barcodeBox->clear();
     m_photo.clear();
     m_photoChanged = false;
     showPhoto();
     tabs->setCurrentIndex(0);
-    cxTextEdit1->setFocus();
+    barcodeBox->setFocus();
 }
 
 void TfInputsiswa::loadStudent(const QSqlRecord& student, const QSqlRecord& enrolment) {
@@ -293,7 +293,7 @@ void TfInputsiswa::loadStudent(const QSqlRecord& student, const QSqlRecord& enro
     box(inputsiswa::kPhone)->setText(phone);
     m_phoneShown = phone;
 
-    cxTextEdit1->setText(m_listBarcode.isEmpty() ? student.value(QStringLiteral("barcode")).toString() : m_listBarcode);
+    barcodeBox->setText(m_listBarcode.isEmpty() ? student.value(QStringLiteral("barcode")).toString() : m_listBarcode);
     classBox->setKey(enrolment.value(QStringLiteral("kodeskelas")));
     roomBox->setKey(enrolment.value(QStringLiteral("kodekamar")));
     genderBox->clearChoice();
@@ -343,7 +343,7 @@ QVariantMap TfInputsiswa::studentValues() const {
         values.insert(QStringLiteral("photo"),
                       m_photo.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(m_photo));
     if (m_isnew)
-        values.insert(QStringLiteral("barcode"), cxTextEdit1->text().trimmed());
+        values.insert(QStringLiteral("barcode"), barcodeBox->text().trimmed());
     return values;
 }
 
@@ -360,17 +360,17 @@ bool TfInputsiswa::refuseEmpty(QWidget* input, const QString& message) {
     return true;
 }
 
-void TfInputsiswa::btnsimpanClick() {
-    if (refuseEmpty(cxTextEdit1, QStringLiteral("Barcode Siswa Harus Diisi")) ||
+void TfInputsiswa::save() {
+    if (refuseEmpty(barcodeBox, QStringLiteral("Barcode Siswa Harus Diisi")) ||
         refuseEmpty(box(QStringLiteral("noinduk")), QStringLiteral("No. Induk Siswa Harus Diisi")) ||
         refuseEmpty(box(QStringLiteral("nama")), QStringLiteral("Nama Siswa Harus Diisi")) ||
         refuseEmpty(classBox, QStringLiteral("Kelas Harus Dipilih")))
         return;
     QString unprintable;
     // Labels print the code in Code 128 set A, and desks compare it in capitals.
-    if (m_isnew && barcode::code128Values(cxTextEdit1->text().trimmed().toUpper(), &unprintable).isEmpty()) {
+    if (m_isnew && barcode::code128Values(barcodeBox->text().trimmed().toUpper(), &unprintable).isEmpty()) {
         Dialogs::instance().warning(this, unprintable);
-        cxTextEdit1->setFocus();
+        barcodeBox->setFocus();
         return;
     }
     if (!studentConnection(m_modul, this))
@@ -388,7 +388,7 @@ void TfInputsiswa::btnsimpanClick() {
     if (saved.refusal != studentregister::Refusal::None) {
         Dialogs::instance().warning(this, studentregister::refusalText(saved.refusal));
         if (saved.refusal == studentregister::Refusal::BarcodeTaken) {
-            cxTextEdit1->setFocus();
+            barcodeBox->setFocus();
         } else {
             tabs->setCurrentIndex(0);
             box(QStringLiteral("noinduk"))->setFocus();
@@ -399,7 +399,7 @@ void TfInputsiswa::btnsimpanClick() {
     accept();
 }
 
-void TfInputsiswa::btnphotoClick() {
+void TfInputsiswa::choosePhoto() {
     Tfopenfotosiswa dialog(m_session.pathaplikasi, m_photo, this);
     if (openModal(dialog) == QDialog::Accepted)
         setPhoto(dialog.photo());
@@ -414,7 +414,7 @@ void TfInputsiswa::setPhoto(const QByteArray& photo) {
 }
 
 void TfInputsiswa::showBarcode() {
-    const QImage symbol = barcode::renderCode128(cxTextEdit1->text().trimmed().toUpper(), 2, 40, true);
+    const QImage symbol = barcode::renderCode128(barcodeBox->text().trimmed().toUpper(), 2, 40, true);
     if (symbol.isNull()) {
         barcodePicture->clear();
         return;
@@ -427,5 +427,5 @@ void TfInputsiswa::showPhoto() {
     QPixmap picture;
     if (!m_photo.isEmpty())
         picture.loadFromData(m_photo);
-    cxImage1->setPicture(picture);
+    photoFrame->setPicture(picture);
 }

@@ -32,16 +32,16 @@ public:
     // error shown, when that fails or the student has gone. Called before the form is opened.
     bool FormShow();
 
-    QLineEdit* cxTextEdit1; // the barcode
+    QLineEdit* barcodeBox; // the barcode
     QLabel* barcodePicture;
-    PictureFrame* cxImage1; // the working photo
-    QPushButton* btnphoto;
+    PictureFrame* photoFrame; // the working photo
+    QPushButton* photoButton;
     QTabWidget* tabs;
     LookupBox* classBox;
     LookupBox* roomBox;
     LookupBox* genderBox;
-    QPushButton* btnsimpan;
-    QPushButton* btnkeluar;
+    QPushButton* saveButton;
+    QPushButton* closeButton;
 
     // The box of a column of the student's row (text boxes and date boxes).
     QLineEdit* box(const QString& column) const;
@@ -52,8 +52,8 @@ public:
     // The student saved by "Simpan" (0 before).
     qint64 savedStudent() const { return m_saved; }
 
-    void btnsimpanClick();
-    void btnphotoClick();
+    void save();
+    void choosePhoto();
 
 private:
     void buildTabs();

@@ -20,8 +20,8 @@ Tfopenfotosiswa::Tfopenfotosiswa(const QString& programFolder, const QByteArray&
 
     auto* buttons = new ButtonPanel(this);
     buttons->addStretch();
-    btnpost = buttons->addButton(QStringLiteral("btnpost"), QStringLiteral("Post"));
-    btncancel = buttons->addButton(QStringLiteral("btncancel"), QStringLiteral("Cancel"));
+    postButton = buttons->addButton(QStringLiteral("btnpost"), QStringLiteral("Post"));
+    cancelButton = buttons->addButton(QStringLiteral("btncancel"), QStringLiteral("Cancel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -35,11 +35,11 @@ Tfopenfotosiswa::Tfopenfotosiswa(const QString& programFolder, const QByteArray&
     layout->addWidget(buttons);
     resize(860, 600);
 
-    connect(btnpost, &QPushButton::clicked, this, &Tfopenfotosiswa::btnpostClick);
-    connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(postButton, &QPushButton::clicked, this, &Tfopenfotosiswa::post);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Tfopenfotosiswa::btnpostClick() {
+void Tfopenfotosiswa::post() {
     if (m_changed)
         m_photo = editor->jpeg();
     accept();

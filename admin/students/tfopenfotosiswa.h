@@ -15,13 +15,13 @@ public:
     Tfopenfotosiswa(const QString& programFolder, const QByteArray& photo, QWidget* parent = nullptr);
 
     PictureEditor* editor;
-    QPushButton* btnpost;
-    QPushButton* btncancel;
+    QPushButton* postButton;
+    QPushButton* cancelButton;
 
     // The picture "Post" handed back (JPEG bytes; the given photo itself when it was not changed).
     const QByteArray& photo() const { return m_photo; }
 
-    void btnpostClick();
+    void post();
 
 private:
     QByteArray m_photo;

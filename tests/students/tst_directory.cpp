@@ -58,10 +58,10 @@ private Q_SLOTS:
         addStudents(s);
         Tfdatasiswa w(s.modul, s.session);
         w.show();
-        QCOMPARE(w.cxGrid1->rowCount(), 6);
-        typeInto(w.edtcari, typed);
-        QTest::keyClick(w.edtcari, Qt::Key_Return);
-        QCOMPARE(column(w.cxGrid1, QStringLiteral("nama")), names);
+        QCOMPARE(w.grid->rowCount(), 6);
+        typeInto(w.searchBox, typed);
+        QTest::keyClick(w.searchBox, Qt::Key_Return);
+        QCOMPARE(column(w.grid, QStringLiteral("nama")), names);
         QVERIFY(dialogs.messages.isEmpty());
     }
 
@@ -83,18 +83,18 @@ private Q_SLOTS:
         choice = QStringLiteral("VIII Reguler A");
         click(&w, QStringLiteral("Filter"));
         // Eko is in VIII too, but in the earlier year.
-        QCOMPARE(column(w.cxGrid1, QStringLiteral("nama")), (QStringList{"Budi Santoso", "Citra Dewi"}));
-        QCOMPARE(column(w.cxGrid1, QStringLiteral("skelas")), QStringList(2, QStringLiteral("VIII Reguler A")));
+        QCOMPARE(column(w.grid, QStringLiteral("nama")), (QStringList{"Budi Santoso", "Citra Dewi"}));
+        QCOMPARE(column(w.grid, QStringLiteral("skelas")), QStringList(2, QStringLiteral("VIII Reguler A")));
 
         ok = false;
         choice = QStringLiteral("VII Reguler A");
         click(&w, QStringLiteral("Filter")); // "Batal": the list stays
-        QCOMPARE(w.cxGrid1->rowCount(), 2);
+        QCOMPARE(w.grid->rowCount(), 2);
 
         ok = true;
         choice.clear();
         click(&w, QStringLiteral("Filter")); // no class chosen: the whole year
-        QCOMPARE(w.cxGrid1->rowCount(), 6);
+        QCOMPARE(w.grid->rowCount(), 6);
         QVERIFY(dialogs.messages.isEmpty());
     }
 };

@@ -66,9 +66,9 @@ private Q_SLOTS:
         const QString jpeg = writeJpeg(s.folder);
         Tfinputdatasiswa list(s.modul, s.session);
         list.show();
-        QCOMPARE(list.cxGrid1->rowCount(), 0);
-        QVERIFY(!list.btnedit->isEnabled());
-        QVERIFY(!list.btnhapus->isEnabled());
+        QCOMPARE(list.grid->rowCount(), 0);
+        QVERIFY(!list.editButton->isEnabled());
+        QVERIFY(!list.deleteButton->isEnabled());
 
         const auto students = [&] { return s.count(QStringLiteral("select count(*) from tsiswa")); };
         const qint64 before = students();
@@ -82,15 +82,15 @@ private Q_SLOTS:
             }
             auto& form = dynamic_cast<TfInputsiswa&>(d);
             QVERIFY(form.isNew());
-            QVERIFY(!form.cxTextEdit1->isReadOnly());
+            QVERIFY(!form.barcodeBox->isReadOnly());
             fillOptional(form);
             const auto refused = [&] {
                 click(&form, QStringLiteral("Simpan"));
                 countsAfterRefusal << students();
             };
             refused();
-            typeInto(form.cxTextEdit1, QStringLiteral(" S26001 "));
-            QTest::keyClick(form.cxTextEdit1, Qt::Key_Return); // as a scanner ends the code
+            typeInto(form.barcodeBox, QStringLiteral(" S26001 "));
+            QTest::keyClick(form.barcodeBox, Qt::Key_Return); // as a scanner ends the code
             QCOMPARE(form.focusWidget(), form.box(QStringLiteral("noinduk")));
             QVERIFY(form.isVisible());
             refused();
@@ -142,9 +142,9 @@ private Q_SLOTS:
         QVERIFY(!e.value("ismutasikeluar").toBool());
 
         // The list shows the new student, chosen.
-        QCOMPARE(column(list.cxGrid1, QStringLiteral("nama")), QStringList{QStringLiteral("Siti Nur'aini")});
+        QCOMPARE(column(list.grid, QStringLiteral("nama")), QStringList{QStringLiteral("Siti Nur'aini")});
         QCOMPARE(list.currentStudent().value("skelas").toString(), QStringLiteral("VIII Reguler A"));
-        QVERIFY(list.btnedit->isEnabled());
+        QVERIFY(list.editButton->isEnabled());
     }
 
     void defaultPasswordFollowsTheSuffixSetting() {
@@ -177,11 +177,11 @@ private Q_SLOTS:
         ModalScript script([&](QDialog& d) {
             auto& form = dynamic_cast<TfInputsiswa&>(d);
             QVERIFY(!form.isNew());
-            QCOMPARE(form.cxTextEdit1->text(), QStringLiteral("S26002"));
-            QVERIFY(form.cxTextEdit1->isReadOnly());
+            QCOMPARE(form.barcodeBox->text(), QStringLiteral("S26002"));
+            QVERIFY(form.barcodeBox->isReadOnly());
             QCOMPARE(form.classBox->text(), QStringLiteral("VII Reguler A"));
             QCOMPARE(form.roomBox->text(), QStringLiteral("Ali"));
-            form.cxTextEdit1->setText(QStringLiteral("S99999"));
+            form.barcodeBox->setText(QStringLiteral("S99999"));
             typeInto(form.box(QStringLiteral("nama")), QStringLiteral("Ahmad Fauzi Rahman"));
             typeInto(form.box(QStringLiteral("wali_notelp")), QStringLiteral("085600001111"));
             form.classBox->setText(QStringLiteral("IX Reguler A"));
@@ -236,11 +236,11 @@ private Q_SLOTS:
             click(&form, QStringLiteral("Simpan"));
         });
         // From the keyboard: search, arrow down into the list, Enter on the row is "Edit".
-        typeInto(list.edtcari, QStringLiteral("umar"));
-        QTest::keyClick(list.edtcari, Qt::Key_Return);
-        QTest::keyClick(list.edtcari, Qt::Key_Down);
-        QCOMPARE(list.focusWidget(), list.cxGrid1->view());
-        QTest::keyClick(list.cxGrid1->view(), Qt::Key_Return);
+        typeInto(list.searchBox, QStringLiteral("umar"));
+        QTest::keyClick(list.searchBox, Qt::Key_Return);
+        QTest::keyClick(list.searchBox, Qt::Key_Down);
+        QCOMPARE(list.focusWidget(), list.grid->view());
+        QTest::keyClick(list.grid->view(), Qt::Key_Return);
 
         QVERIFY(dialogs.messages.isEmpty());
         const QSqlRecord st =
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(
             s.count(QStringLiteral("select count(*) from tperiode where kodesiswa=:k"), {{QStringLiteral("k"), other}}),
             1);
-        QCOMPARE(column(list.cxGrid1, QStringLiteral("nama")), QStringList{QStringLiteral("Budi")});
+        QCOMPARE(column(list.grid, QStringLiteral("nama")), QStringList{QStringLiteral("Budi")});
     }
 
     void studentWithMoneyRowsIsNotDeleted_data() {
@@ -346,7 +346,7 @@ private Q_SLOTS:
         QCOMPARE(
             s.count(QStringLiteral("select count(*) from tperiode where kodesiswa=:k"), {{QStringLiteral("k"), kode}}),
             2);
-        QCOMPARE(list.cxGrid1->rowCount(), 1);
+        QCOMPARE(list.grid->rowCount(), 1);
     }
 
     void failedEnrolmentLeavesNoStudentAndKeepsTheForm() {
@@ -360,7 +360,7 @@ private Q_SLOTS:
         TfInputsiswa form(s.modul, s.session, true);
         QVERIFY(form.FormShow());
         form.show();
-        typeInto(form.cxTextEdit1, QStringLiteral("S26009"));
+        typeInto(form.barcodeBox, QStringLiteral("S26009"));
         typeInto(form.box(QStringLiteral("noinduk")), QStringLiteral("2026109"));
         typeInto(form.box(QStringLiteral("nama")), QStringLiteral("Zainab"));
         form.classBox->setText(QStringLiteral("VII Reguler A"));
@@ -405,7 +405,7 @@ private Q_SLOTS:
         TfInputsiswa form(s.modul, s.session, true);
         QVERIFY(form.FormShow());
         form.show();
-        typeInto(form.cxTextEdit1, barcode);
+        typeInto(form.barcodeBox, barcode);
         typeInto(form.box(QStringLiteral("noinduk")), noinduk);
         typeInto(form.box(QStringLiteral("nama")), QStringLiteral("Budi"));
         form.classBox->setText(QStringLiteral("VII Reguler A"));
@@ -455,7 +455,7 @@ private Q_SLOTS:
         ModalScript script([&](QDialog& d) {
             opened << d.metaObject()->className();
             if (auto* list = qobject_cast<StudentList*>(&d))
-                QCOMPARE(column(list->cxGrid1, QStringLiteral("nama")), QStringList{QStringLiteral("Ahmad Fauzi")});
+                QCOMPARE(column(list->grid, QStringLiteral("nama")), QStringList{QStringLiteral("Ahmad Fauzi")});
         });
         Ribbon* ribbon = desk.w->ribbon;
         ribbon->command(QStringLiteral("Tfinputdatasiswa"))->trigger();

@@ -127,8 +127,8 @@ private Q_SLOTS:
         QCOMPARE(text.count(QRegularExpression(QStringLiteral(R"(Santri \d\d)"))), 40);
 
         // The report prints the list as it stands: after a search, only what was found.
-        typeInto(w.edtcari, QStringLiteral("sumberejo"));
-        QTest::keyClick(w.edtcari, Qt::Key_Return);
+        typeInto(w.searchBox, QStringLiteral("sumberejo"));
+        QTest::keyClick(w.searchBox, Qt::Key_Return);
         const Printed found = print(w, QStringLiteral("Print"), dir);
         QCOMPARE(found.pages.size(), 1);
         QVERIFY(found.pages.first().contains(QLatin1String("Siti Nur'aini")));
@@ -171,8 +171,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Tfdatasiswa w(s.modul, s.session);
         w.show();
-        QVERIFY(w.cxGrid1->rowCount() == 2);
-        w.cxGrid1->setCurrentRow(0); // Siti, in VII
+        QVERIFY(w.grid->rowCount() == 2);
+        w.grid->setCurrentRow(0); // Siti, in VII
         QCOMPARE(w.currentStudent().value("nama").toString(), QStringLiteral("Siti Nur'aini"));
         const Printed page = print(w, QStringLiteral("Print Buku Induk"), dir);
         QCOMPARE(page.pages.size(), 1);

@@ -104,7 +104,7 @@ private Q_SLOTS:
         directory.show();
         save(directory, QStringLiteral("datasiswa.png"));
 
-        TfInputsiswa form(s.modul, s.session, false, list.cxGrid1->currentRecord());
+        TfInputsiswa form(s.modul, s.session, false, list.grid->currentRecord());
         QVERIFY(form.FormShow());
         form.show();
         for (int tab = 0; tab < form.tabs->count(); ++tab) {
