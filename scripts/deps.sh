@@ -10,6 +10,7 @@ packages=(
     libsodium-dev libpq-dev
     xvfb xauth poppler-utils
     zbar-tools unrtf python3-openpyxl python3-xlwt
+    libgammu-dev libzip-dev socat
 )
 
 missing=()
