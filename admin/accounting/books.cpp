@@ -3,6 +3,7 @@
 #include "common/datagrid.h"
 #include "common/dialogs.h"
 #include "common/formrows.h"
+#include "common/inputboxes.h"
 #include "common/lookupbox.h"
 #include "database/queries.h"
 
