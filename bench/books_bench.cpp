@@ -4,13 +4,16 @@
 //   - the journal of one account (the school's SPP account) over one month;
 //   - the ledger over everything;
 //   - a posting run of 5,000 unposted payment lines (committed; the lines' posting is put back at the end);
-// then the plan of each statement (EXPLAIN ANALYZE, BUFFERS).
+// then the plan the server used for each of them (auto_explain, analyzed; needs a superuser connection).
 //   build/bin/bench_books [dbname] [rounds]        (default kalvoro_bench, 50)
 // Connection as for the generator: PGHOST, PGPORT, PGUSER, PGPASSWORD, else the demo server.
+#include "admin/accounting/booklist.h"
 #include "admin/accounting/books.h"
 #include "admin/accounting/cashbook.h"
 #include "admin/core/session.h"
 #include "admin/core/tfmodul.h"
+#include "bench/benchtools.h"
+#include "common/datagrid.h"
 #include "common/dialogs.h"
 #include "common/inputboxes.h"
 #include "common/lookupbox.h"
@@ -18,49 +21,11 @@
 #include "database/queries.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QSqlRecord>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
-namespace {
-
-struct Times {
-    const char* name;
-    std::vector<double> ms;
-
-    void report() {
-        std::sort(ms.begin(), ms.end());
-        const auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * ms.size()))]; };
-        std::printf("%-44s median %8.2f ms   p90 %8.2f ms   max %8.2f ms   (%zu runs)\n", name, at(0.5), at(0.9),
-                    ms.back(), ms.size());
-    }
-};
-
-double timed(const std::function<void()>& step) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-QString env(const char* name, const QString& fallback) {
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
-}
-
-// The server's plan of a statement, run once with its parameters.
-void printPlan(db::Database& database, const char* title, const QString& sql, const db::Params& params) {
-    std::printf("\n-- %s\n", title);
-    for (const QSqlRecord& line : db::queryRows(database, QStringLiteral("explain (analyze, buffers) ") + sql, params))
-        std::printf("%s\n", qPrintable(line.value(0).toString()));
-}
-
-} // namespace
+using bench::timed;
+using bench::Times;
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -70,21 +35,8 @@ int main(int argc, char* argv[]) {
     const int rounds = argc > 2 ? std::max(5, atoi(argv[2])) : 50;
 
     Tfmodul modul;
-    db::ConnectionSettings settings;
-    settings.host = env("PGHOST", QStringLiteral("127.0.0.1"));
-    settings.port = env("PGPORT", QStringLiteral("54329")).toInt();
-    settings.user = env("PGUSER", QStringLiteral("postgres"));
-    QFile demoPassword(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../../var/pgpass")));
-    settings.password =
-        env("PGPASSWORD",
-            demoPassword.open(QIODevice::ReadOnly) ? QString::fromUtf8(demoPassword.readAll()).trimmed() : QString());
-    settings.database = dbname;
-    try {
-        modul.Connection.open(settings);
-    } catch (const db::Error& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+    if (!bench::connect(modul.Connection, dbname))
         return 2;
-    }
     db::Database& database = modul.Connection;
     Session session;
     session.kodeuserlogin = 1;
@@ -161,12 +113,12 @@ int main(int argc, char* argv[]) {
                                                 "union all (select kode, ispost, tgl_post from tdtransaksi "
                                                 "where ispost and ispembayaran order by kode desc limit 5000)"));
         const QDate postDay = QDate::currentDate();
+        const QString toggle = QStringLiteral("update tdtransaksi d set ispost=not s.ispost, tgl_post=case when "
+                                              "s.ispost then null else cast(:day as date) end from bench_saved s "
+                                              "where d.kode=s.kode");
         const int postRounds = std::max(5, rounds / 5);
         for (int i = 0; i < postRounds; ++i) {
-            db::RunCommand(database,
-                           QStringLiteral("update tdtransaksi d set ispost=not s.ispost, tgl_post=case when s.ispost "
-                                          "then null else cast(:day as date) end from bench_saved s where d.kode=s.kode"),
-                           {{QStringLiteral("day"), postDay}});
+            db::RunCommand(database, toggle, {{QStringLiteral("day"), postDay}});
             int posted = 0;
             posting.ms.push_back(timed([&] { posted = cash::postPayments(database, postDay); }));
             if (posted != 5000)
@@ -182,33 +134,33 @@ int main(int argc, char* argv[]) {
         std::printf("rows shown: cash book %d, journal %d, one account %d, ledger %d\n", rowsShown[0], rowsShown[1],
                     rowsShown[2], rowsShown[3]);
 
-        std::printf("\nPlans (EXPLAIN ANALYZE, BUFFERS):\n");
-        const db::Params month{{QStringLiteral("tgl1"), monthStart}, {QStringLiteral("tgl2"), monthEnd}};
-        printPlan(database, "cash book of one month",
-                  QStringLiteral("select * from qrbukukas where tgl_post>=:tgl1 and tgl_post<=:tgl2 "
-                                 "order by tgl_post, kode"),
-                  month);
-        printPlan(database, "journal of one month",
-                  QStringLiteral("select * from qrbukujurnal where tgl_post>=:tgl1 and tgl_post<=:tgl2 "
-                                 "order by tgl_post, kode"),
-                  month);
-        db::Params oneAccount = month;
-        oneAccount.append({QStringLiteral("root3"), account});
-        printPlan(database, "journal of one account",
-                  QStringLiteral("select * from qrbukujurnal where root3=:root3 and tgl_post>=:tgl1 "
-                                 "and tgl_post<=:tgl2 order by tgl_post, kode"),
-                  oneAccount);
-        printPlan(database, "ledger", QStringLiteral("select * from qrbukubesar order by root3, koderoot3"), {});
-        {
-            db::RunCommand(database,
-                           QStringLiteral("update tdtransaksi d set ispost=not s.ispost, tgl_post=case when s.ispost "
-                                          "then null else cast(:day as date) end from bench_saved s where d.kode=s.kode"),
-                           {{QStringLiteral("day"), postDay}});
-            db::Transaction undone(database); // the plan's run is rolled back
-            printPlan(database, "posting of 5,000 lines",
-                      QStringLiteral("update public.tdtransaksi set ispost=true, tgl_post=:day where not ispost"),
-                      {{QStringLiteral("day"), postDay}});
+        // The same steps once more, with the server reporting the plan of every statement.
+        QString plans;
+        try {
+            Tfbukukas cash(modul, session);
+            Tfbukujurnal journal(modul, session);
+            Tfbukubesar ledgerWindow(modul, session);
+            for (BookList* w : std::initializer_list<BookList*>{&cash, &journal, &ledgerWindow})
+                w->show();
+            for (BookList* w : std::initializer_list<BookList*>{&cash, &journal}) {
+                w->fromBox->setValue(monthStart);
+                w->toBox->setValue(monthEnd);
+            }
+            db::RunCommand(database, toggle, {{QStringLiteral("day"), postDay}});
+            bench::explainEveryStatement(database, true);
+            bench::CapturedNotices capture;
+            cash.reload();
+            journal.reload();
+            journal.accountBox->setText(account);
+            journal.reload();
+            ledgerWindow.reload();
+            cash::postPayments(database, postDay);
+            plans = capture.finish();
+            bench::explainEveryStatement(database, false);
+        } catch (const db::Error& e) {
+            plans = QStringLiteral("no plans: ") + e.message();
         }
+        std::printf("\nPlans (auto_explain, analyzed):\n%s\n", qPrintable(plans));
 
         // Leave the school as it was.
         db::RunCommand(database, QStringLiteral("update tdtransaksi d set ispost=s.ispost, tgl_post=s.tgl_post "

@@ -17,7 +17,8 @@ where a.kode = 0 or not a.isdelete;
 -- Cash book, journal and ledger: the posted journal lines (ispost), cash entries and fee payments alike.
 -- A line's account name comes by left join: a line whose account is 0 or has been deleted keeps its
 -- money in the books, with an empty name. The dated lists are read by tgl_post ranges, which the
--- tgl_post index serves; nothing is added up before that filter.
+-- tgl_post index serves; nothing is added up before that filter. The year comes from the line's own
+-- header by key, so that a day's lines never make the server read every header.
 
 -- Cash receipts: posted money-in lines (fee payments and their corrections included); kode is the
 -- entry's header, kodedtransaksi the line.
@@ -55,10 +56,10 @@ select d.kode,
        d.ket3,
        d.debet,
        d.kredit,
-       coalesce(h.kodethnpelajaran, 0)::bigint as kodethnpelajaran,
+       coalesce((select h.kodethnpelajaran from public.tmtransaksi h where h.kode = d.kodemtransaksi), 0)::bigint
+           as kodethnpelajaran,
        d.tgl_post
 from public.tdtransaksi d
-left join public.tmtransaksi h on h.kode = d.kodemtransaksi
 where d.ispost;
 
 -- Journal: the cash book's lines with the names of their account and its groups.
@@ -67,14 +68,14 @@ select d.kode,
        coalesce(case when d.koderoot3 <> 0 then g1.root1 end, '')::varchar(50) as root1,
        coalesce(case when d.koderoot3 <> 0 then g2.root2 end, '')::varchar(75) as root2,
        coalesce(case when d.koderoot3 <> 0 then a.root3 end, '')::varchar(75) as root3,
-       coalesce(h.kodethnpelajaran, 0)::bigint as kodethnpelajaran,
+       coalesce((select h.kodethnpelajaran from public.tmtransaksi h where h.kode = d.kodemtransaksi), 0)::bigint
+           as kodethnpelajaran,
        d.ket3,
        d.debet,
        d.kredit,
        d.tgl_post,
        coalesce(d.koderoot3, 0)::bigint as koderoot3
 from public.tdtransaksi d
-left join public.tmtransaksi h on h.kode = d.kodemtransaksi
 left join public.troot3 a on a.kode = d.koderoot3
 left join public.troot2 g2 on g2.kode = a.kodetroot2
 left join public.troot1 g1 on g1.kode = g2.koderoot1
