@@ -42,6 +42,7 @@ int main(int argc, char* argv[]) {
     session.kodeuserlogin = 1;
     session.loggedIn = true;
 
+    bool failed = false;
     try {
         // The busiest month of the journal and the account most lines are booked to.
         const QDate monthStart =
@@ -162,12 +163,15 @@ int main(int argc, char* argv[]) {
         }
         std::printf("\nPlans (auto_explain, analyzed):\n%s\n", qPrintable(plans));
 
-        // Leave the school as it was.
-        db::RunCommand(database, QStringLiteral("update tdtransaksi d set ispost=s.ispost, tgl_post=s.tgl_post "
-                                                "from bench_saved s where d.kode=s.kode"));
     } catch (const db::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
+        failed = true;
     }
-    return 0;
+    // Leave the school as it was, whatever happened (the saved lines exist once the posting runs began).
+    try {
+        db::RunCommand(database, QStringLiteral("update tdtransaksi d set ispost=s.ispost, tgl_post=s.tgl_post "
+                                                "from bench_saved s where d.kode=s.kode"));
+    } catch (const db::Error&) {
+    }
+    return failed ? 1 : 0;
 }

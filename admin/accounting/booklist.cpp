@@ -42,6 +42,7 @@ BookList::BookList(Tfmodul& modul, Session& session, Config config, QWidget* par
             box->installEventFilter(this);
     }
 
+    m_filters->setVisible(m_config.dated); // the ledger has no dates
     for (const auto& [name, caption] : m_config.buttons)
         m_buttons->addButton(name, caption);
     printButton = m_buttons->addButton(QStringLiteral("btnprint"), QStringLiteral("Print"));

@@ -43,7 +43,8 @@ BookList::Config journalConfig() {
     c.line = QStringLiteral("Digunakan Untuk Melihat Buku Jurnal Umum");
     c.sql.clear(); // chosen per account
     c.columns.prepend(GridColumn::text(QStringLiteral("Root"), QStringLiteral("root3"), 200));
-    c.size = QSize(1000, 600);
+    c.columns[2].width = 360; // Keterangan: room for the account
+    c.size = QSize(1060, 600);
     return c;
 }
 

@@ -20,8 +20,8 @@ bool saveScreen(QWidget& w, const QString& name) {
 
 } // namespace
 
-// Pictures of the cash lists, an input window and the books over the demo school for a look by eye;
-// skipped unless KALVORO_SCREENS names a folder.
+// Pictures and prints of the cash lists, an input window and the books over the demo school for a look
+// by eye; skipped unless KALVORO_SCREENS names a folder.
 class AccountingScreensTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -43,8 +43,13 @@ private Q_SLOTS:
         }
         const QDate from(2026, 11, 23);
         const QDate to(2026, 12, 3);
+        QString pdf;
         ModalScript inputs([&](QDialog& d) {
-            if (auto* input = qobject_cast<CashInput*>(&d)) {
+            if (auto* preview = qobject_cast<ReportPreview*>(&d)) {
+                FakeFiles files;
+                files.paths = {pdf};
+                preview->exportPdf();
+            } else if (auto* input = qobject_cast<CashInput*>(&d)) {
                 fillEntry(*input, to, QStringLiteral("Infaq dan Sodaqoh"), QStringLiteral("Infaq Jumat jamaah masjid"),
                           QStringLiteral("1250000"));
                 QVERIFY(saveScreen(*input, QStringLiteral("finputkasmasuk.png")));
@@ -59,6 +64,9 @@ private Q_SLOTS:
             if (list->fromBox)
                 showDays(*list, from, to);
             QVERIFY(saveScreen(*list, QString::fromLatin1(window).toLower() + QStringLiteral(".png")));
+            pdf =
+                QDir(qEnvironmentVariable("KALVORO_SCREENS")).filePath(QString::fromLatin1(window).toLower() + ".pdf");
+            click(list, QStringLiteral("Print"));
             if (auto* receipts = dynamic_cast<Tfkasmasuk*>(list))
                 click(receipts, QStringLiteral("Tambah"));
         }
