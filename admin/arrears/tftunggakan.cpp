@@ -124,6 +124,9 @@ void Tftunggakan::FormShow() {
             modul().adobulan.requery(modul().Connection, QStringLiteral("select * from tmbulan order by kode"));
         if (itemBox)
             typeChosen();
+        // The voluntary list's class filter offers the class list as the window loaded it.
+        if (m_kind == Kind::Voluntary)
+            modul().adoskelas.requery(modul().Connection, QStringLiteral("select * from qrkelas order by kode"));
     });
     typeBox->setFocus();
 }

@@ -26,7 +26,7 @@ struct Payment {
     QDate day{2026, 8, 3};
     QString ket5 = QStringLiteral("Angsuran Ke 1");
     bool correction = false; // debet = kredit, "KOR-" header of the configured year, no cancellation key
-    QDate posted;            // posted to the cash book on this day
+    QDate posted{};          // posted to the cash book on this day
     QString ket3 = QStringLiteral("Pembayaran");
 };
 

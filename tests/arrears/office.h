@@ -92,11 +92,13 @@ struct Office {
     }
 };
 
-// The column of a grid as shown.
+// The column of a grid as stored (amounts as whole numbers).
 template <typename Grid> QStringList column(Grid* grid, const QString& field) {
     QStringList out;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        out << grid->value(row, field).toString();
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QVariant v = grid->value(row, field);
+        out << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 0) : v.toString());
+    }
     return out;
 }
 
