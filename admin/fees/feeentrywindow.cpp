@@ -75,9 +75,6 @@ FeeEntryWindow::FeeEntryWindow(const EntrySetup& setup, const EntryContext& cont
         monthBox = rows->add(QStringLiteral("Bulan :"), new LookupBox(this));
         monthBox->setObjectName(QStringLiteral("bulan"));
         monthBox->bind(&modul.adobulan, QStringLiteral("kode"), QStringLiteral("bulan"));
-        // A monthly correction settles exactly what is open.
-        amountBox->setReadOnly(true);
-        amountBox->setFocusPolicy(Qt::NoFocus);
     }
     if (byItem()) {
         itemBox = rows->add(QStringLiteral("Uraian Pembayaran :"), new LookupBox(this));
@@ -87,6 +84,15 @@ FeeEntryWindow::FeeEntryWindow(const EntrySetup& setup, const EntryContext& cont
         itemBox->setMinimumWidth(260);
     }
     rows->add(QStringLiteral("Besar Bayar :"), amountBox);
+    if (setup.kind == FeeKind::Monthly && !setup.correction) {
+        discountBox = rows->add(QStringLiteral("Potongan :"), new MoneyBox(this));
+        discountBox->setObjectName(QStringLiteral("potongan"));
+    }
+    if (setup.kind == FeeKind::Monthly && setup.correction) {
+        // A monthly correction settles exactly what is open.
+        amountBox->setReadOnly(true);
+        amountBox->setFocusPolicy(Qt::NoFocus);
+    }
 
     feeLineGrid->setObjectName(QStringLiteral("gridUraian"));
     QList<GridColumn> lineColumns{GridColumn::text(QStringLiteral("Uraian"), QStringLiteral("uraianpembayaran"), 170)};
@@ -120,11 +126,9 @@ FeeEntryWindow::FeeEntryWindow(const EntrySetup& setup, const EntryContext& cont
     resize(1020, 580);
 
     QList<QWidget*> order{typeBox};
-    for (QWidget* box : QList<QWidget*>{monthBox, itemBox})
-        if (box)
+    for (QWidget* box : QList<QWidget*>{monthBox, itemBox, amountBox, discountBox})
+        if (box && box->focusPolicy() != Qt::NoFocus)
             order << box;
-    if (setup.kind != FeeKind::Monthly)
-        order << amountBox;
     order << payButton;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -166,6 +170,8 @@ void FeeEntryWindow::FormShow() {
         typeChosen();
     });
     amountBox->setValue(0);
+    if (discountBox)
+        discountBox->setValue(0);
     typeBox->setFocus();
 }
 
@@ -214,11 +220,13 @@ void FeeEntryWindow::reloadItems() {
                  {{kT, feeType()}});
 }
 
-void FeeEntryWindow::showBalance() {
+void FeeEntryWindow::showBalance(bool keepDiscount) {
     if (m_setup.kind == FeeKind::Voluntary)
         return; // no bill: the amount stays as typed
     m_balance = journal::billBalance(m_context.modul.Connection,
                                      journal::Bill{m_context.period, m_setup.kind, feeType(), month(), item()});
+    if (discountBox && !keepDiscount)
+        discountBox->setValue(double(m_balance.discounted));
     // A bill settled beyond a tariff lowered later offers nothing rather than a negative amount.
     amountBox->setValue(double(std::max<qint64>(m_balance.open(), 0)));
 }
@@ -273,6 +281,8 @@ void FeeEntryWindow::pay() {
     }
     entry.studentName = m_context.studentName;
     entry.amount = payment::rupiah(amountBox->value());
+    if (discountBox)
+        entry.discount = payment::rupiah(discountBox->value());
 
     journal::FeeOutcome outcome;
     if (!guarded(this, [&] {
@@ -293,13 +303,19 @@ void FeeEntryWindow::pay() {
             Dialogs::instance().information(this, notice.text);
         if (outcome.refusal == payment::Refusal::AlreadyRecorded)
             itemBox->setFocus();
+        else if (outcome.refusal == payment::Refusal::DiscountTooLarge)
+            discountBox->setFocus();
         else if (amountBox->focusPolicy() != Qt::NoFocus)
             amountBox->setFocus();
-        return;
+        // An amount above the bill shows the bill as it now stands, someone may have paid meanwhile.
+        if (outcome.refusal != payment::Refusal::AboveBill)
+            return;
+    } else {
+        typeBox->setFocus();
     }
-    typeBox->setFocus();
+    // The discount box keeps what was typed.
     guarded(this, [this] {
-        showBalance();
+        showBalance(true);
         reloadPayments();
         if (m_context.written)
             m_context.written();

@@ -32,8 +32,8 @@ struct EntrySetup {
     QString subtitle;
 };
 
-// The installment, per-item and voluntary payment windows and the four correction windows are one
-// pattern: a fee type (and a month or an item where the kind has one), the amount, the student's fee
+// The four payment windows and the four correction windows are one pattern: a fee type (and a month or
+// an item where the kind has one), the amount (with a discount for monthly payments), the student's fee
 // lines of the type and the payments made on the bill. "Bayar" hands the entry to journal::writeFee, which
 // checks it against the bill and writes it whole or not at all.
 class FeeEntryWindow : public QDialog {
@@ -45,6 +45,7 @@ public:
     LookupBox* monthBox = nullptr; // monthly correction only
     LookupBox* itemBox = nullptr;  // per-item and voluntary fees
     MoneyBox* amountBox;
+    MoneyBox* discountBox = nullptr; // monthly payment only
     DataGrid* feeLineGrid;
     DataGrid* paymentGrid;
     QSqlQueryModel items;    // the item look-up (qruraianlook), each item once
@@ -70,8 +71,9 @@ private:
     qint64 feeType() const;
     qint64 month() const;
     qint64 item() const;
-    // Reads the bill; the amount box offers what is still open (voluntary fees have no bill).
-    void showBalance();
+    // Reads the bill; the amount box offers what is still open (voluntary fees have no bill), the discount
+    // box (unless kept) what was waived.
+    void showBalance(bool keepDiscount = false);
     void reloadItems();
     void reloadPayments();
     // The first message of a missing choice, empty when all is chosen.

@@ -143,6 +143,7 @@ Tfkoreksipembayaransiswa2::Tfkoreksipembayaransiswa2(Tfmodul& modul, Session& se
     layout->addWidget(kinds);
     layout->addStretch(1);
     layout->addWidget(buttons);
+    resize(760, 340);
     new EnterKeys(this, {});
 
     dateBox->setValue(QDate::currentDate());
