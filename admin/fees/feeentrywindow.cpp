@@ -24,33 +24,24 @@ namespace {
 const QString kP = QStringLiteral("p");
 const QString kT = QStringLiteral("t");
 
-// The fee types a window offers (fixed pieces: the kind's flag).
-QString typeQuery(FeeKind kind) {
-    switch (kind) {
-    case FeeKind::Monthly:
-        return QStringLiteral("select * from tmjenispembayaran where kode=0 or isbulanan order by kode");
-    case FeeKind::Installment:
-        return QStringLiteral("select * from tmjenispembayaran where kode=0 or isangsuran order by kode");
-    case FeeKind::PerItem:
-        return QStringLiteral("select * from tmjenispembayaran where kode=0 or isperitem order by kode");
-    case FeeKind::Voluntary:
-        break;
-    }
-    return QStringLiteral("select * from tmjenispembayaran where kode=0 or issukarela order by kode");
-}
+// The tables of a kind of fee (fixed pieces of our own): its flag on the fee type and its payment list.
+struct KindTables {
+    QString flag;
+    QString view;
+};
 
-QString paymentView(FeeKind kind) {
+KindTables tablesOf(FeeKind kind) {
     switch (kind) {
     case FeeKind::Monthly:
-        return QStringLiteral("qrviewbulanan");
+        return {QStringLiteral("isbulanan"), QStringLiteral("qrviewbulanan")};
     case FeeKind::Installment:
-        return QStringLiteral("qrviewangsuran");
+        return {QStringLiteral("isangsuran"), QStringLiteral("qrviewangsuran")};
     case FeeKind::PerItem:
-        return QStringLiteral("qrviewperitem");
+        return {QStringLiteral("isperitem"), QStringLiteral("qrviewperitem")};
     case FeeKind::Voluntary:
         break;
     }
-    return QStringLiteral("qrviewsukarela");
+    return {QStringLiteral("issukarela"), QStringLiteral("qrviewsukarela")};
 }
 
 } // namespace
@@ -165,7 +156,9 @@ bool FeeEntryWindow::byItem() const {
 void FeeEntryWindow::FormShow() {
     Tfmodul& modul = m_context.modul;
     guarded(this, [&] {
-        modul.adojenispembayaran.requery(modul.Connection, typeQuery(m_setup.kind));
+        modul.adojenispembayaran.requery(modul.Connection,
+                                         QStringLiteral("select * from tmjenispembayaran where kode=0 or ") +
+                                             tablesOf(m_setup.kind).flag + QStringLiteral(" order by kode"));
         modul.adobulan.requery(modul.Connection, QStringLiteral("select * from tmbulan order by kode"));
         typeChosen();
     });
@@ -232,7 +225,7 @@ void FeeEntryWindow::showBalance(bool keepDiscount) {
 }
 
 void FeeEntryWindow::reloadPayments() {
-    QString sql = QStringLiteral("select * from ") + paymentView(m_setup.kind) +
+    QString sql = QStringLiteral("select * from ") + tablesOf(m_setup.kind).view +
                   QStringLiteral(" where kodeperiode=:p and kodejenispembayaran=:t");
     db::Params params{{kP, m_context.period}, {kT, feeType()}};
     if (itemBox) {
