@@ -1,6 +1,6 @@
 #include "updater/scripttext.h"
 
-#include <QList>
+#include <QByteArrayList>
 #include <QStringDecoder>
 
 namespace kestrum {
