@@ -2,7 +2,10 @@
 #include "admin/core/session.h"
 #include "admin/core/tfmodul.h"
 #include "admin/fees/enterkeys.h"
+#include "admin/fees/tftransaksiangsuran.h"
 #include "admin/fees/tftransaksibulanan.h"
+#include "admin/fees/tftransaksiperitem.h"
+#include "admin/fees/tftransaksisukarela.h"
 #include "admin/reports/schoolidentity.h"
 #include "common/buttonpanel.h"
 #include "common/datagrid.h"
@@ -74,9 +77,6 @@ Tftransaksipembayaran::Tftransaksipembayaran(Tfmodul& modul, Session& session, Q
     installmentButton = kinds->addButton(QStringLiteral("RzBitBtn4"), QStringLiteral("Transaksi Angsuran"));
     perItemButton = kinds->addButton(QStringLiteral("RzBitBtn5"), QStringLiteral("Transaksi Per Item"));
     voluntaryButton = kinds->addButton(QStringLiteral("RzBitBtn6"), QStringLiteral("Transaksi Sukarela"));
-    // Their windows come with the other kinds of fee.
-    for (QPushButton* later : {installmentButton, perItemButton, voluntaryButton})
-        later->setEnabled(false);
 
     auto* buttons = new ButtonPanel(this);
     newButton = buttons->addButton(QStringLiteral("btnsimpan"), QStringLiteral("Baru"));
@@ -125,6 +125,9 @@ Tftransaksipembayaran::Tftransaksipembayaran(Tfmodul& modul, Session& session, Q
     connect(pickerButton, &QPushButton::clicked, this, &Tftransaksipembayaran::openPicker);
     connect(newButton, &QPushButton::clicked, this, &Tftransaksipembayaran::startOver);
     connect(monthlyButton, &QPushButton::clicked, this, &Tftransaksipembayaran::openMonthly);
+    connect(installmentButton, &QPushButton::clicked, this, &Tftransaksipembayaran::openInstallment);
+    connect(perItemButton, &QPushButton::clicked, this, &Tftransaksipembayaran::openPerItem);
+    connect(voluntaryButton, &QPushButton::clicked, this, &Tftransaksipembayaran::openVoluntary);
     connect(cancelButton, &QPushButton::clicked, this, &Tftransaksipembayaran::cancelPayment);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
     // Another date or visit number shows that visit: its payments and its receipt number.
@@ -295,17 +298,44 @@ reports::Receipt Tftransaksipembayaran::receipt() {
     return r;
 }
 
-void Tftransaksipembayaran::openMonthly() {
+template <typename Window> void Tftransaksipembayaran::openPayment() {
     if (!hasStudent()) {
         Dialogs::instance().warning(this, kMissingCode);
         barcodeBox->setFocus();
         return;
     }
-    Tftransaksibulanan window(*this, this);
+    Window window(*this, this);
     openModal(window);
     guarded(this, [this] { reloadPayments(); });
     barcodeBox->setFocus();
     barcodeBox->selectAll();
+}
+
+void Tftransaksipembayaran::openMonthly() {
+    openPayment<Tftransaksibulanan>();
+}
+
+void Tftransaksipembayaran::openInstallment() {
+    openPayment<Tftransaksiangsuran>();
+}
+
+void Tftransaksipembayaran::openPerItem() {
+    openPayment<Tftransaksiperitem>();
+}
+
+void Tftransaksipembayaran::openVoluntary() {
+    openPayment<Tftransaksisukarela>();
+}
+
+EntryContext Tftransaksipembayaran::entryContext(std::optional<qint64> headerUser) {
+    return EntryContext{m_modul, period(), studentName(),
+                        [this, headerUser] {
+                            journal::Visit v = visit();
+                            if (headerUser)
+                                v.user = *headerUser;
+                            return v;
+                        },
+                        [this] { reloadPayments(); }};
 }
 
 void Tftransaksipembayaran::openPicker() {
