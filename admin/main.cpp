@@ -5,6 +5,7 @@
 #include "admin/core/tfmodul.h"
 #include "admin/core/useraccounts.h"
 #include "admin/core/windowregistry.h"
+#include "admin/discipline/disciplinewindows.h"
 #include "admin/fees/feewindows.h"
 #include "admin/students/studentwindows.h"
 #include "common/dialogs.h"
@@ -111,6 +112,7 @@ int main(int argc, char* argv[]) {
     registerStudentWindows(registry);
     registerAccountingWindows(registry);
     registerFeeWindows(registry);
+    registerDisciplineWindows(registry);
     Tfmain fmain(fmodul, folder, registry);
     fmain.showMaximized();
     fmain.Reconnect();

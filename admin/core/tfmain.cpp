@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHash>
+#include <QLineEdit>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,0 +1,67 @@
+#include "admin/discipline/windowparts.h"
+#include "common/headingpanel.h"
+
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace discipline {
+
+QVBoxLayout* frameWindow(QDialog* window, const QString& objectName, const QString& caption, const QString& heading,
+                         const QString& line) {
+    window->setObjectName(objectName);
+    window->setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new HeadingPanel(heading, line, window));
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 4, 8, 4);
+    layout->addLayout(body, 1);
+    return body;
+}
+
+QPlainTextEdit* memoBox(const QString& objectName, QWidget* parent) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(objectName);
+    box->setTabChangesFocus(true);
+    box->setFixedHeight(52);
+    return box;
+}
+
+QList<GridColumn> pendingColumns(const permits::Family& family) {
+    return {GridColumn::date(QStringLiteral("Tanggal"), QStringLiteral("tgl"), 85),
+            GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 90),
+            GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 200),
+            GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 120),
+            GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket"), 240),
+            GridColumn::number(QStringLiteral("Lama (%1)").arg(family.unit), QStringLiteral("jam"), 80)};
+}
+
+QList<GridColumn> exitColumns(const permits::Family& family) {
+    return {GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 90),
+            GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 200),
+            GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 120),
+            GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket"), 220),
+            GridColumn::text(family.startCaption, QStringLiteral("jammulai"), 140),
+            GridColumn::text(family.endCaption, QStringLiteral("jamsampai"), 140)};
+}
+
+QList<GridColumn> returnColumns() {
+    return {GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 90),
+            GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 200),
+            GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 120),
+            GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket"), 200),
+            GridColumn::text(QStringLiteral("Tanggal Jam Batas"), QStringLiteral("jamsampai"), 140),
+            GridColumn::text(QStringLiteral("Tanggal Jam Kembali"), QStringLiteral("jamkembali"), 140),
+            GridColumn::text(QStringLiteral("Keterangan Kerlambat"), QStringLiteral("ket_terlambat"), 120)};
+}
+
+QString exitSelect(const permits::Family& family, const QString& view) {
+    const QString format =
+        family.homeLeave ? QStringLiteral("'DD/MM/YYYY'") : QStringLiteral("'DD/MM/YYYY HH24:MI:SS'");
+    return QStringLiteral("select *, to_char(tgl_mulai, %1) as jammulai, to_char(tgl_sampai, %1) as jamsampai, "
+                          "to_char(tgl_kembali, %1) as jamkembali from %2")
+        .arg(format, view);
+}
+
+} // namespace discipline
