@@ -13,8 +13,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHash>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStatusBar>

@@ -27,8 +27,9 @@ void heading(Section& s, const SchoolHeader& school, const QString& title) {
 }
 
 void studentFields(Section& s, const QString& noinduk, const QString& nama, const QString& kelas) {
-    s.addFields({{QStringLiteral("No. Induk"), noinduk}, {QStringLiteral("Nama"), nama}, {QStringLiteral("Kelas"), kelas}},
-                22, Style(9));
+    s.addFields(
+        {{QStringLiteral("No. Induk"), noinduk}, {QStringLiteral("Nama"), nama}, {QStringLiteral("Kelas"), kelas}}, 22,
+        Style(9));
     s.addSpace(2);
 }
 
@@ -93,8 +94,9 @@ Report exitPass(const SchoolHeader& school, const QString& title, const QString&
                       {Column::rowNumber(QStringLiteral("No."), 10), Column::date(QStringLiteral("Tanggal"), 24),
                        Column::text(QStringLiteral("Keterangan")), Column::text(startCaption, 38),
                        Column::text(endCaption, 38)},
-                      lines, officer, true,
-                      [](const ExitLine& l) { return QVariantList{l.date, l.reason, l.start, l.end}; });
+                      lines, officer, true, [](const ExitLine& l) {
+                          return QVariantList{l.date, l.reason, l.start, l.end};
+                      });
 }
 
 Report exitList(const SchoolHeader& school, const QString& title, const QString& startCaption,

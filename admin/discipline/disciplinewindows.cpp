@@ -15,8 +15,7 @@
 namespace {
 // Windows that take the data module and the session.
 template <typename Window> void addDesk(WindowRegistry& registry, const char* name) {
-    registry.add(QLatin1String(name),
-                 [](const WindowContext& c) { return new Window(c.modul, c.session, c.parent); });
+    registry.add(QLatin1String(name), [](const WindowContext& c) { return new Window(c.modul, c.session, c.parent); });
 }
 } // namespace
 

@@ -65,7 +65,8 @@ Refusal refusalOf(db::Database& database, const Family& family, const Request& r
     // Only the leave-out board checks the exits: a special permit and home leave are not bound by them.
     if (!family.homeLeave && !r.special) {
         if (exists(database,
-                   QStringLiteral("select 1 from ") + family.exits + QStringLiteral(" where not iskembali and kodeperiode=:p"),
+                   QStringLiteral("select 1 from ") + family.exits +
+                       QStringLiteral(" where not iskembali and kodeperiode=:p"),
                    period))
             return Refusal::StillOut;
         if (exists(database,
@@ -118,7 +119,8 @@ bool approve(db::Database& database, const Family& family, qint64 permit, qint64
 
 bool takeBack(db::Database& database, const Family& family, qint64 permit) {
     return db::exec(database,
-                    QStringLiteral("update ") + family.pending + QStringLiteral(" set isguru=false where kode=:k and isguru"),
+                    QStringLiteral("update ") + family.pending +
+                        QStringLiteral(" set isguru=false where kode=:k and isguru"),
                     {{QStringLiteral("k"), permit}})
                .numRowsAffected() > 0;
 }

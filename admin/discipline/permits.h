@@ -40,7 +40,7 @@ QString refusalText(const Family& family, Refusal refusal, bool special);
 
 struct Request {
     qint64 period = 0;
-    QDate date;    // the permit's day
+    QDate date;        // the permit's day
     qint64 length = 0; // hours or days
     QString reason;
     qint64 user = 0;

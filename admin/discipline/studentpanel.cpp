@@ -75,8 +75,8 @@ void StudentPanel::scan() {
     if (!guarded(window(), [this] { loadFromBox(); }))
         return;
     if (!hasStudent()) {
-        Dialogs::instance().warning(window(),
-                                    QStringLiteral("Barcode Siswa Tidak Ditemukan.\nCoba Periksa Kembali Inputan Anda"));
+        Dialogs::instance().warning(
+            window(), QStringLiteral("Barcode Siswa Tidak Ditemukan.\nCoba Periksa Kembali Inputan Anda"));
         barcodeBox->selectAll();
     }
     if (loaded)

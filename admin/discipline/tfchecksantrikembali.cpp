@@ -65,8 +65,7 @@ void ReturnCheck::showEvent(QShowEvent* event) {
 }
 
 void ReturnCheck::search() {
-    const QString sql =
-        discipline::exitSelect(m_family, m_family.exitView) + QStringLiteral(" where not iskembali");
+    const QString sql = discipline::exitSelect(m_family, m_family.exitView) + QStringLiteral(" where not iskembali");
     if (nameBox->text().trimmed().isEmpty())
         db::RunQuery(out, m_modul.Connection, sql + QStringLiteral(" order by tgl_sampai, kode"));
     else

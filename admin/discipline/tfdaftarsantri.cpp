@@ -28,8 +28,7 @@ ExitList::ExitList(Tfmodul& modul, Session& session, const permits::Family& fami
 
     const QString suffix = family.homeLeave ? QStringLiteral("pulang") : QStringLiteral("keluar");
     QVBoxLayout* body = discipline::frameWindow(
-        this,
-        (ofOneDay ? QStringLiteral("fdaftarsantriterlambatizin") : QStringLiteral("fdaftarsantriizin")) + suffix,
+        this, (ofOneDay ? QStringLiteral("fdaftarsantriterlambatizin") : QStringLiteral("fdaftarsantriizin")) + suffix,
         ofOneDay ? QStringLiteral("Daftar Santri Terlambat") : QStringLiteral("Daftar Santri Izin"),
         ofOneDay ? QStringLiteral("Daftar Santri Terlambat") : QStringLiteral("Daftar Santri Izin"),
         (ofOneDay ? QStringLiteral("Digunakan Untuk Melihat Daftar Santri Terlambat Izin %1")
@@ -68,27 +67,27 @@ void ExitList::showEvent(QShowEvent* event) {
 void ExitList::reload() {
     const QString select = discipline::exitSelect(m_family, m_family.exitView);
     if (dateBox)
-        db::RunQueryDate(exits, m_modul.Connection, select + QStringLiteral(" where tgl=:tgl1 order by kodeperiode, kode"),
-                         dateBox->value());
+        db::RunQueryDate(exits, m_modul.Connection,
+                         select + QStringLiteral(" where tgl=:tgl1 order by kodeperiode, kode"), dateBox->value());
     else
         db::RunQuery(exits, m_modul.Connection,
                      select + QStringLiteral(" where not iskembali order by kodeperiode, kode"));
 }
 
 void ExitList::print() {
-    const QString title = (dateBox ? QStringLiteral("DAFTAR SANTRI TERLAMBAT IZIN %1")
-                                   : QStringLiteral("DAFTAR SANTRI IZIN %1"))
-                              .arg(m_family.kind.toUpper());
-    report::runPrintJob(this, report::PrintJob{{},
-                                               [this] { return exits.rowCount() > 0; },
-                                               QString(),
-                                               false,
-                                               [&] {
-                                                   return reports::exitList(
-                                                       reports::schoolIdentity(m_modul.Connection), title,
-                                                       m_family.startCaption, m_family.endCaption,
-                                                       reports::exitLines(exits), m_session.userName());
-                                               }});
+    const QString title =
+        (dateBox ? QStringLiteral("DAFTAR SANTRI TERLAMBAT IZIN %1") : QStringLiteral("DAFTAR SANTRI IZIN %1"))
+            .arg(m_family.kind.toUpper());
+    report::runPrintJob(this,
+                        report::PrintJob{{},
+                                         [this] { return exits.rowCount() > 0; },
+                                         QString(),
+                                         false,
+                                         [&] {
+                                             return reports::exitList(reports::schoolIdentity(m_modul.Connection),
+                                                                      title, m_family.startCaption, m_family.endCaption,
+                                                                      reports::exitLines(exits), m_session.userName());
+                                         }});
 }
 
 Tfdaftarsantriizinkeluar::Tfdaftarsantriizinkeluar(Tfmodul& modul, Session& session, QWidget* parent)
@@ -97,10 +96,8 @@ Tfdaftarsantriizinkeluar::Tfdaftarsantriizinkeluar(Tfmodul& modul, Session& sess
 Tfdaftarsantriizinpulang::Tfdaftarsantriizinpulang(Tfmodul& modul, Session& session, QWidget* parent)
     : ExitList(modul, session, permits::Family::homeLeaveFamily(), false, parent) {}
 
-Tfdaftarsantriterlambatizinkeluar::Tfdaftarsantriterlambatizinkeluar(Tfmodul& modul, Session& session,
-                                                                     QWidget* parent)
+Tfdaftarsantriterlambatizinkeluar::Tfdaftarsantriterlambatizinkeluar(Tfmodul& modul, Session& session, QWidget* parent)
     : ExitList(modul, session, permits::Family::leaveOut(), true, parent) {}
 
-Tfdaftarsantriterlambatizinpulang::Tfdaftarsantriterlambatizinpulang(Tfmodul& modul, Session& session,
-                                                                     QWidget* parent)
+Tfdaftarsantriterlambatizinpulang::Tfdaftarsantriterlambatizinpulang(Tfmodul& modul, Session& session, QWidget* parent)
     : ExitList(modul, session, permits::Family::homeLeaveFamily(), true, parent) {}

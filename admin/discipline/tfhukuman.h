@@ -44,8 +44,7 @@ private:
 class PunishmentEntry : public QDialog {
     Q_OBJECT
 public:
-    PunishmentEntry(Tfmodul& modul, Session& session, const permits::Family& family, qint64 period,
-                    QWidget* parent);
+    PunishmentEntry(Tfmodul& modul, Session& session, const permits::Family& family, qint64 period, QWidget* parent);
 
     StudentPanel* student;
     DateBox* dateBox;

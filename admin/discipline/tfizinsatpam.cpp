@@ -119,9 +119,7 @@ void PermitGuard::printPass() {
                                                                     QStringLiteral(" where kode=:k"),
                                                                 {{QStringLiteral("k"), exit}});
                                                },
-                                               [&] { return pass.rowCount() > 0; },
-                                               QString(),
-                                               false,
+                                               [&] { return pass.rowCount() > 0; }, QString(), false,
                                                [&] {
                                                    return reports::exitPass(
                                                        reports::schoolIdentity(m_modul.Connection),

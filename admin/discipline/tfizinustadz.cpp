@@ -97,7 +97,8 @@ void PermitTeacher::startOver() {
 
 void PermitTeacher::reload() {
     db::RunQuery(requests, m_modul.Connection,
-                 QStringLiteral("select * from ") + m_family.pendingView + QStringLiteral(" where not isguru order by kode"));
+                 QStringLiteral("select * from ") + m_family.pendingView +
+                     QStringLiteral(" where not isguru order by kode"));
     db::RunQueryDate(approved, m_modul.Connection,
                      QStringLiteral("select * from ") + m_family.pendingView +
                          QStringLiteral(" where isguru and tgl=:tgl1 order by kode"),

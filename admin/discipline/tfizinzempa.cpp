@@ -21,8 +21,9 @@ PermitBoard::PermitBoard(Tfmodul& modul, Session& session, const permits::Family
       student(new StudentPanel(modul.Connection, session.kodethnpelajaranlogin,
                                family.homeLeave ? PickerKind::IzinPulangZempa : PickerKind::IzinKeluarZempa, false,
                                this)),
-      dateBox(new DateBox(this)), lengthBox(new SpinBox(0, 999, this)), reasonBox(discipline::memoBox(QStringLiteral("ket"), this)),
-      grid(new DataGrid(this)), m_modul(modul), m_session(session), m_family(family) {
+      dateBox(new DateBox(this)), lengthBox(new SpinBox(0, 999, this)),
+      reasonBox(discipline::memoBox(QStringLiteral("ket"), this)), grid(new DataGrid(this)), m_modul(modul),
+      m_session(session), m_family(family) {
     dateBox->setObjectName(QStringLiteral("tgl"));
     lengthBox->setObjectName(QStringLiteral("jam"));
     requests.setObjectName(QStringLiteral("adoview"));

@@ -44,8 +44,7 @@ ButtonPanel* reportButtons(QWidget* parent, QPushButton*& show, QPushButton*& pr
 } // namespace
 
 Tflaporanpelanggaran::Tflaporanpelanggaran(Tfmodul& modul, QWidget* parent)
-    : QDialog(parent), fromBox(new DateBox(this)), toBox(new DateBox(this)), grid(new DataGrid(this)),
-      m_modul(modul) {
+    : QDialog(parent), fromBox(new DateBox(this)), toBox(new DateBox(this)), grid(new DataGrid(this)), m_modul(modul) {
     fromBox->setObjectName(QStringLiteral("tgl1"));
     toBox->setObjectName(QStringLiteral("tgl2"));
     lines.setObjectName(QStringLiteral("adoview"));
@@ -55,10 +54,9 @@ Tflaporanpelanggaran::Tflaporanpelanggaran(Tfmodul& modul, QWidget* parent)
     auto* dates = new FormRows(this);
     dates->add(QStringLiteral("Tanggal :"), QList<QWidget*>{fromBox, new QLabel(QStringLiteral("S/D"), this), toBox});
     ButtonPanel* buttons = reportButtons(this, showButton, printButton, exitButton);
-    QVBoxLayout* body =
-        discipline::frameWindow(this, QStringLiteral("flaporanpelanggaran"), QStringLiteral("Laporan Pelanggaran"),
-                                QStringLiteral("Laporan Pelanggaran"),
-                                QStringLiteral("Digunakan Untuk Melihat Laporan Pelanggaran"));
+    QVBoxLayout* body = discipline::frameWindow(
+        this, QStringLiteral("flaporanpelanggaran"), QStringLiteral("Laporan Pelanggaran"),
+        QStringLiteral("Laporan Pelanggaran"), QStringLiteral("Digunakan Untuk Melihat Laporan Pelanggaran"));
     body->addWidget(dates);
     body->addWidget(grid, 1);
     layout()->addWidget(buttons);

@@ -38,10 +38,9 @@ PointPicker::PointPicker(Tfmodul& modul, QWidget* parent)
     buttons->addStretch();
     okButton = buttons->addButton(QStringLiteral("btnok"), QStringLiteral("Ok"));
     cancelButton = buttons->addButton(QStringLiteral("btnbatal"), QStringLiteral("Batal"));
-    QVBoxLayout* body =
-        discipline::frameWindow(this, QStringLiteral("fdaftarpointpelanggaran"), QStringLiteral("Daftar Point"),
-                                QStringLiteral("Daftar Point Pelanggaran"),
-                                QStringLiteral("Digunakan Untuk Melihat Daftar Point Pelanggaran"));
+    QVBoxLayout* body = discipline::frameWindow(
+        this, QStringLiteral("fdaftarpointpelanggaran"), QStringLiteral("Daftar Point"),
+        QStringLiteral("Daftar Point Pelanggaran"), QStringLiteral("Digunakan Untuk Melihat Daftar Point Pelanggaran"));
     body->addWidget(searchRow);
     body->addWidget(grid, 1);
     layout()->addWidget(buttons);
@@ -163,7 +162,8 @@ void Tfpelanggaranustadz::reload() {
     db::RunQueryDate(lines, m_modul.Connection,
                      QStringLiteral("select * from public.qrviewpelanggaran where kodeperiode=:p and ke=:ke and "
                                     "tgl=:tgl1 order by kodedtransaksi"),
-                     dateBox->value(), {{QStringLiteral("p"), student->period()}, {QStringLiteral("ke"), numberBox->value()}});
+                     dateBox->value(),
+                     {{QStringLiteral("p"), student->period()}, {QStringLiteral("ke"), numberBox->value()}});
 }
 
 void Tfpelanggaranustadz::showType(const QSqlRecord& type) {

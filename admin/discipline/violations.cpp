@@ -11,8 +11,9 @@ namespace violations {
 const QString alreadySaved = QStringLiteral("Pelanggaran Siswa Sudah Disimpan");
 
 qint64 nextNumber(db::Database& database, const QDate& day) {
-    return discipline::nextIncidentNumber(db::queryValue(
-        database, QStringLiteral("select max(ke) from public.tmpelanggaran where tgl=:tgl1"), {{QStringLiteral("tgl1"), day}}));
+    return discipline::nextIncidentNumber(
+        db::queryValue(database, QStringLiteral("select max(ke) from public.tmpelanggaran where tgl=:tgl1"),
+                       {{QStringLiteral("tgl1"), day}}));
 }
 
 Outcome record(db::Database& database, const Violation& v) {
@@ -20,11 +21,12 @@ Outcome record(db::Database& database, const Violation& v) {
     db::lockKeys(database, QStringLiteral("public.tmpelanggaran"));
     const db::Params incidentKey{{QStringLiteral("ke"), v.number}, {QStringLiteral("tgl1"), v.date}};
     QVariant incident = db::queryValue(
-        database, QStringLiteral("select kode from public.tmpelanggaran where ke=:ke and tgl=:tgl1 order by kode limit 1"),
+        database,
+        QStringLiteral("select kode from public.tmpelanggaran where ke=:ke and tgl=:tgl1 order by kode limit 1"),
         incidentKey);
     if (incident.isNull()) {
-        const QVariant year = db::queryValue(
-            database, QStringLiteral("select kodethnpelajaran from public.tsthnpelajaran where kode=1"));
+        const QVariant year =
+            db::queryValue(database, QStringLiteral("select kodethnpelajaran from public.tsthnpelajaran where kode=1"));
         incident = db::insertRow(database, QStringLiteral("public.tmpelanggaran"),
                                  {{QStringLiteral("tgl"), v.date},
                                   {QStringLiteral("ke"), v.number},
@@ -51,9 +53,9 @@ Outcome record(db::Database& database, const Violation& v) {
 
 void cancelLine(db::Database& database, qint64 line) {
     db::Transaction transaction(database);
-    const QVariant incident =
-        db::queryValue(database, QStringLiteral("delete from public.tdpelanggaran where kode=:k returning kodempelanggaran"),
-                       {{QStringLiteral("k"), line}});
+    const QVariant incident = db::queryValue(
+        database, QStringLiteral("delete from public.tdpelanggaran where kode=:k returning kodempelanggaran"),
+        {{QStringLiteral("k"), line}});
     if (!incident.isNull())
         db::RunCommand(database,
                        QStringLiteral("delete from public.tmpelanggaran m where m.kode=:m and not exists "

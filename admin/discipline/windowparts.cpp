@@ -38,19 +38,19 @@ QList<GridColumn> pendingColumns(const permits::Family& family) {
 }
 
 QList<GridColumn> exitColumns(const permits::Family& family) {
-    return {GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 90),
-            GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 200),
-            GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 120),
-            GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket"), 220),
-            GridColumn::text(family.startCaption, QStringLiteral("jammulai"), 140),
-            GridColumn::text(family.endCaption, QStringLiteral("jamsampai"), 140)};
+    return {GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 80),
+            GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 170),
+            GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 100),
+            GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket"), 180),
+            GridColumn::text(family.startCaption, QStringLiteral("jammulai"), 135),
+            GridColumn::text(family.endCaption, QStringLiteral("jamsampai"), 135)};
 }
 
 QList<GridColumn> returnColumns() {
-    return {GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 90),
-            GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 200),
-            GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 120),
-            GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket"), 200),
+    return {GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 80),
+            GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 160),
+            GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 100),
+            GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket"), 150),
             GridColumn::text(QStringLiteral("Tanggal Jam Batas"), QStringLiteral("jamsampai"), 140),
             GridColumn::text(QStringLiteral("Tanggal Jam Kembali"), QStringLiteral("jamkembali"), 140),
             GridColumn::text(QStringLiteral("Keterangan Kerlambat"), QStringLiteral("ket_terlambat"), 120)};

@@ -39,7 +39,7 @@ struct Pondok {
 
     Pondok() {
         classSetting = insert("tskelas", {{"kodekelas", insert("tmkelas", {{"kelas", "VIII"}})},
-                                          {"kodejurusan", insert("tmjurusan", {{"jurusan", "Tahfidz"}})}});
+                                          {"kodejurusan", insert("tmjurusan", {{"jurusan", "Reguler"}})}});
         ahmad = enrol("S001", "2026001", "Ahmad Fauzi");
         budi = enrol("S002", "2026002", "Budi Santoso");
         citra = enrol("S003", "2026003", "Citra Lestari");
@@ -64,10 +64,9 @@ struct Pondok {
     }
     qint64 enrol(const char* barcode, const char* noinduk, const char* name) {
         const qint64 student = insert("tsiswa", {{"barcode", barcode}, {"noinduk", noinduk}, {"nama", name}});
-        return insert("tperiode", {{"kodethnpelajaran", desk.year},
-                                   {"kodesiswa", student},
-                                   {"kodeskelas", classSetting},
-                                   {"isaktif", true}});
+        return insert(
+            "tperiode",
+            {{"kodethnpelajaran", desk.year}, {"kodesiswa", student}, {"kodeskelas", classSetting}, {"isaktif", true}});
     }
     qint64 count(const QString& sql, const db::Params& params = {}) {
         return db::queryValue(db(), sql, params).toLongLong();

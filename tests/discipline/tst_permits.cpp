@@ -42,11 +42,11 @@ private slots:
         QTest::addColumn<QDateTime>("leaving");
         QTest::addColumn<int>("length");
         QTest::addColumn<QDateTime>("back");
-        QTest::addColumn<QString>("due");     // tgl_sampai of the exit as the pass prints it
-        QTest::addColumn<QString>("title");   // of the pass
+        QTest::addColumn<QString>("due");   // tgl_sampai of the exit as the pass prints it
+        QTest::addColumn<QString>("title"); // of the pass
         QTest::newRow("leave-out, back one second late")
-            << false << at(2027, 1, 31, 14, 0) << 2 << at(2027, 1, 31, 16, 0, 1) << QStringLiteral("31/01/2027 16:00:00")
-            << QStringLiteral("BUKTI IZIN KELUAR");
+            << false << at(2027, 1, 31, 14, 0) << 2 << at(2027, 1, 31, 16, 0, 1)
+            << QStringLiteral("31/01/2027 16:00:00") << QStringLiteral("BUKTI IZIN KELUAR");
         QTest::newRow("home leave, back on the due day")
             << true << at(2027, 3, 5, 8, 0) << 2 << at(2027, 3, 7, 7, 0) << QStringLiteral("07/03/2027")
             << QStringLiteral("BUKTI IZIN PULANG");
@@ -76,7 +76,7 @@ private slots:
             QCOMPARE(w.lengthBox->value(), 0);
         });
         QCOMPARE(p.count(QStringLiteral("select count(*) from ") + f.pending +
-                         QStringLiteral(" where not isguru and ket='Membeli kitab' and kodeuserzempa=:u"),
+                             QStringLiteral(" where not isguru and ket='Membeli kitab' and kodeuserzempa=:u"),
                          {{QStringLiteral("u"), p.user}}),
                  1);
 
@@ -112,12 +112,13 @@ private slots:
             click(&w, QStringLiteral("Print"));
         });
         QCOMPARE(p.count(QStringLiteral("select count(*) from ") + f.pending), 0);
-        for (const QString& text : {QStringLiteral("Pondok Pesantren Darul Ilmi"), title, QStringLiteral("2026001"),
-                                    QStringLiteral("Ahmad Fauzi"), QStringLiteral("VIII Tahfidz"), due,
-                                    QStringLiteral("Membeli kitab"), QStringLiteral("Petugas,"),
-                                    QStringLiteral("Pak Joko")})
+        for (const QString& text :
+             {QStringLiteral("Pondok Pesantren Darul Ilmi"), title, QStringLiteral("2026001"),
+              QStringLiteral("Ahmad Fauzi"), QStringLiteral("VIII Reguler"), due, QStringLiteral("Membeli kitab"),
+              QStringLiteral("Petugas,"), QStringLiteral("Pak Joko")})
             QVERIFY2(pass.contains(text), qPrintable(text + QStringLiteral(" missing in:\n") + pass));
-        QVERIFY(pass.contains(leaving.toString(home ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
+        QVERIFY(pass.contains(
+            leaving.toString(home ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy HH:mm:ss"))));
 
         // Back after the deadline: late, and the waiting period runs from the return.
         discipline::fixClock(back);
@@ -131,8 +132,8 @@ private slots:
                                 QCOMPARE(w.returnGrid->value(0, QStringLiteral("ket_terlambat")).toString(),
                                          QStringLiteral("Terlambat"));
                             });
-        const auto exit = db::queryRows(p.db(), QStringLiteral("select iskembali, tgl_tenggang, kodesatpam, jam from ") +
-                                                    f.exits);
+        const auto exit =
+            db::queryRows(p.db(), QStringLiteral("select iskembali, tgl_tenggang, kodesatpam, jam from ") + f.exits);
         QCOMPARE(exit.size(), 1);
         QVERIFY(exit.first().value(0).toBool());
         QCOMPARE(exit.first().value(1).toDate(), back.date().addMonths(1));
@@ -162,7 +163,8 @@ private slots:
             emit w.grid->activated(0);
             QCOMPARE(w.grid->rowCount(), 1);
         });
-        QCOMPARE(p.dialogs.texts(QStringLiteral("information")), QStringList{QStringLiteral("Pelanggaran Siswa Sudah Disimpan")});
+        QCOMPARE(p.dialogs.texts(QStringLiteral("information")),
+                 QStringList{QStringLiteral("Pelanggaran Siswa Sudah Disimpan")});
         const auto incident = db::queryRows(
             p.db(), QStringLiteral("select m.tgl, m.ke, m.kodepoint, m.kodethnpelajaran, m.kodeuser, d.kodeperiode, "
                                    "d.kodepoint, d.hukuman, d.masalah, d.solusi from tmpelanggaran m "
@@ -189,13 +191,17 @@ private slots:
         QTest::addColumn<QString>("board");   // the board's warning, empty: accepted
         QTest::addColumn<QString>("special"); // the teacher's warning, empty: accepted
         const QDate returned(2027, 1, 31);
-        QTest::newRow("still out") << false << "out" << returned << "Santri Belum Kembali" << "";
-        QTest::newRow("waiting, day before the end") << false << "returned" << QDate(2027, 2, 27)
-                                                     << "Santri Dalam Masa Tenggang" << "";
-        QTest::newRow("waiting ended") << false << "returned" << QDate(2027, 2, 28) << "" << "";
+        QTest::newRow("still out") << false << "out" << returned << "Santri Belum Kembali"
+                                   << "";
+        QTest::newRow("waiting, day before the end")
+            << false << "returned" << QDate(2027, 2, 27) << "Santri Dalam Masa Tenggang"
+            << "";
+        QTest::newRow("waiting ended") << false << "returned" << QDate(2027, 2, 28) << ""
+                                       << "";
         QTest::newRow("permit waiting") << false << "pending" << returned << "Santri Sudah Dalam Daftar Izin"
                                         << "Tidak Diijinkan Untuk Keluar";
-        QTest::newRow("home leave, still away") << true << "out" << returned << "" << "";
+        QTest::newRow("home leave, still away") << true << "out" << returned << ""
+                                                << "";
         QTest::newRow("home leave, permit waiting") << true << "pending" << returned << "Tidak Diijinkan Untuk Pulang"
                                                     << "Tidak Diijinkan Untuk Pulang";
     }
@@ -229,9 +235,8 @@ private slots:
             p.dialogs.clear();
             click(&w, QStringLiteral("Post"));
         };
-        p.open<PermitBoard>(windowOf(home, "Tfizinkeluarzempa", "Tfiziinpulangzempa"), [&](PermitBoard& w) {
-            request(w, w.student, w.lengthBox, w.reasonBox);
-        });
+        p.open<PermitBoard>(windowOf(home, "Tfizinkeluarzempa", "Tfiziinpulangzempa"),
+                            [&](PermitBoard& w) { request(w, w.student, w.lengthBox, w.reasonBox); });
         QCOMPARE(p.dialogs.texts(QStringLiteral("warning")), board.isEmpty() ? QStringList() : QStringList{board});
         if (board.isEmpty())
             db::RunCommand(p.db(), QStringLiteral("delete from ") + f.pending + QStringLiteral(" where not isguru"));
@@ -245,7 +250,7 @@ private slots:
         });
         QCOMPARE(p.dialogs.texts(QStringLiteral("warning")), special.isEmpty() ? QStringList() : QStringList{special});
         QCOMPARE(p.count(QStringLiteral("select count(*) from ") + f.pending +
-                         QStringLiteral(" where isguru and kodeuserzempa=0 and kodeuserguru=:u"),
+                             QStringLiteral(" where isguru and kodeuserzempa=0 and kodeuserguru=:u"),
                          {{QStringLiteral("u"), p.user}}),
                  before + (special.isEmpty() ? 1 : 0));
     }
@@ -276,7 +281,8 @@ private slots:
             const qint64 ahmadPermit = w.permitGrid->value(0, QStringLiteral("kode")).toLongLong();
             QVERIFY(permits::letOut(*other, f, ahmadPermit, p.user, discipline::now(*other)));
             click(&w, QStringLiteral("Post"));
-            QCOMPARE(p.dialogs.texts(QStringLiteral("warning")), QStringList{QStringLiteral("Izin Sudah Tidak Berlaku")});
+            QCOMPARE(p.dialogs.texts(QStringLiteral("warning")),
+                     QStringList{QStringLiteral("Izin Sudah Tidak Berlaku")});
             QCOMPARE(w.exitGrid->rowCount(), 1);
             QCOMPARE(w.permitGrid->rowCount(), 1);
             // No permit selected: nothing happens.

@@ -17,8 +17,8 @@ private slots:
         const QDate d(2027, 1, 31);
         QTest::newRow("at the deadline") << QDateTime(d, QTime(14, 0)) << 2 << QDateTime(d, QTime(16, 0))
                                          << QDateTime(d, QTime(16, 0, 0)) << false;
-        QTest::newRow("one second after") << QDateTime(d, QTime(14, 0)) << 2 << QDateTime(d, QTime(16, 0))
-                                          << QDateTime(d, QTime(16, 0, 1)) << true;
+        QTest::newRow("one second after")
+            << QDateTime(d, QTime(14, 0)) << 2 << QDateTime(d, QTime(16, 0)) << QDateTime(d, QTime(16, 0, 1)) << true;
         QTest::newRow("past midnight") << QDateTime(d, QTime(22, 30)) << 3 << QDateTime(d.addDays(1), QTime(1, 30))
                                        << QDateTime(d.addDays(1), QTime(1, 0)) << false;
     }
@@ -38,9 +38,12 @@ private slots:
         QTest::addColumn<QDate>("due");
         QTest::addColumn<QDate>("back");
         QTest::addColumn<bool>("late");
-        QTest::newRow("back the day before") << QDate(2027, 3, 5) << 2 << QDate(2027, 3, 7) << QDate(2027, 3, 6) << false;
-        QTest::newRow("back on the due day") << QDate(2027, 3, 5) << 2 << QDate(2027, 3, 7) << QDate(2027, 3, 7) << true;
-        QTest::newRow("over a month end") << QDate(2027, 1, 30) << 2 << QDate(2027, 2, 1) << QDate(2027, 1, 31) << false;
+        QTest::newRow("back the day before")
+            << QDate(2027, 3, 5) << 2 << QDate(2027, 3, 7) << QDate(2027, 3, 6) << false;
+        QTest::newRow("back on the due day")
+            << QDate(2027, 3, 5) << 2 << QDate(2027, 3, 7) << QDate(2027, 3, 7) << true;
+        QTest::newRow("over a month end")
+            << QDate(2027, 1, 30) << 2 << QDate(2027, 2, 1) << QDate(2027, 1, 31) << false;
     }
     void homeLeaveLateness() {
         QFETCH(QDate, start);

@@ -68,16 +68,19 @@ private slots:
         });
         const auto incidents = [&] {
             QStringList out;
-            for (const QSqlRecord& r : db::queryRows(
-                     p.db(), QStringLiteral("select m.ke, s.nama, d.kodepoint from tdpelanggaran d join tmpelanggaran m "
-                                            "on m.kode=d.kodempelanggaran join tperiode pe on pe.kode=d.kodeperiode "
-                                            "join tsiswa s on s.kode=pe.kodesiswa order by m.ke, d.kode")))
-                out << QStringLiteral("%1 %2 %3").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString());
+            for (const QSqlRecord& r :
+                 db::queryRows(p.db(), QStringLiteral(
+                                           "select m.ke, s.nama, d.kodepoint from tdpelanggaran d join tmpelanggaran m "
+                                           "on m.kode=d.kodempelanggaran join tperiode pe on pe.kode=d.kodeperiode "
+                                           "join tsiswa s on s.kode=pe.kodesiswa order by m.ke, d.kode")))
+                out << QStringLiteral("%1 %2 %3")
+                           .arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString());
             return out;
         };
         const QString late = QString::number(p.lateType), fought = QString::number(fight);
-        QCOMPARE(incidents(), (QStringList{QStringLiteral("1 Ahmad Fauzi ") + late, QStringLiteral("1 Citra Lestari ") + fought,
-                                           QStringLiteral("2 Budi Santoso ") + late}));
+        QCOMPARE(incidents(),
+                 (QStringList{QStringLiteral("1 Ahmad Fauzi ") + late, QStringLiteral("1 Citra Lestari ") + fought,
+                              QStringLiteral("2 Budi Santoso ") + late}));
 
         // Ahmad's line goes; Citra keeps hers. Then Budi's incident goes with its only line, and the next
         // incident made lists only its own student.
@@ -98,7 +101,8 @@ private slots:
             post(w, QStringLiteral("Membantu dapur"));
             QCOMPARE(w.grid->rowCount(), 1);
         });
-        QCOMPARE(incidents(), (QStringList{QStringLiteral("1 Citra Lestari ") + fought, QStringLiteral("2 Citra Lestari ") + late}));
+        QCOMPARE(incidents(),
+                 (QStringList{QStringLiteral("1 Citra Lestari ") + fought, QStringLiteral("2 Citra Lestari ") + late}));
         QCOMPARE(p.count(QStringLiteral("select count(*) from tdpelanggaran d where not exists "
                                         "(select 1 from tmpelanggaran m where m.kode=d.kodempelanggaran)")),
                  0);
@@ -123,7 +127,7 @@ private slots:
             QVERIFY(w.typeBox->text().isEmpty());
             scan(w, QStringLiteral("S001"));
             post(w, QStringLiteral("Menyapu"));
-            QCOMPARE(QApplication::focusWidget(), w.typeButton);
+            QCOMPARE(w.focusWidget(), w.typeButton);
         });
         QCOMPARE(p.count(QStringLiteral("select count(*) from tdpelanggaran")), 0);
     }
