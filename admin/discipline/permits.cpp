@@ -9,6 +9,8 @@
 
 namespace permits {
 
+const QString noLongerValid = QStringLiteral("Izin Sudah Tidak Berlaku");
+
 const Family& Family::leaveOut() {
     static const Family f{false,
                           QStringLiteral("public.tijinkeluar1"),
@@ -109,36 +111,46 @@ Refusal addPermit(db::Database& database, const Family& family, const Request& r
     return Refusal::None;
 }
 
-bool approve(db::Database& database, const Family& family, qint64 permit, qint64 teacher) {
-    return db::exec(database,
-                    QStringLiteral("update ") + family.pending +
-                        QStringLiteral(" set isguru=true, kodeuserguru=:u where kode=:k and not isguru"),
-                    {{QStringLiteral("u"), teacher}, {QStringLiteral("k"), permit}})
+namespace {
+db::Params keyOf(const Listed& listed) {
+    return {{QStringLiteral("k"), listed.permit}, {QStringLiteral("p"), listed.period}};
+}
+} // namespace
+
+bool approve(db::Database& database, const Family& family, const Listed& listed, qint64 teacher) {
+    db::Params params = keyOf(listed);
+    params.append({QStringLiteral("u"), teacher});
+    return db::exec(
+               database,
+               QStringLiteral("update ") + family.pending +
+                   QStringLiteral(" set isguru=true, kodeuserguru=:u where kode=:k and kodeperiode=:p and not isguru"),
+               params)
                .numRowsAffected() > 0;
 }
 
-bool takeBack(db::Database& database, const Family& family, qint64 permit) {
+bool takeBack(db::Database& database, const Family& family, const Listed& listed) {
     return db::exec(database,
                     QStringLiteral("update ") + family.pending +
-                        QStringLiteral(" set isguru=false where kode=:k and isguru"),
-                    {{QStringLiteral("k"), permit}})
+                        QStringLiteral(" set isguru=false where kode=:k and kodeperiode=:p and isguru"),
+                    keyOf(listed))
                .numRowsAffected() > 0;
 }
 
-void withdraw(db::Database& database, const Family& family, qint64 permit) {
-    db::RunCommand(database, QStringLiteral("delete from ") + family.pending + QStringLiteral(" where kode=:k"),
-                   {{QStringLiteral("k"), permit}});
+void withdraw(db::Database& database, const Family& family, const Listed& listed) {
+    db::RunCommand(
+        database, QStringLiteral("delete from ") + family.pending + QStringLiteral(" where kode=:k and kodeperiode=:p"),
+        keyOf(listed));
 }
 
-std::optional<qint64> letOut(db::Database& database, const Family& family, qint64 permit, qint64 guard,
+std::optional<qint64> letOut(db::Database& database, const Family& family, const Listed& listed, qint64 guard,
                              const QDateTime& now) {
     db::Transaction transaction(database);
     // Taking the permit away first decides which guard gets it: a second one finds nothing to delete.
     QSqlQuery taken = db::exec(database,
                                QStringLiteral("delete from ") + family.pending +
-                                   QStringLiteral(" where kode=:k and isguru "
+                                   QStringLiteral(" where kode=:k and kodeperiode=:p and isguru "
                                                   "returning kodeperiode, kodeuserzempa, kodeuserguru, jam, ket"),
-                               {{QStringLiteral("k"), permit}});
+                               keyOf(listed));
     if (!taken.next())
         return std::nullopt;
     const qint64 length = taken.value(3).toLongLong();

@@ -32,6 +32,9 @@ struct Family {
     static const Family& homeLeaveFamily();
 };
 
+// "Izin Sudah Tidak Berlaku": the permit a desk listed has been acted on elsewhere.
+extern const QString noLongerValid;
+
 // Why the board refuses a request.
 enum class Refusal { None, StillOut, Waiting, AlreadyListed };
 
@@ -51,16 +54,23 @@ struct Request {
 // run under the table's key lock, so two desks cannot give one student two permits.
 Refusal addPermit(db::Database& database, const Family& family, const Request& request, const QDateTime& now);
 
+// A permit as a desk's list showed it: its key and its student. Keys of deleted permits are issued
+// again, so a key alone may by now name another student's permit.
+struct Listed {
+    qint64 permit = 0;
+    qint64 period = 0;
+};
+
 // The teacher approves a request that is still a request; false when it is gone or already approved.
-bool approve(db::Database& database, const Family& family, qint64 permit, qint64 teacher);
+bool approve(db::Database& database, const Family& family, const Listed& listed, qint64 teacher);
 // Takes an approval back (the permit becomes a request again); false when it is no longer approved.
-bool takeBack(db::Database& database, const Family& family, qint64 permit);
+bool takeBack(db::Database& database, const Family& family, const Listed& listed);
 // The board withdraws a permit.
-void withdraw(db::Database& database, const Family& family, qint64 permit);
+void withdraw(db::Database& database, const Family& family, const Listed& listed);
 
 // The guard lets the student of an approved permit out: the permit becomes an exit in one transaction.
 // Empty when the permit is no longer there or no longer approved (another guard, or the teacher's "Batal").
-std::optional<qint64> letOut(db::Database& database, const Family& family, qint64 permit, qint64 guard,
+std::optional<qint64> letOut(db::Database& database, const Family& family, const Listed& listed, qint64 guard,
                              const QDateTime& now);
 
 // The student of an open exit is back: stamps the return, its lateness and the new waiting period.

@@ -158,11 +158,8 @@ void PunishmentEntry::post() {
         v.advice = adviceBox->toPlainText();
         v.punishment = punishmentBox->toPlainText();
         v.user = m_session.kodeuserlogin;
-        if (violations::record(m_modul.Connection, v) == violations::Outcome::AlreadyIn) {
-            Dialogs::instance().information(this, violations::alreadySaved);
-            return;
-        }
-        punishmentBox->clear();
+        if (discipline::recordViolation(this, m_modul.Connection, v))
+            punishmentBox->clear();
     });
 }
 

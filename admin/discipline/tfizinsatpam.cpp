@@ -93,12 +93,12 @@ void PermitGuard::post() {
     const int row = permitGrid->currentRow();
     if (row < 0)
         return;
-    const qint64 permit = permitGrid->value(row, QStringLiteral("kode")).toLongLong();
+    const permits::Listed permit = discipline::listedAt(permitGrid, row);
     guarded(this, [&] {
         const auto exit = permits::letOut(m_modul.Connection, m_family, permit, m_session.kodeuserlogin,
                                           discipline::now(m_modul.Connection));
         if (!exit)
-            Dialogs::instance().warning(this, QStringLiteral("Izin Sudah Tidak Berlaku"));
+            Dialogs::instance().warning(this, permits::noLongerValid);
         reload();
         if (exit)
             for (int r = 0; r < exitGrid->rowCount(); ++r)

@@ -117,43 +117,19 @@ void PermitTeacher::approveSelected() {
     const int row = requestGrid->currentRow();
     if (row < 0)
         return;
-    const qint64 key = requestGrid->value(row, QStringLiteral("kode")).toLongLong();
+    const permits::Listed request = discipline::listedAt(requestGrid, row);
     guarded(this, [&] {
-        permits::approve(m_modul.Connection, m_family, key, m_session.kodeuserlogin);
+        if (!permits::approve(m_modul.Connection, m_family, request, m_session.kodeuserlogin))
+            Dialogs::instance().warning(this, permits::noLongerValid);
         reload();
     });
 }
 
 void PermitTeacher::issueSpecial() {
-    if (!student->hasStudent()) {
-        student->barcodeBox->setFocus();
-        return;
-    }
-    if (lengthBox->value() <= 0) {
-        lengthBox->setFocus();
-        return;
-    }
-    if (reasonBox->toPlainText().trimmed().isEmpty()) {
-        reasonBox->setFocus();
-        return;
-    }
     guarded(this, [this] {
-        permits::Request r;
-        r.period = student->period();
-        r.date = dateBox->value();
-        r.length = lengthBox->value();
-        r.reason = reasonBox->toPlainText();
-        r.user = m_session.kodeuserlogin;
-        r.special = true;
-        const QDateTime now = discipline::now(m_modul.Connection);
-        const permits::Refusal refusal = permits::addPermit(m_modul.Connection, m_family, r, now);
-        if (refusal != permits::Refusal::None)
-            Dialogs::instance().warning(this, permits::refusalText(m_family, refusal, true));
-        const QSignalBlocker block(dateBox);
-        dateBox->setValue(now.date());
-        reasonBox->clear();
-        lengthBox->setValue(0);
-        reload();
+        if (discipline::postRequest(this, m_modul.Connection, m_family, {student, dateBox, lengthBox, reasonBox},
+                                    m_session.kodeuserlogin, true))
+            reload();
     });
 }
 
@@ -161,9 +137,10 @@ void PermitTeacher::takeBack() {
     const int row = approvedGrid->currentRow();
     if (row < 0 || !Dialogs::instance().confirm(this, QStringLiteral("Anda Ingin Membatalkan?")))
         return;
-    const qint64 key = approvedGrid->value(row, QStringLiteral("kode")).toLongLong();
+    const permits::Listed permit = discipline::listedAt(approvedGrid, row);
     guarded(this, [&] {
-        permits::takeBack(m_modul.Connection, m_family, key);
+        if (!permits::takeBack(m_modul.Connection, m_family, permit))
+            Dialogs::instance().warning(this, permits::noLongerValid);
         reload();
     });
 }

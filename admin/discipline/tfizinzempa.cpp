@@ -94,34 +94,10 @@ void PermitBoard::reload() {
 }
 
 void PermitBoard::post() {
-    if (!student->hasStudent()) {
-        student->barcodeBox->setFocus();
-        return;
-    }
-    if (lengthBox->value() <= 0) {
-        lengthBox->setFocus();
-        return;
-    }
-    if (reasonBox->toPlainText().trimmed().isEmpty()) {
-        reasonBox->setFocus();
-        return;
-    }
     guarded(this, [this] {
-        permits::Request r;
-        r.period = student->period();
-        r.date = dateBox->value();
-        r.length = lengthBox->value();
-        r.reason = reasonBox->toPlainText();
-        r.user = m_session.kodeuserlogin;
-        const QDateTime now = discipline::now(m_modul.Connection);
-        const permits::Refusal refusal = permits::addPermit(m_modul.Connection, m_family, r, now);
-        if (refusal != permits::Refusal::None)
-            Dialogs::instance().warning(this, permits::refusalText(m_family, refusal, false));
-        const QSignalBlocker block(dateBox);
-        dateBox->setValue(now.date());
-        reasonBox->clear();
-        lengthBox->setValue(0);
-        reload();
+        if (discipline::postRequest(this, m_modul.Connection, m_family, {student, dateBox, lengthBox, reasonBox},
+                                    m_session.kodeuserlogin, false))
+            reload();
     });
 }
 
@@ -129,9 +105,9 @@ void PermitBoard::withdraw() {
     const int row = grid->currentRow();
     if (row < 0 || !Dialogs::instance().confirm(this, QStringLiteral("Anda Ingin Membatalkan?")))
         return;
-    const qint64 key = grid->value(row, QStringLiteral("kode")).toLongLong();
+    const permits::Listed permit = discipline::listedAt(grid, row);
     guarded(this, [&] {
-        permits::withdraw(m_modul.Connection, m_family, key);
+        permits::withdraw(m_modul.Connection, m_family, permit);
         reload();
     });
 }

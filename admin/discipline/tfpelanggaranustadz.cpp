@@ -202,10 +202,8 @@ void Tfpelanggaranustadz::post() {
         v.advice = adviceBox->toPlainText();
         v.punishment = punishmentBox->toPlainText();
         v.user = m_session.kodeuserlogin;
-        if (violations::record(m_modul.Connection, v) == violations::Outcome::AlreadyIn) {
-            Dialogs::instance().information(this, violations::alreadySaved);
+        if (!discipline::recordViolation(this, m_modul.Connection, v))
             return;
-        }
         reload();
         incidentBox->clear();
         adviceBox->clear();

@@ -1,5 +1,11 @@
 #include "admin/discipline/windowparts.h"
+#include "admin/discipline/disciplinerules.h"
+#include "admin/discipline/studentpanel.h"
+#include "admin/discipline/violations.h"
+#include "common/datagrid.h"
+#include "common/dialogs.h"
 #include "common/headingpanel.h"
+#include "common/inputboxes.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>
@@ -62,6 +68,51 @@ QString exitSelect(const permits::Family& family, const QString& view) {
     return QStringLiteral("select *, to_char(tgl_mulai, %1) as jammulai, to_char(tgl_sampai, %1) as jamsampai, "
                           "to_char(tgl_kembali, %1) as jamkembali from %2")
         .arg(format, view);
+}
+
+permits::Listed listedAt(const DataGrid* grid, int row) {
+    return {grid->value(row, QStringLiteral("kode")).toLongLong(),
+            grid->value(row, QStringLiteral("kodeperiode")).toLongLong()};
+}
+
+bool postRequest(QWidget* window, db::Database& database, const permits::Family& family, const RequestForm& form,
+                 qint64 user, bool special) {
+    if (!form.student->hasStudent()) {
+        form.student->barcodeBox->setFocus();
+        return false;
+    }
+    if (form.length->value() <= 0) {
+        form.length->setFocus();
+        return false;
+    }
+    if (form.reason->toPlainText().trimmed().isEmpty()) {
+        form.reason->setFocus();
+        return false;
+    }
+    permits::Request r;
+    r.period = form.student->period();
+    r.date = form.date->value();
+    r.length = form.length->value();
+    r.reason = form.reason->toPlainText();
+    r.user = user;
+    r.special = special;
+    const QDateTime moment = now(database);
+    const permits::Refusal refusal = permits::addPermit(database, family, r, moment);
+    if (refusal != permits::Refusal::None)
+        Dialogs::instance().warning(window, permits::refusalText(family, refusal, special));
+    const QSignalBlocker block(form.date);
+    form.date->setValue(moment.date());
+    form.reason->clear();
+    form.length->setValue(0);
+    return true;
+}
+
+bool recordViolation(QWidget* window, db::Database& database, const violations::Violation& violation) {
+    if (violations::record(database, violation) == violations::Outcome::AlreadyIn) {
+        Dialogs::instance().information(window, violations::alreadySaved);
+        return false;
+    }
+    return true;
 }
 
 } // namespace discipline

@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(permits::addPermit(p.db(), f, r, discipline::now(p.db())), permits::Refusal::None);
         if (state != QLatin1String("pending")) {
             const qint64 permit = db::queryValue(p.db(), QStringLiteral("select kode from ") + f.pending).toLongLong();
-            const auto exit = permits::letOut(p.db(), f, permit, p.user, discipline::now(p.db()));
+            const auto exit = permits::letOut(p.db(), f, {permit, p.ahmad}, p.user, discipline::now(p.db()));
             QVERIFY(exit);
             if (state == QLatin1String("returned"))
                 QVERIFY(permits::checkReturn(p.db(), f, *exit, at(2027, 1, 31, 11, 0)));
@@ -279,7 +279,7 @@ private slots:
             db::RunCommand(p.db(), QStringLiteral("drop trigger refuse on tijinkeluar"));
             // Another guard lets Ahmad out while this desk still lists his permit.
             const qint64 ahmadPermit = w.permitGrid->value(0, QStringLiteral("kode")).toLongLong();
-            QVERIFY(permits::letOut(*other, f, ahmadPermit, p.user, discipline::now(*other)));
+            QVERIFY(permits::letOut(*other, f, {ahmadPermit, p.ahmad}, p.user, discipline::now(*other)));
             click(&w, QStringLiteral("Post"));
             QCOMPARE(p.dialogs.texts(QStringLiteral("warning")),
                      QStringList{QStringLiteral("Izin Sudah Tidak Berlaku")});
@@ -293,6 +293,44 @@ private slots:
         QCOMPARE(p.count(QStringLiteral("select count(*) from tijinkeluar1")), 1);
     }
 
+    // A desk's list may still show a permit whose key has since gone to another student's permit: the
+    // teacher's approval and the guard's exit then act on nobody.
+    void staleRowsActOnNobodyElse() {
+        Pondok p;
+        const permits::Family& f = permits::Family::leaveOut();
+        discipline::fixClock(at(2027, 1, 31, 14, 0));
+        const auto request = [&](qint64 period, bool special) {
+            permits::Request r{period, QDate(2027, 1, 31), 2, QStringLiteral("Membeli kitab"), p.user, special};
+            QCOMPARE(permits::addPermit(p.db(), f, r, discipline::now(p.db())), permits::Refusal::None);
+        };
+        request(p.ahmad, false);
+        p.open<PermitTeacher>("Tfizinkeluarustadz", [&](PermitTeacher& w) {
+            QCOMPARE(w.requestGrid->value(0, QStringLiteral("nama")).toString(), QStringLiteral("Ahmad Fauzi"));
+            // The board withdraws Ahmad's request; Budi's new one gets the same key.
+            permits::withdraw(p.db(), f, {1, p.ahmad});
+            request(p.budi, false);
+            w.requestGrid->setCurrentRow(0);
+            click(&w, QStringLiteral("Post"));
+            QCOMPARE(w.requestGrid->rowCount(), 1);
+            QCOMPARE(w.approvedGrid->rowCount(), 0);
+        });
+        QCOMPARE(p.dialogs.texts(QStringLiteral("warning")), QStringList{permits::noLongerValid});
+        QCOMPARE(p.count(QStringLiteral("select count(*) from tijinkeluar1 where isguru")), 0);
+
+        db::RunCommand(p.db(), QStringLiteral("delete from tijinkeluar1"));
+        request(p.ahmad, true);
+        p.dialogs.clear();
+        p.open<PermitGuard>("Tfizinkeluarsatpam", [&](PermitGuard& w) {
+            permits::withdraw(p.db(), f, {1, p.ahmad});
+            request(p.citra, true);
+            w.permitGrid->setCurrentRow(0);
+            click(&w, QStringLiteral("Post"));
+            QCOMPARE(w.permitGrid->value(0, QStringLiteral("nama")).toString(), QStringLiteral("Citra Lestari"));
+        });
+        QCOMPARE(p.dialogs.texts(QStringLiteral("warning")), QStringList{permits::noLongerValid});
+        QCOMPARE(p.count(QStringLiteral("select count(*) from tijinkeluar")), 0);
+    }
+
     // "Check" completes an open exit only once, even when another desk checked it first.
     void returnCheckedElsewhereStaysAsItWas() {
         Pondok p;
@@ -300,7 +338,7 @@ private slots:
         discipline::fixClock(at(2027, 1, 31, 14, 0));
         permits::Request r{p.ahmad, QDate(2027, 1, 31), 2, QStringLiteral("Membeli kitab"), p.user, true};
         permits::addPermit(p.db(), f, r, discipline::now(p.db()));
-        const auto exit = permits::letOut(p.db(), f, 1, p.user, discipline::now(p.db()));
+        const auto exit = permits::letOut(p.db(), f, {1, p.ahmad}, p.user, discipline::now(p.db()));
         QVERIFY(exit);
         p.open<ReturnCheck>("Tfchecksantrikembalikeluar", [&](ReturnCheck& w) {
             QCOMPARE(w.outGrid->rowCount(), 1);
@@ -322,13 +360,13 @@ private slots:
         discipline::fixClock(at(2027, 1, 30, 14, 0));
         permits::Request r{p.ahmad, QDate(2027, 1, 30), 2, QStringLiteral("Membeli kitab"), p.user, true};
         permits::addPermit(p.db(), f, r, discipline::now(p.db()));
-        const auto first = permits::letOut(p.db(), f, 1, p.user, discipline::now(p.db()));
+        const auto first = permits::letOut(p.db(), f, {1, p.ahmad}, p.user, discipline::now(p.db()));
         permits::checkReturn(p.db(), f, *first, at(2027, 1, 30, 17, 0));
         discipline::fixClock(at(2027, 1, 31, 9, 0));
         r.period = p.budi;
         r.reason = QStringLiteral("Ke dokter gigi");
         permits::addPermit(p.db(), f, r, discipline::now(p.db()));
-        permits::letOut(p.db(), f, 1, p.user, discipline::now(p.db()));
+        permits::letOut(p.db(), f, {1, p.budi}, p.user, discipline::now(p.db()));
 
         QString printed;
         p.readPreview(printed);
