@@ -84,10 +84,7 @@ void PermitTeacher::showEvent(QShowEvent* event) {
 
 void PermitTeacher::startOver() {
     guarded(this, [this] {
-        const QSignalBlocker block(dateBox);
-        dateBox->setValue(discipline::now(m_modul.Connection).date());
-        lengthBox->setValue(0);
-        reasonBox->clear();
+        discipline::clearRequest({student, dateBox, lengthBox, reasonBox}, discipline::now(m_modul.Connection).date());
         student->clear();
         pages->setCurrentIndex(specialBox->isChecked() ? 1 : 0);
         specialBox->setFocus();

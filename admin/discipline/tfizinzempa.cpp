@@ -73,10 +73,7 @@ void PermitBoard::showEvent(QShowEvent* event) {
 
 void PermitBoard::startOver() {
     guarded(this, [this] {
-        const QSignalBlocker block(dateBox);
-        dateBox->setValue(discipline::now(m_modul.Connection).date());
-        lengthBox->setValue(0);
-        reasonBox->clear();
+        discipline::clearRequest({student, dateBox, lengthBox, reasonBox}, discipline::now(m_modul.Connection).date());
         student->clear();
         student->barcodeBox->setFocus();
         reload();

@@ -100,11 +100,15 @@ bool postRequest(QWidget* window, db::Database& database, const permits::Family&
     const permits::Refusal refusal = permits::addPermit(database, family, r, moment);
     if (refusal != permits::Refusal::None)
         Dialogs::instance().warning(window, permits::refusalText(family, refusal, special));
+    clearRequest(form, moment.date());
+    return true;
+}
+
+void clearRequest(const RequestForm& form, const QDate& day) {
     const QSignalBlocker block(form.date);
-    form.date->setValue(moment.date());
+    form.date->setValue(day);
     form.reason->clear();
     form.length->setValue(0);
-    return true;
 }
 
 bool recordViolation(QWidget* window, db::Database& database, const violations::Violation& violation) {

@@ -3,6 +3,7 @@
 #include "admin/discipline/permits.h"
 #include "common/gridmodel.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -53,6 +54,9 @@ struct RequestForm {
     SpinBox* length;
     QPlainTextEdit* reason;
 };
+
+// Ready for the next request: the day, no length, no reason (the student stays).
+void clearRequest(const RequestForm& form, const QDate& day);
 
 // "Post" of a request: without a student, a length or a reason the focus goes there and nothing is saved;
 // otherwise the permit is recorded or refused with the family's warning, and the form is ready for the
