@@ -6,6 +6,7 @@
 #include "admin/core/tfmodul.h"
 #include "admin/core/useraccounts.h"
 #include "admin/core/windowregistry.h"
+#include "admin/discipline/disciplinewindows.h"
 #include "admin/fees/feewindows.h"
 #include "admin/students/studentwindows.h"
 #include "common/dialogs.h"
@@ -113,6 +114,7 @@ int main(int argc, char* argv[]) {
     registerAccountingWindows(registry);
     registerFeeWindows(registry);
     registerArrearsWindows(registry);
+    registerDisciplineWindows(registry);
     Tfmain fmain(fmodul, folder, registry);
     fmain.showMaximized();
     fmain.Reconnect();
