@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -93,7 +94,7 @@ Tftransaksipeminjamanbuku::Tftransaksipeminjamanbuku(Tfmodul& modul, Session& se
                                                            false,
                                                            [this] {
                                                                reports::LoanSlip slip;
-                                                               slip.school = reports::schoolIdentity(modul().Connection);
+                                                               slip.school = reports::schoolIdentity(this->modul().Connection);
                                                                slip.noinduk = noindukBox->text();
                                                                slip.nama = nameBox->text();
                                                                slip.kelas = classBox->text();

@@ -48,7 +48,7 @@ void TestLibraryRules::receiptNumbers_data() {
     QTest::addColumn<qint64>("number"); // 0: refused
     QTest::addColumn<QString>("message");
     QTest::newRow("digits") << "9001" << qint64(5250120279001) << QString();
-    QTest::newRow("leading zero kept") << "0123" << qint64(52501202770123) << QString();
+    QTest::newRow("leading zero kept") << "0123" << qint64(5250120270123) << QString();
     QTest::newRow("blanks around") << " 9001 " << qint64(5250120279001) << QString();
     QTest::newRow("ten digits fit") << "9999999999" << qint64(5250120279999999999) << QString();
     QTest::newRow("eleven digits") << "12345678901" << qint64(0) << "Terlalu Panjang";

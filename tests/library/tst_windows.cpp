@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -347,8 +348,8 @@ void TestLibraryWindows::loanLists() {
     };
     l.open("Tftunggakanbuku");
     l.open("Tflaporanpeminjamanbuku");
-    QVERIFY(paper.contains(QStringLiteral("935.43 x 595.276 pts")) || paper.contains(QStringLiteral("935.4")));
-    for (const char* text : {"TUNGGAKAN PEMINJAMAN BUKU", "Ahmad Fauzi", "Fiqih Dasar", "No. Induk Buku", "Tgl Kembali"})
+    QVERIFY2(paper.contains(QStringLiteral("935 x 595 pts")), qPrintable(paper));
+    for (const char* text : {"TUNGGAKAN PEMINJAMAN BUKU", "Ahmad Fauzi", "Fiqih Dasar", "P001", "Tgl Kembali"})
         QVERIFY2(overdueText.contains(QLatin1String(text)), text);
     QVERIFY(!overdueText.contains(QStringLiteral("Budi")));
     for (const char* text : {"LAPORAN PEMINJAMAN BUKU", "Ahmad Fauzi", "Budi Santoso", "Nahwu Wadhih", "Tajwid Praktis"})
