@@ -8,6 +8,7 @@
 #include "admin/core/windowregistry.h"
 #include "admin/discipline/disciplinewindows.h"
 #include "admin/fees/feewindows.h"
+#include "admin/library/librarywindows.h"
 #include "admin/students/studentwindows.h"
 #include "common/dialogs.h"
 #include "database/dberror.h"
@@ -115,6 +116,7 @@ int main(int argc, char* argv[]) {
     registerFeeWindows(registry);
     registerArrearsWindows(registry);
     registerDisciplineWindows(registry);
+    registerLibraryWindows(registry);
     Tfmain fmain(fmodul, folder, registry);
     fmain.showMaximized();
     fmain.Reconnect();
