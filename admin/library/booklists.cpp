@@ -154,7 +154,8 @@ Tfdaftarbuku::Tfdaftarbuku(Tfmodul& modul, QWidget* parent)
                                                                for (int r = 0; r < books.rowCount(); ++r)
                                                                    rows.append(books.record(r));
                                                                return reports::daftarBuku(
-                                                                   reports::schoolIdentity(this->modul().Connection), rows);
+                                                                   reports::schoolIdentity(this->modul().Connection),
+                                                                   rows);
                                                            }});
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }

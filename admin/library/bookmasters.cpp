@@ -37,8 +37,7 @@ editor::Config configOf(Master which) {
 Tfklasifikasibuku::Tfklasifikasibuku(db::Database& database, QWidget* parent)
     : MasterEditor(database, configOf(Master::Klasifikasi), parent) {}
 
-Tfrakbuku::Tfrakbuku(db::Database& database, QWidget* parent)
-    : MasterEditor(database, configOf(Master::Rak), parent) {}
+Tfrakbuku::Tfrakbuku(db::Database& database, QWidget* parent) : MasterEditor(database, configOf(Master::Rak), parent) {}
 
 Tfsumberbuku::Tfsumberbuku(db::Database& database, QWidget* parent)
     : MasterEditor(database, configOf(Master::Sumber), parent) {}

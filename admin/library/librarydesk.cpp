@@ -62,11 +62,11 @@ void LibraryDesk::findStudent(bool reportMissing) {
     const QString code = db::codeKey(barcodeBox->text());
     QSqlRecord found;
     if (!code.isEmpty()) {
-        const auto rows = db::queryRows(
-            m_modul.Connection,
-            QStringLiteral("select * from qrdaftarsiswa where upper(barcode)=:code and kodesiswa<>0 "
-                           "order by (kodethnpelajaran=:y) desc, kodeperiode desc limit 1"),
-            {{QStringLiteral("code"), code}, {QStringLiteral("y"), m_session.kodethnpelajaranlogin}});
+        const auto rows =
+            db::queryRows(m_modul.Connection,
+                          QStringLiteral("select * from qrdaftarsiswa where upper(barcode)=:code and kodesiswa<>0 "
+                                         "order by (kodethnpelajaran=:y) desc, kodeperiode desc limit 1"),
+                          {{QStringLiteral("code"), code}, {QStringLiteral("y"), m_session.kodethnpelajaranlogin}});
         if (!rows.isEmpty())
             found = rows.first();
     }

@@ -66,11 +66,12 @@ Report buktiPeminjaman(const LoanSlip& slip) {
 Report daftarPeminjaman(const SchoolHeader& school, const QString& title, const QList<QSqlRecord>& loans) {
     Report r(PageSetup::paper(330, 210));
     Section& s = titled(r, school, title);
-    Table& t = s.addTable({Column::rowNumber(QStringLiteral("No"), 9), Column::text(QStringLiteral("No. Induk"), 22),
-                           Column::text(QStringLiteral("Nama"), 45), Column::text(QStringLiteral("Kelas"), 28),
-                           Column::text(QStringLiteral("No. Induk Buku"), 26), Column::text(QStringLiteral("Judul")),
-                           Column::text(QStringLiteral("Pengarang"), 34), Column::text(QStringLiteral("Penerbit"), 34),
-                           Column::text(QStringLiteral("Tgl Pinjam"), 21), Column::text(QStringLiteral("Tgl Kembali"), 21)});
+    Table& t =
+        s.addTable({Column::rowNumber(QStringLiteral("No"), 9), Column::text(QStringLiteral("No. Induk"), 22),
+                    Column::text(QStringLiteral("Nama"), 45), Column::text(QStringLiteral("Kelas"), 28),
+                    Column::text(QStringLiteral("No. Induk Buku"), 26), Column::text(QStringLiteral("Judul")),
+                    Column::text(QStringLiteral("Pengarang"), 34), Column::text(QStringLiteral("Penerbit"), 34),
+                    Column::text(QStringLiteral("Tgl Pinjam"), 21), Column::text(QStringLiteral("Tgl Kembali"), 21)});
     t.style = Style(8);
     t.headingStyle = Style(8, true, Qt::AlignHCenter);
     for (const QSqlRecord& row : loans)

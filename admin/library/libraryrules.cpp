@@ -26,11 +26,14 @@ std::optional<qint64> receiptNumber(const QDate& loanDate, const QString& noindu
     };
     const QString digits = noinduk.trimmed();
     if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return fail(QStringLiteral("No. Induk Siswa \"%1\" Bukan Angka,\nFaktur Peminjaman Tidak Bisa Dibuat").arg(digits));
+        return fail(
+            QStringLiteral("No. Induk Siswa \"%1\" Bukan Angka,\nFaktur Peminjaman Tidak Bisa Dibuat").arg(digits));
     bool ok = false;
-    const qint64 number = (QStringLiteral("5") + loanDate.toString(QStringLiteral("ddMMyyyy")) + digits).toLongLong(&ok);
+    const qint64 number =
+        (QStringLiteral("5") + loanDate.toString(QStringLiteral("ddMMyyyy")) + digits).toLongLong(&ok);
     if (!ok)
-        return fail(QStringLiteral("No. Induk Siswa \"%1\" Terlalu Panjang,\nFaktur Peminjaman Tidak Bisa Dibuat").arg(digits));
+        return fail(
+            QStringLiteral("No. Induk Siswa \"%1\" Terlalu Panjang,\nFaktur Peminjaman Tidak Bisa Dibuat").arg(digits));
     return number;
 }
 
@@ -86,11 +89,12 @@ qint64 findLoanLine(db::Database& database, qint64 student, const QString& code,
     const QString key = db::codeKey(code);
     if (key.isEmpty())
         return 0;
-    return db::queryValue(database,
-                          QStringLiteral("select kodedpeminjaman from public.qrviewpeminjaman "
-                                         "where kodesiswa=:s and (upper(btrim(barcode))=:c or upper(btrim(noinduk))=:c) "
-                                         "order by (kodedpeminjaman=:pref) desc, tgl_pinjam, kodedpeminjaman limit 1"),
-                          {{QStringLiteral("s"), student}, {QStringLiteral("c"), key}, {QStringLiteral("pref"), preferredLine}})
+    return db::queryValue(
+               database,
+               QStringLiteral("select kodedpeminjaman from public.qrviewpeminjaman "
+                              "where kodesiswa=:s and (upper(btrim(barcode))=:c or upper(btrim(noinduk))=:c) "
+                              "order by (kodedpeminjaman=:pref) desc, tgl_pinjam, kodedpeminjaman limit 1"),
+               {{QStringLiteral("s"), student}, {QStringLiteral("c"), key}, {QStringLiteral("pref"), preferredLine}})
         .toLongLong();
 }
 
@@ -118,9 +122,9 @@ UndoOutcome undoReturn(db::Database& database, qint64 line) {
                         {{QStringLiteral("b"), rows.first().value(QStringLiteral("kodebuku"))}})
              .isNull())
         return UndoOutcome::LentAgain;
-    db::RunCommand(database,
-                   QStringLiteral("update public.tdpeminjaman set iskembali=false, tgl_pengembalian=null where kode=:k"),
-                   {{QStringLiteral("k"), line}});
+    db::RunCommand(
+        database, QStringLiteral("update public.tdpeminjaman set iskembali=false, tgl_pengembalian=null where kode=:k"),
+        {{QStringLiteral("k"), line}});
     transaction.commit();
     return UndoOutcome::Undone;
 }

@@ -26,8 +26,8 @@ QString titleOf(LoanList::Kind kind) {
 } // namespace
 
 LoanList::LoanList(Tfmodul& modul, Kind kind, QWidget* parent)
-    : QDialog(parent), fromBox(new DateBox(this)), toBox(new DateBox(this)), grid(new DataGrid(this)),
-      m_modul(modul), m_kind(kind) {
+    : QDialog(parent), fromBox(new DateBox(this)), toBox(new DateBox(this)), grid(new DataGrid(this)), m_modul(modul),
+      m_kind(kind) {
     const bool overdue = kind == Kind::Overdue;
     setObjectName(overdue ? QStringLiteral("ftunggakanbuku") : QStringLiteral("flaporanpeminjamanbuku"));
     const QString caption =
@@ -55,8 +55,8 @@ LoanList::LoanList(Tfmodul& modul, Kind kind, QWidget* parent)
         toBox->hide();
         rows->add(QStringLiteral("Tanggal :"), QList<QWidget*>{fromBox, showButton});
     } else {
-        rows->add(QStringLiteral("Tanggal :"), QList<QWidget*>{fromBox, new QLabel(QStringLiteral("S/D"), this), toBox,
-                                                              showButton});
+        rows->add(QStringLiteral("Tanggal :"),
+                  QList<QWidget*>{fromBox, new QLabel(QStringLiteral("S/D"), this), toBox, showButton});
     }
     auto* buttons = new ButtonPanel(this);
     printButton = buttons->addButton(QStringLiteral("btnprint"), QStringLiteral("Print"));
@@ -66,8 +66,9 @@ LoanList::LoanList(Tfmodul& modul, Kind kind, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new HeadingPanel(caption,
-                                       overdue ? QStringLiteral("Digunakan Untuk Melihat Buku Yang Terlambat Dikembalikan")
-                                               : QStringLiteral("Digunakan Untuk Melihat Peminjaman Buku"),
+                                       overdue
+                                           ? QStringLiteral("Digunakan Untuk Melihat Buku Yang Terlambat Dikembalikan")
+                                           : QStringLiteral("Digunakan Untuk Melihat Peminjaman Buku"),
                                        this));
     auto* top = new QHBoxLayout;
     top->setContentsMargins(6, 6, 6, 0);
@@ -110,15 +111,17 @@ void LoanList::showEvent(QShowEvent* event) {
 void LoanList::reload() {
     guarded(this, [this] {
         if (m_kind == Kind::Overdue)
-            db::RunQueryDate(loans, m_modul.Connection,
-                             QStringLiteral("select * from qrlaporanpeminjaman where tgl_kembali<:tgl1 and not iskembali "
-                                            "order by tgl_kembali, kode"),
-                             fromBox->value());
+            db::RunQueryDate(
+                loans, m_modul.Connection,
+                QStringLiteral("select * from qrlaporanpeminjaman where tgl_kembali<:tgl1 and not iskembali "
+                               "order by tgl_kembali, kode"),
+                fromBox->value());
         else
-            db::RunQueryDates(loans, m_modul.Connection,
-                              QStringLiteral("select * from qrlaporanpeminjaman where tgl_pinjam>=:tgl1 and tgl_pinjam<=:tgl2 "
-                                             "order by tgl_pinjam, kode"),
-                              fromBox->value(), toBox->value());
+            db::RunQueryDates(
+                loans, m_modul.Connection,
+                QStringLiteral("select * from qrlaporanpeminjaman where tgl_pinjam>=:tgl1 and tgl_pinjam<=:tgl2 "
+                               "order by tgl_pinjam, kode"),
+                fromBox->value(), toBox->value());
     });
 }
 

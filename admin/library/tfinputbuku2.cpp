@@ -130,8 +130,9 @@ void Tfinputbuku2::readLookups() {
 void Tfinputbuku2::loadBook() {
     if (isnew)
         return;
-    const QList<QSqlRecord> rows = db::queryRows(m_modul.Connection, QStringLiteral("select * from public.tbuku where kode=:k"),
-                                                 {{QStringLiteral("k"), m_book}});
+    const QList<QSqlRecord> rows =
+        db::queryRows(m_modul.Connection, QStringLiteral("select * from public.tbuku where kode=:k"),
+                      {{QStringLiteral("k"), m_book}});
     if (rows.isEmpty())
         throw db::Error(QStringLiteral("Data buku tidak ditemukan (kode %1).").arg(m_book));
     const QSqlRecord& row = rows.first();

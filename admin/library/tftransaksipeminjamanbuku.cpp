@@ -94,7 +94,8 @@ Tftransaksipeminjamanbuku::Tftransaksipeminjamanbuku(Tfmodul& modul, Session& se
                                                            false,
                                                            [this] {
                                                                reports::LoanSlip slip;
-                                                               slip.school = reports::schoolIdentity(this->modul().Connection);
+                                                               slip.school =
+                                                                   reports::schoolIdentity(this->modul().Connection);
                                                                slip.noinduk = noindukBox->text();
                                                                slip.nama = nameBox->text();
                                                                slip.kelas = classBox->text();
@@ -158,11 +159,12 @@ void Tftransaksipeminjamanbuku::searchBooks() {
         if (typed.isEmpty())
             db::RunQuery(offered, modul().Connection, QStringLiteral("select * from qrbuku where kode=-1"));
         else
-            db::RunQuery(offered, modul().Connection,
-                         QStringLiteral("select * from qrbuku where upper(barcode)=:code "
-                                        "or upper(noinduk) like :q or upper(judul) like :q "
-                                        "order by (upper(barcode)=:code) desc, judul, kode"),
-                         {{QStringLiteral("code"), db::codeKey(typed)}, {QStringLiteral("q"), db::searchPattern(typed)}});
+            db::RunQuery(
+                offered, modul().Connection,
+                QStringLiteral("select * from qrbuku where upper(barcode)=:code "
+                               "or upper(noinduk) like :q or upper(judul) like :q "
+                               "order by (upper(barcode)=:code) desc, judul, kode"),
+                {{QStringLiteral("code"), db::codeKey(typed)}, {QStringLiteral("q"), db::searchPattern(typed)}});
     });
     if (offered.rowCount() > 0) {
         bookGrid->setCurrentRow(0);

@@ -42,10 +42,11 @@ Tftransaksipengembalianbuku::Tftransaksipengembalianbuku(Tfmodul& modul, Session
     outGrid->setModel(&out);
     returned.setObjectName(QStringLiteral("adoview2"));
     returnedGrid->setObjectName(QStringLiteral("cxGrid2"));
-    returnedGrid->setColumns(bookColumns + QList<GridColumn>{GridColumn::date(QStringLiteral("Tgl Kembali"),
-                                                                              QStringLiteral("tgl_kembali"), 90),
-                                                             GridColumn::date(QStringLiteral("Tgl Pengembalian"),
-                                                                              QStringLiteral("tgl_pengembalian"), 110)});
+    returnedGrid->setColumns(
+        bookColumns +
+        QList<GridColumn>{
+            GridColumn::date(QStringLiteral("Tgl Kembali"), QStringLiteral("tgl_kembali"), 90),
+            GridColumn::date(QStringLiteral("Tgl Pengembalian"), QStringLiteral("tgl_pengembalian"), 110)});
     returnedGrid->setModel(&returned);
 
     studentRows()->add(QStringLiteral("Tanggal :"), dateBox);
@@ -115,9 +116,10 @@ QWidget* Tftransaksipengembalianbuku::afterStudent() {
 
 void Tftransaksipengembalianbuku::reloadLists() {
     const db::Params student{{QStringLiteral("s"), period() == 0 ? qint64(-1) : this->student()}};
-    db::RunQuery(out, modul().Connection,
-                 QStringLiteral("select * from qrviewpeminjaman where kodesiswa=:s order by tgl_pinjam, kodedpeminjaman"),
-                 student);
+    db::RunQuery(
+        out, modul().Connection,
+        QStringLiteral("select * from qrviewpeminjaman where kodesiswa=:s order by tgl_pinjam, kodedpeminjaman"),
+        student);
     db::RunQuery(returned, modul().Connection,
                  QStringLiteral("select * from qrviewpengembalian where kodesiswa=:s "
                                 "order by tgl_pengembalian desc, kodedpengembalian desc"),
@@ -169,7 +171,8 @@ void Tftransaksipengembalianbuku::undoReturn() {
         return;
     guarded(this, [&] {
         if (library::undoReturn(modul().Connection, line) == library::UndoOutcome::LentAgain)
-            Dialogs::instance().warning(this, QStringLiteral("Buku Sudah Dipinjam Lagi, Pengembalian Tidak Bisa Dibatalkan"));
+            Dialogs::instance().warning(this,
+                                        QStringLiteral("Buku Sudah Dipinjam Lagi, Pengembalian Tidak Bisa Dibatalkan"));
         reloadLists();
     });
 }

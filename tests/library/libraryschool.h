@@ -29,8 +29,9 @@ struct LibrarySchool {
     // Enrols a student in the school's class; returns the enrolment key.
     qint64 enrol(const QString& barcode, const QString& noinduk, const QString& name) {
         const qint64 student = insert("tsiswa", {{"barcode", barcode}, {"noinduk", noinduk}, {"nama", name}});
-        return insert("tperiode",
-                      {{"kodethnpelajaran", year}, {"kodesiswa", student}, {"kodeskelas", classSetting}, {"isaktif", true}});
+        return insert(
+            "tperiode",
+            {{"kodethnpelajaran", year}, {"kodesiswa", student}, {"kodeskelas", classSetting}, {"isaktif", true}});
     }
     qint64 book(const QString& barcode, const QString& noinduk, const QString& title, const QString& author = {}) {
         return insert("tbuku", {{"barcode", barcode},

@@ -26,11 +26,13 @@ void TestLibraryRules::loanDates_data() {
     QTest::addColumn<bool>("returned");
     QTest::addColumn<QDate>("day");
     QTest::addColumn<bool>("overdue");
-    QTest::newRow("due day is not late") << QDate(2027, 1, 25) << QDate(2027, 2, 1) << false << QDate(2027, 2, 1) << false;
+    QTest::newRow("due day is not late") << QDate(2027, 1, 25) << QDate(2027, 2, 1) << false << QDate(2027, 2, 1)
+                                         << false;
     QTest::newRow("day after is late") << QDate(2027, 1, 25) << QDate(2027, 2, 1) << false << QDate(2027, 2, 2) << true;
     QTest::newRow("leap year") << QDate(2028, 2, 22) << QDate(2028, 2, 29) << false << QDate(2028, 2, 29) << false;
     QTest::newRow("over new year") << QDate(2026, 12, 28) << QDate(2027, 1, 4) << false << QDate(2027, 1, 5) << true;
-    QTest::newRow("returned never late") << QDate(2027, 1, 25) << QDate(2027, 2, 1) << true << QDate(2027, 3, 1) << false;
+    QTest::newRow("returned never late") << QDate(2027, 1, 25) << QDate(2027, 2, 1) << true << QDate(2027, 3, 1)
+                                         << false;
 }
 
 void TestLibraryRules::loanDates() {
@@ -83,14 +85,15 @@ void TestLibraryRules::lendingAndReturning() {
     QCOMPARE(lend(ahmad, QStringLiteral("9001"), b, day), library::LoanOutcome::Lent);
     QCOMPARE(s.count(QStringLiteral("select count(*) from tmpeminjaman")), 1);
     QCOMPARE(s.count(QStringLiteral("select faktur from tmpeminjaman")), 5250120279001);
-    QCOMPARE(s.count(QStringLiteral("select count(*) from tdpeminjaman where tgl_kembali='2027-02-01' and ispinjam")), 2);
+    QCOMPARE(s.count(QStringLiteral("select count(*) from tdpeminjaman where tgl_kembali='2027-02-01' and ispinjam")),
+             2);
     // The book is out: nobody else gets it, and it is not offered.
     QCOMPARE(lend(budi, QStringLiteral("9002"), a, day), library::LoanOutcome::OnLoanElsewhere);
     QCOMPARE(s.count(QStringLiteral("select count(*) from qrbuku where kode=:k"), {{"k", a}}), 0);
 
     // Returned by its accession number in another case; the same day it cannot go on the same receipt again.
-    const qint64 lineA = library::findLoanLine(t.db(), s.count("select kodesiswa from tperiode where kode=:p", {{"p", ahmad}}),
-                                               QStringLiteral(" p001 "), 0);
+    const qint64 lineA = library::findLoanLine(
+        t.db(), s.count("select kodesiswa from tperiode where kode=:p", {{"p", ahmad}}), QStringLiteral(" p001 "), 0);
     QVERIFY(lineA > 0);
     QCOMPARE(library::returnBook(t.db(), lineA, day), library::ReturnOutcome::Returned);
     QCOMPARE(library::returnBook(t.db(), lineA, day), library::ReturnOutcome::AlreadyReturned);
@@ -101,8 +104,9 @@ void TestLibraryRules::lendingAndReturning() {
     QCOMPARE(s.count(QStringLiteral("select count(*) from tmpeminjaman")), 2);
     // The first return cannot be taken back now that the book is out again.
     QCOMPARE(library::undoReturn(t.db(), lineA), library::UndoOutcome::LentAgain);
-    QCOMPARE(s.count(QStringLiteral("select count(*) from tdpeminjaman where kodebuku=:k and not iskembali"), {{"k", a}}),
-             1);
+    QCOMPARE(
+        s.count(QStringLiteral("select count(*) from tdpeminjaman where kodebuku=:k and not iskembali"), {{"k", a}}),
+        1);
 
     // A No. Induk that cannot make a receipt number writes nothing, not even the receipt.
     const qint64 odd = s.enrol(QStringLiteral("S003"), QStringLiteral("12A"), QStringLiteral("Citra"));
@@ -132,7 +136,8 @@ void TestLibraryRules::twoDesksLendOneBook() {
         QVERIFY(!db::queryValue(*other, QStringLiteral("select 1 from qrbuku where kode=:k"), {{"k", book}}).isNull());
         first.commit();
     }
-    QCOMPARE(library::lendBook(*other, {budi, QStringLiteral("9002"), day, book}), library::LoanOutcome::OnLoanElsewhere);
+    QCOMPARE(library::lendBook(*other, {budi, QStringLiteral("9002"), day, book}),
+             library::LoanOutcome::OnLoanElsewhere);
     QCOMPARE(s.count(QStringLiteral("select count(*) from tdpeminjaman where kodebuku=:k"), {{"k", book}}), 1);
 }
 
@@ -149,8 +154,9 @@ void TestLibraryRules::overdueAndReportViews() {
     const qint64 lineB = s.count(QStringLiteral("select kode from tdpeminjaman where kodebuku=:k"), {{"k", b}});
     library::returnBook(t.db(), lineB, QDate(2027, 2, 5));
     const auto overdue = [&](const QDate& day) {
-        return s.count(QStringLiteral("select count(*) from qrlaporanpeminjaman where tgl_kembali<:d and not iskembali"),
-                       {{"d", day}});
+        return s.count(
+            QStringLiteral("select count(*) from qrlaporanpeminjaman where tgl_kembali<:d and not iskembali"),
+            {{"d", day}});
     };
     QCOMPARE(overdue(QDate(2027, 2, 1)), 0);
     QCOMPARE(overdue(QDate(2027, 2, 2)), 1);
@@ -160,11 +166,13 @@ void TestLibraryRules::overdueAndReportViews() {
 
     const qint64 shelf = s.insert("tmrak", {{"rak", "Rak A"}});
     db::RunCommand(t.db(), QStringLiteral("update tbuku set koderak=:r where kode=:k"), {{"r", shelf}, {"k", a}});
-    QCOMPARE(db::queryValue(t.db(), QStringLiteral("select rak from qrdaftarbuku where kode=:k"), {{"k", a}}).toString(),
-             QStringLiteral("Rak A"));
+    QCOMPARE(
+        db::queryValue(t.db(), QStringLiteral("select rak from qrdaftarbuku where kode=:k"), {{"k", a}}).toString(),
+        QStringLiteral("Rak A"));
     db::RunCommand(t.db(), QStringLiteral("delete from tmrak where kode=:r"), {{"r", shelf}});
-    QCOMPARE(db::queryValue(t.db(), QStringLiteral("select rak from qrdaftarbuku where kode=:k"), {{"k", a}}).toString(),
-             QString());
+    QCOMPARE(
+        db::queryValue(t.db(), QStringLiteral("select rak from qrdaftarbuku where kode=:k"), {{"k", a}}).toString(),
+        QString());
 }
 
 KALVORO_TEST_CLASS(TestLibraryRules)

@@ -1,8 +1,8 @@
 #include "admin/core/session.h"
 #include "admin/core/tfmain.h"
+#include "admin/library/booklists.h"
 #include "admin/library/bookmasters.h"
 #include "admin/library/libraryrules.h"
-#include "admin/library/booklists.h"
 #include "admin/library/librarywindows.h"
 #include "admin/library/loanlists.h"
 #include "admin/library/tfinputbuku2.h"
@@ -113,9 +113,18 @@ void TestLibraryWindows::mastersRefuseEmptyNames_data() {
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("message");
-    QTest::newRow("klasifikasi") << "Tfklasifikasibuku" << "idklas" << "tmklasifikasi" << "Isikan Dahulu ID Klasifikasi";
-    QTest::newRow("rak") << "Tfrakbuku" << "rak" << "tmrak" << "Isikan Dahulu Rak Buku";
-    QTest::newRow("sumber") << "Tfsumberbuku" << "sumberbuku" << "tmsumberbuku" << "Isikan Dahulu Sumber Buku";
+    QTest::newRow("klasifikasi") << "Tfklasifikasibuku"
+                                 << "idklas"
+                                 << "tmklasifikasi"
+                                 << "Isikan Dahulu ID Klasifikasi";
+    QTest::newRow("rak") << "Tfrakbuku"
+                         << "rak"
+                         << "tmrak"
+                         << "Isikan Dahulu Rak Buku";
+    QTest::newRow("sumber") << "Tfsumberbuku"
+                            << "sumberbuku"
+                            << "tmsumberbuku"
+                            << "Isikan Dahulu Sumber Buku";
 }
 
 // Each master, opened from the ribbon, refuses an empty name and saves a filled one.
@@ -159,9 +168,10 @@ void TestLibraryWindows::bookForm() {
                     QLineEdit* box;
                     QString value;
                     QString message;
-                } order[] = {{form->barcodeBox, QStringLiteral("BK-001"), QStringLiteral("Barcode Buku Harus Diisi")},
-                             {form->noindukBox, QStringLiteral("P009"), QStringLiteral("No. Induk Buku Harus Diisi")},
-                             {form->titleBox, QStringLiteral("Sirah Nabawiyah"), QStringLiteral("Judul Buku Harus Diisi")}};
+                } order[] = {
+                    {form->barcodeBox, QStringLiteral("BK-001"), QStringLiteral("Barcode Buku Harus Diisi")},
+                    {form->noindukBox, QStringLiteral("P009"), QStringLiteral("No. Induk Buku Harus Diisi")},
+                    {form->titleBox, QStringLiteral("Sirah Nabawiyah"), QStringLiteral("Judul Buku Harus Diisi")}};
                 for (const auto& step : order) {
                     form->save();
                     QCOMPARE(l.dialogs.texts().last(), step.message);
@@ -188,7 +198,8 @@ void TestLibraryWindows::bookForm() {
         enter(list.searchBox, QStringLiteral("sirah"));
         QCOMPARE(list.grid->rowCount(), 1);
         list.editBook();
-        QCOMPARE(db::queryValue(l.db(), QStringLiteral("select barcode||'|'||judul from tbuku where noinduk='P009'")).toString(),
+        QCOMPARE(db::queryValue(l.db(), QStringLiteral("select barcode||'|'||judul from tbuku where noinduk='P009'"))
+                     .toString(),
                  QStringLiteral("BK-001|Sirah Nabawiyah Jilid 1"));
         // A quote is searched for as it stands.
         l.school.book(QStringLiteral("BK-010"), QStringLiteral("P010"), QStringLiteral("Qur'an Terjemah"));
@@ -254,8 +265,9 @@ void TestLibraryWindows::loanDesk() {
         QCOMPARE(w.loanGrid->rowCount(), 2);
 
         const QString slip = l.printed([&] { w.printButton->click(); });
-        for (const char* text : {"Pondok Pesantren Darul Ilmi", "Bukti Beminjaman Buku", "9001", "Ahmad Fauzi",
-                                 "VII Reguler A", "25/01/2027", "P001", "Fiqih Dasar", "P002", "Nahwu Wadhih", "Ali Jarim"})
+        for (const char* text :
+             {"Pondok Pesantren Darul Ilmi", "Bukti Beminjaman Buku", "9001", "Ahmad Fauzi", "VII Reguler A",
+              "25/01/2027", "P001", "Fiqih Dasar", "P002", "Nahwu Wadhih", "Ali Jarim"})
             QVERIFY2(slip.contains(QLatin1String(text)), text);
 
         // "Batal" on the first line after the question.
@@ -328,8 +340,8 @@ void TestLibraryWindows::loanLists() {
     library::lendBook(l.db(), {l.ahmad, QStringLiteral("9001"), today.addDays(-10), l.fiqih});
     library::lendBook(l.db(), {budi, QStringLiteral("9002"), today.addDays(-2), l.nahwu});
     library::lendBook(l.db(), {budi, QStringLiteral("9002"), today.addDays(-10), l.tajwid});
-    library::returnBook(l.db(), l.count(QStringLiteral("select kode from tdpeminjaman where kodebuku=:k"), {{"k", l.tajwid}}),
-                        today);
+    library::returnBook(
+        l.db(), l.count(QStringLiteral("select kode from tdpeminjaman where kodebuku=:k"), {{"k", l.tajwid}}), today);
     QString overdueText, reportText, paper;
     l.inWindow = [&](QDialog& d) {
         auto& w = dynamic_cast<LoanList&>(d);
@@ -352,7 +364,8 @@ void TestLibraryWindows::loanLists() {
     for (const char* text : {"TUNGGAKAN PEMINJAMAN BUKU", "Ahmad Fauzi", "Fiqih Dasar", "P001", "Tgl Kembali"})
         QVERIFY2(overdueText.contains(QLatin1String(text)), text);
     QVERIFY(!overdueText.contains(QStringLiteral("Budi")));
-    for (const char* text : {"LAPORAN PEMINJAMAN BUKU", "Ahmad Fauzi", "Budi Santoso", "Nahwu Wadhih", "Tajwid Praktis"})
+    for (const char* text :
+         {"LAPORAN PEMINJAMAN BUKU", "Ahmad Fauzi", "Budi Santoso", "Nahwu Wadhih", "Tajwid Praktis"})
         QVERIFY2(reportText.contains(QLatin1String(text)), text);
 }
 
