@@ -1,3 +1,4 @@
+#include "admin/academics/academicwindows.h"
 #include "admin/accounting/accountingwindows.h"
 #include "admin/core/corewindows.h"
 #include "admin/core/password.h"
@@ -111,6 +112,7 @@ int main(int argc, char* argv[]) {
     registerStudentWindows(registry);
     registerAccountingWindows(registry);
     registerFeeWindows(registry);
+    registerAcademicWindows(registry);
     Tfmain fmain(fmodul, folder, registry);
     fmain.showMaximized();
     fmain.Reconnect();
