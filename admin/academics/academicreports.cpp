@@ -50,8 +50,8 @@ Report absensiHarian(const SchoolHeader& school, const QDate& day, const QList<Q
         listReport(PageSetup::a4(), school, s("LAPORAN ABSENSI HARIAN SISWA"), s("Tanggal : ") + fmt::longDate(day));
     Table& t =
         r.section().addTable({Column::rowNumber(s("No"), 9), Column::text(s("No. Induk"), 22), Column::text(s("Nama")),
-                              Column::text(s("Kelas"), 30), Column::text(s("Jam Masuk"), 18, Qt::AlignHCenter),
-                              Column::text(s("Jam Keluar"), 18, Qt::AlignHCenter), Column::number(s("S"), 8),
+                              Column::text(s("Kelas"), 30), Column::text(s("Jam Masuk"), 21, Qt::AlignHCenter),
+                              Column::text(s("Jam Keluar"), 21, Qt::AlignHCenter), Column::number(s("S"), 8),
                               Column::number(s("I"), 8), Column::number(s("A"), 8)});
     t.style = Style(8);
     t.headingStyle = Style(8, true, Qt::AlignHCenter);
@@ -148,9 +148,9 @@ double widthOf(int from, int to) {
 }
 
 // A boxed cell with its text; the text sits a little under the top so one line looks centred.
-void cell(Band& b, double x, double y, double w, double h, const QString& value, const Style& style) {
+void cell(Band& b, double x, double y, double w, double h, const QString& value, const Style& style, int lines = 1) {
     b.box(QRectF(x, y, w, h), 0.2);
-    const double lineHeight = style.size * 0.3528 * 1.2;
+    const double lineHeight = style.size * 0.3528 * 1.2 * lines;
     const double top = std::max(0.4, (h - lineHeight) / 2);
     b.text(QRectF(x + 1, y + top, w - 2, 0), value, style);
 }
@@ -162,19 +162,23 @@ const Style kBold(8, true);
 constexpr double kRow = 5.5;
 
 Band gradeHeading() {
+    // Three heading levels; the middle one has room for "Pengetahuan dan Pemahaman Konsep" on two lines.
+    const double top = kRow;
+    const double middle = 8;
+    const double bottom = kRow;
+    const double all = top + middle + bottom;
     Band b;
-    const double h = kRow;
-    cell(b, xOf(0), 0, kW[0], 3 * h, s("No."), kHead);
-    cell(b, xOf(1), 0, kW[1], 3 * h, s("Pelajaran"), kHead);
-    cell(b, xOf(2), 0, kW[2], 3 * h, s("KKM"), kHead);
-    cell(b, xOf(3), 0, widthOf(3, 7), h, s("Nilai Hasil Belajar"), kHead);
-    cell(b, xOf(3), h, widthOf(3, 4), h, s("Pengetahuan dan Pemahaman Konsep"), Style(7, true, Qt::AlignHCenter));
-    cell(b, xOf(5), h, widthOf(5, 6), h, s("Praktik"), kHead);
-    cell(b, xOf(7), h, kW[7], 2 * h, s("Sikap"), kHead);
+    cell(b, xOf(0), 0, kW[0], all, s("No."), kHead);
+    cell(b, xOf(1), 0, kW[1], all, s("Pelajaran"), kHead);
+    cell(b, xOf(2), 0, kW[2], all, s("KKM"), kHead);
+    cell(b, xOf(3), 0, widthOf(3, 7), top, s("Nilai Hasil Belajar"), kHead);
+    cell(b, xOf(3), top, widthOf(3, 4), middle, s("Pengetahuan dan Pemahaman Konsep"), kHead, 2);
+    cell(b, xOf(5), top, widthOf(5, 6), middle, s("Praktik"), kHead);
+    cell(b, xOf(7), top, kW[7], middle + bottom, s("Sikap"), kHead);
     for (int c : {3, 5})
-        cell(b, xOf(c), 2 * h, kW[c], h, s("Angka"), kHead);
+        cell(b, xOf(c), top + middle, kW[c], bottom, s("Angka"), kHead);
     for (int c : {4, 6})
-        cell(b, xOf(c), 2 * h, kW[c], h, s("Huruf"), kHead);
+        cell(b, xOf(c), top + middle, kW[c], bottom, s("Huruf"), kHead);
     return b;
 }
 

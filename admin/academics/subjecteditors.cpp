@@ -127,8 +127,13 @@ void Tfmpelajaran::deleteRecord(qint64 key) {
     MasterEditor::deleteRecord(key);
 }
 
-Tfspelajaran::Tfspelajaran(Tfmodul& modul, QWidget* parent)
-    : MasterEditor(modul.Connection, settingConfig(modul, &teachers), parent) {}
+Tfspelajaran::Tfspelajaran(Tfmodul& modul, QWidget* parent) : Tfspelajaran(modul, new QSqlQueryModel, parent) {}
+
+Tfspelajaran::Tfspelajaran(Tfmodul& modul, QSqlQueryModel* teacherList, QWidget* parent)
+    : MasterEditor(modul.Connection, settingConfig(modul, teacherList), parent), teachers(teacherList) {
+    teachers->setParent(this);
+    teachers->setObjectName(QStringLiteral("adoguru"));
+}
 
 bool Tfspelajaran::checkBeforeSave() {
     const bool exists = db::queryValue(database(),

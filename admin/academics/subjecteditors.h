@@ -25,10 +25,14 @@ public:
     explicit Tfspelajaran(Tfmodul& modul, QWidget* parent = nullptr);
 
     // The active teachers, "no teacher" first.
-    QSqlQueryModel teachers;
+    QSqlQueryModel* teachers;
 
 protected:
     bool checkBeforeSave() override;
+
+private:
+    // The editor binds its boxes while it is built: the teacher list must exist before it.
+    Tfspelajaran(Tfmodul& modul, QSqlQueryModel* teacherList, QWidget* parent);
 };
 
 // The single-row settings KKM and weights: row 1 is edited; "Tambah" only makes row 1 when it is

@@ -49,7 +49,7 @@ Tfpresensisiswa::Tfpresensisiswa(Tfmodul& modul, Session& session, QWidget* pare
 
     grid->setColumns({GridColumn::date(s("Tanggal"), s("tgl"), 80), GridColumn::text(s("No. Induk"), s("noinduk"), 80),
                       GridColumn::text(s("Nama"), s("nama"), 220), GridColumn::text(s("Kelas"), s("skelas"), 120),
-                      GridColumn::text(s("Jam Masuk"), s("jam_masuk"), 70).align(Qt::AlignCenter),
+                      GridColumn::text(s("Jam Masuk"), s("jammasuk"), 70).align(Qt::AlignCenter),
                       GridColumn::number(s("S"), s("s"), 35), GridColumn::number(s("I"), s("i"), 35),
                       GridColumn::number(s("A"), s("a"), 35)});
     grid->setModel(&list);
@@ -81,17 +81,18 @@ void Tfpresensisiswa::relist() {
     const QString typed = searchBox->text().trimmed();
     guarded(this, [&] {
         if (typed.isEmpty())
-            db::RunQueryDate(
-                list, m_modul.Connection,
-                s("select * from qrabsensisiswa where kodeperiode<>0 and tgl=:tgl1 and kodethnpelajaran=:y "
-                  "order by noinduk"),
-                dateBox->date(), {{s("y"), m_session.kodethnpelajaranlogin}});
+            db::RunQueryDate(list, m_modul.Connection,
+                             s("select *, to_char(jam_masuk, 'HH24:MI:SS') as jammasuk from qrabsensisiswa where "
+                               "kodeperiode<>0 and tgl=:tgl1 and kodethnpelajaran=:y "
+                               "order by noinduk"),
+                             dateBox->date(), {{s("y"), m_session.kodethnpelajaranlogin}});
         else
-            db::RunQueryDate(
-                list, m_modul.Connection,
-                s("select * from qrabsensisiswa where kodeperiode<>0 and tgl=:tgl1 and kodethnpelajaran=:y "
-                  "and (upper(noinduk) like :p or upper(nama) like :p) order by noinduk"),
-                dateBox->date(), {{s("y"), m_session.kodethnpelajaranlogin}, {s("p"), db::searchPattern(typed)}});
+            db::RunQueryDate(list, m_modul.Connection,
+                             s("select *, to_char(jam_masuk, 'HH24:MI:SS') as jammasuk from qrabsensisiswa where "
+                               "kodeperiode<>0 and tgl=:tgl1 and kodethnpelajaran=:y "
+                               "and (upper(noinduk) like :p or upper(nama) like :p) order by noinduk"),
+                             dateBox->date(),
+                             {{s("y"), m_session.kodethnpelajaranlogin}, {s("p"), db::searchPattern(typed)}});
     });
 }
 

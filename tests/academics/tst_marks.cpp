@@ -49,7 +49,7 @@ private Q_SLOTS:
         w.classBox->setKey(s.vii);
         w.showButton->click();
         QCOMPARE(s.count(QStringLiteral("select count(*) from tnilai")), 0);
-        QCOMPARE(QApplication::focusWidget(), w.secondBox);
+        QCOMPARE(w.focusWidget(), w.secondBox);
         // Only the subjects set for the class's level and major are offered.
         QCOMPARE(w.secondBox->count(), 3);
 
