@@ -112,8 +112,9 @@ int main(int argc, char* argv[]) {
     session.loggedIn = true;
     const qint64 year = session.kodethnpelajaranlogin;
     const qint64 members =
-        db::queryValue(database, s("select count(*) from tperiode where kode<>0 and kodethnpelajaran=:y and isaktif "
-                                   "and not isalumni"),
+        db::queryValue(database,
+                       s("select count(*) from tperiode where kode<>0 and kodethnpelajaran=:y and isaktif "
+                         "and not isalumni"),
                        {{s("y"), year}})
             .toLongLong();
     std::printf("current members of the year    %lld\n", members);
@@ -121,24 +122,35 @@ int main(int argc, char* argv[]) {
     try {
         // Days of a month nobody uses, so each run creates every row.
         const QDate first(2031, 3, 2);
-        Times process{"Proses Siswa Masuk Semua (new day)", {}};
-        Times again{"Proses Siswa Masuk Semua (day already done)", {}};
-        {
+        const auto attendanceRuns = [&](const char* fresh, const char* repeated, qint64 expected) {
+            Times process{fresh, {}};
+            Times again{repeated, {}};
             Tfpresensisiswa w(modul, session);
             w.show();
             for (int r = 0; r < rounds; ++r) {
                 w.dateBox->setDate(first.addDays(r));
                 process.ms.push_back(timed([&] { w.processButton->click(); }));
-                if (w.grid->rowCount() != members)
-                    std::fprintf(stderr, "listed %d of %lld\n", w.grid->rowCount(), members);
+                if (w.grid->rowCount() != expected)
+                    std::fprintf(stderr, "listed %d of %lld\n", w.grid->rowCount(), expected);
                 again.ms.push_back(timed([&] { w.processButton->click(); }));
             }
-        }
+            process.report();
+            again.report();
+        };
+        attendanceRuns("Proses Siswa Masuk Semua (new day)", "Proses Siswa Masuk Semua (day already done)", members);
         db::RunCommand(database, s("delete from tabsensisiswa where tgl between :a and :b"),
                        {{s("a"), first}, {s("b"), first.addDays(rounds)}});
         db::RunCommand(database, s("delete from tabsensirekapsiswa where periode='Maret-2031'"));
-        process.report();
-        again.report();
+        {
+            // Twice the year's members: last year's enrolments counted in as well, never committed.
+            db::Transaction scratch(database);
+            db::RunCommand(database,
+                           s("update tperiode set kodethnpelajaran=:y, isaktif=true, isalumni=false where kode in "
+                             "(select kode from tperiode where kode<>0 and kodethnpelajaran<>:y order by "
+                             "kodethnpelajaran desc, kode limit :n)"),
+                           {{s("y"), year}, {s("n"), 3000 - members}});
+            attendanceRuns("  with 3,000 members (new day)", "  with 3,000 members (day already done)", 3000);
+        }
 
         // Report cards: 40 members moved into a class of their own with nine graded subjects, never committed.
         Times load{"report cards of 40: read", {}};
@@ -159,7 +171,9 @@ int main(int argc, char* argv[]) {
                     database, s("tmpelajaran"),
                     {{s("pelajaran"), s("Pelajaran %1").arg(subject)}, {s("kodekategori"), subject <= 6 ? 1 : 2}});
                 db::insertRow(database, s("tspelajaran"),
-                              {{s("kodekelas"), kelas}, {s("kodejurusan"), 0}, {s("kodepelajaran"), p},
+                              {{s("kodekelas"), kelas},
+                               {s("kodejurusan"), 0},
+                               {s("kodepelajaran"), p},
                                {s("noraport"), subject}});
                 db::exec(database,
                          s("insert into tnilai (kode, kodeperiode, kodesemester, kodepelajaran, nr, prtkd_hasil, "

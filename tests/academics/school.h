@@ -16,6 +16,7 @@
 #include "tests/support/widgets.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVariantMap>
@@ -143,6 +144,16 @@ inline void shot(QWidget& w, const QString& name) {
     const QString folder = qEnvironmentVariable("ACADEMICS_SHOTS");
     if (!folder.isEmpty())
         w.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Keeps a copy of a printed PDF beside the window pictures (same folder as shot()).
+inline void keepPdf(const QString& pdf, const QString& name) {
+    const QString folder = qEnvironmentVariable("ACADEMICS_SHOTS");
+    if (folder.isEmpty())
+        return;
+    const QString target = folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    QFile::remove(target);
+    QFile::copy(pdf, target);
 }
 
 } // namespace academicstest

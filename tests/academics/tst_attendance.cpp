@@ -200,8 +200,7 @@ private Q_SLOTS:
                         .match(text)
                         .hasMatch());
             QVERIFY(!text.contains(QLatin1String("Dewi")));
-            if (!qEnvironmentVariableIsEmpty("ACADEMICS_SHOTS"))
-                QFile::copy(p.pdf, qEnvironmentVariable("ACADEMICS_SHOTS") + QStringLiteral("/harian.pdf"));
+            keepPdf(p.pdf, QStringLiteral("harian"));
         }
         Tfcetakabsensirekapsiswa w(s.modul);
         w.show();
@@ -215,8 +214,7 @@ private Q_SLOTS:
         QVERIFY(p.pages.join(QString()).contains(QLatin1String("Nopember-2026")));
         for (const QSizeF& size : p.sizes) // landscape A4
             QVERIFY(size.width() > size.height());
-        if (!qEnvironmentVariableIsEmpty("ACADEMICS_SHOTS"))
-            QFile::copy(p.pdf, qEnvironmentVariable("ACADEMICS_SHOTS") + QStringLiteral("/rekap.pdf"));
+        keepPdf(p.pdf, QStringLiteral("rekap"));
 
         w.monthBox->setCurrentIndex(11);
         w.yearBox->setValue(2025);

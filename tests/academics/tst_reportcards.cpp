@@ -90,8 +90,7 @@ private Q_SLOTS:
         QVERIFY(p.pages.at(1).contains(QLatin1String("Budi Santoso")));
         QVERIFY(p.pages.at(2).contains(QLatin1String("Citra Lestari")));
         QVERIFY(dialogs.texts().isEmpty());
-        if (!qEnvironmentVariableIsEmpty("ACADEMICS_SHOTS"))
-            QFile::copy(p.pdf, qEnvironmentVariable("ACADEMICS_SHOTS") + QStringLiteral("/raport.pdf"));
+        keepPdf(p.pdf, QStringLiteral("raport"));
     }
 
     // A class without members: told, nothing previewed.
