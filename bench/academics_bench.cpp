@@ -12,6 +12,7 @@
 #include "admin/core/session.h"
 #include "admin/core/tfmodul.h"
 #include "admin/reports/schoolidentity.h"
+#include "bench/benchsupport.h"
 #include "common/datagrid.h"
 #include "common/dialogs.h"
 #include "common/inputboxes.h"
@@ -36,21 +37,6 @@
 
 namespace {
 
-class CountingDialogs : public Dialogs {
-public:
-    void warning(QWidget*, const QString& text) override { note(text); }
-    void information(QWidget*, const QString& text) override { note(text); }
-    bool confirm(QWidget*, const QString& text) override {
-        note(text);
-        return true;
-    }
-    void error(QWidget*, const QString& text) override { note(text); }
-    void plain(QWidget*, const QString& text) override { note(text); }
-
-private:
-    void note(const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-};
-
 struct Times {
     const char* name;
     std::vector<double> ms;
@@ -69,11 +55,6 @@ double timed(const std::function<void()>& step) {
     return timer.nsecsElapsed() / 1e6;
 }
 
-QString env(const char* name, const QString& fallback) {
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
-}
-
 QString s(const char* text) {
     return QString::fromUtf8(text);
 }
@@ -86,19 +67,11 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString dbname = argc > 1 ? QString::fromLocal8Bit(argv[1]) : s("kalvoro_bench");
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
-    CountingDialogs dialogs;
+    bench::CountingDialogs dialogs;
     Dialogs::install(&dialogs);
 
     Tfmodul modul;
-    db::ConnectionSettings settings;
-    settings.host = env("PGHOST", s("127.0.0.1"));
-    settings.port = env("PGPORT", s("54329")).toInt();
-    settings.user = env("PGUSER", s("postgres"));
-    QFile demoPassword(QDir(QApplication::applicationDirPath()).filePath(s("../../var/pgpass")));
-    settings.password =
-        env("PGPASSWORD",
-            demoPassword.open(QIODevice::ReadOnly) ? QString::fromUtf8(demoPassword.readAll()).trimmed() : QString());
-    settings.database = dbname;
+    const db::ConnectionSettings settings = bench::connectionSettings(dbname);
     try {
         modul.Connection.open(settings);
     } catch (const db::Error& e) {
