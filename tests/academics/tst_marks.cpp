@@ -4,6 +4,7 @@
 #include "tests/support/fakedialogs.h"
 #include "tests/support/testmain.h"
 
+#include <QProcess>
 #include <QPushButton>
 
 using namespace testsupport;
@@ -87,6 +88,42 @@ private Q_SLOTS:
         w.clearButton->click();
         QVERIFY(w.classBox->text().isEmpty());
         QCOMPARE(w.grid->rowCount(), 0);
+    }
+
+    // Another desk is making the same rows when "&Tampilkan" is pressed: this desk waits for it and
+    // makes only the rows still missing, without an error.
+    void twoDesksShowingAtOnceMakeEachRowOnce() {
+        FakeDialogs dialogs;
+        School s;
+        const qint64 subject = s.subject("Matematika", 1, 1);
+        // The other desk: psql holding the key lock of tnilai with its row not yet committed.
+        const db::ConnectionSettings& server = s.modul.server;
+        QProcess otherDesk;
+        otherDesk.start(QStringLiteral("psql"),
+                        {QStringLiteral("-h"), server.host, QStringLiteral("-p"), QString::number(server.port),
+                         QStringLiteral("-U"), server.user, QStringLiteral("-d"), s.t.name(), QStringLiteral("-q"),
+                         QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1")});
+        otherDesk.write(QStringLiteral("begin;\n"
+                                       "select pg_advisory_xact_lock(hashtext('tnilai'));\n"
+                                       "insert into tnilai (kode, kodeperiode, kodesemester, kodepelajaran) "
+                                       "values ((select coalesce(max(kode), 0) + 1 from tnilai), %1, 1, %2);\n"
+                                       "select pg_sleep(0.5);\n"
+                                       "commit;\n")
+                            .arg(s.ahmad)
+                            .arg(subject)
+                            .toUtf8());
+        otherDesk.closeWriteChannel();
+        QTRY_VERIFY_WITH_TIMEOUT(s.count(QStringLiteral("select count(*) from pg_locks where locktype='advisory' "
+                                                        "and granted")) == 1,
+                                 10000);
+        Tfinputnilai w(s.modul, s.session);
+        w.show();
+        choose(w, s.vii, QStringLiteral("Matematika"));
+        QVERIFY(otherDesk.waitForFinished(10000));
+        QCOMPARE(otherDesk.exitCode(), 0);
+        QVERIFY2(dialogs.texts().isEmpty(), qPrintable(dialogs.texts().join('\n')));
+        QCOMPARE(s.count(QStringLiteral("select count(*) from tnilai")), 5);
+        QCOMPARE(w.grid->rowCount(), 5);
     }
 
     // Without KKM or usable weights the window says so when it opens, and marks are still kept.
