@@ -12,7 +12,7 @@
 #include "admin/core/session.h"
 #include "admin/core/tfmodul.h"
 #include "admin/reports/schoolidentity.h"
-#include "bench/benchsupport.h"
+#include "bench/benchtools.h"
 #include "common/datagrid.h"
 #include "common/dialogs.h"
 #include "common/inputboxes.h"
@@ -37,23 +37,24 @@
 
 namespace {
 
-struct Times {
-    const char* name;
-    std::vector<double> ms;
-
-    void report() {
-        std::sort(ms.begin(), ms.end());
-        std::printf("%-46s median %8.1f ms   min %8.1f ms   max %8.1f ms   (%zu runs)\n", name, ms[ms.size() / 2],
-                    ms.front(), ms.back(), ms.size());
+// Nobody reads message boxes here: they are printed.
+class PrintedDialogs : public Dialogs {
+public:
+    void warning(QWidget*, const QString& text) override { note(text); }
+    void information(QWidget*, const QString& text) override { note(text); }
+    bool confirm(QWidget*, const QString& text) override {
+        note(text);
+        return true;
     }
+    void error(QWidget*, const QString& text) override { note(text); }
+    void plain(QWidget*, const QString& text) override { note(text); }
+
+private:
+    void note(const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
 };
 
-double timed(const std::function<void()>& step) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return timer.nsecsElapsed() / 1e6;
-}
+using bench::timed;
+using bench::Times;
 
 QString s(const char* text) {
     return QString::fromUtf8(text);
@@ -67,17 +68,12 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString dbname = argc > 1 ? QString::fromLocal8Bit(argv[1]) : s("kalvoro_bench");
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
-    bench::CountingDialogs dialogs;
+    PrintedDialogs dialogs;
     Dialogs::install(&dialogs);
 
     Tfmodul modul;
-    const db::ConnectionSettings settings = bench::connectionSettings(dbname);
-    try {
-        modul.Connection.open(settings);
-    } catch (const db::Error& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+    if (!bench::connect(modul.Connection, dbname))
         return 2;
-    }
     db::Database& database = modul.Connection;
     Session session;
     session.kodethnpelajaranlogin =

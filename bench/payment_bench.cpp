@@ -14,7 +14,6 @@
 #include "admin/fees/journal.h"
 #include "admin/fees/tftransaksibulanan.h"
 #include "admin/fees/tftransaksipembayaran.h"
-#include "bench/benchsupport.h"
 #include "common/dialogs.h"
 #include "common/inputboxes.h"
 #include "common/lookupbox.h"
@@ -37,6 +36,26 @@
 
 namespace {
 
+// Nobody reads message boxes here: they are counted and printed.
+class CountingDialogs : public Dialogs {
+public:
+    void warning(QWidget*, const QString& text) override { note(text); }
+    void information(QWidget*, const QString& text) override { note(text); }
+    bool confirm(QWidget*, const QString& text) override {
+        note(text);
+        return true;
+    }
+    void error(QWidget*, const QString& text) override { note(text); }
+    void plain(QWidget*, const QString& text) override { note(text); }
+    int shown = 0;
+
+private:
+    void note(const QString& text) {
+        ++shown;
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+};
+
 struct Times {
     const char* name;
     std::vector<double> ms;
@@ -54,6 +73,11 @@ double timed(const std::function<void()>& step) {
     timer.start();
     step();
     return timer.nsecsElapsed() / 1e6;
+}
+
+QString env(const char* name, const QString& fallback) {
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
 }
 
 struct Student {
@@ -92,11 +116,19 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString dbname = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("kalvoro_bench");
     const int rounds = argc > 2 ? std::max(5, atoi(argv[2])) : 200;
-    bench::CountingDialogs dialogs;
+    CountingDialogs dialogs;
     Dialogs::install(&dialogs);
 
     Tfmodul modul;
-    const db::ConnectionSettings settings = bench::connectionSettings(dbname);
+    db::ConnectionSettings settings;
+    settings.host = env("PGHOST", QStringLiteral("127.0.0.1"));
+    settings.port = env("PGPORT", QStringLiteral("54329")).toInt();
+    settings.user = env("PGUSER", QStringLiteral("postgres"));
+    QFile demoPassword(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../../var/pgpass")));
+    settings.password =
+        env("PGPASSWORD",
+            demoPassword.open(QIODevice::ReadOnly) ? QString::fromUtf8(demoPassword.readAll()).trimmed() : QString());
+    settings.database = dbname;
     try {
         modul.Connection.open(settings);
     } catch (const db::Error& e) {
