@@ -1,3 +1,4 @@
+#include "admin/academics/academicwindows.h"
 #include "admin/accounting/accountingwindows.h"
 #include "admin/arrears/arrearswindows.h"
 #include "admin/core/corewindows.h"
@@ -117,6 +118,7 @@ int main(int argc, char* argv[]) {
     registerArrearsWindows(registry);
     registerDisciplineWindows(registry);
     registerLibraryWindows(registry);
+    registerAcademicWindows(registry);
     Tfmain fmain(fmodul, folder, registry);
     fmain.showMaximized();
     fmain.Reconnect();
