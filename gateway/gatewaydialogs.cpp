@@ -62,7 +62,7 @@ Tfconnection::Tfconnection(QWidget* parent)
 Tflogin::Tflogin(db::Database& database, QWidget* parent)
     : QDialog(parent), yearBox(new LookupBox(this)), userBox(box(QStringLiteral("cxTextEdit1"), this)),
       passwordBox(box(QStringLiteral("cxTextEdit2"), this)),
-      years(QStringLiteral("adothnpelajaran"), QStringLiteral("select * from tmthnpelajaran order by kode")),
+      years(QStringLiteral("adothnpelajaran"), QStringLiteral("select * from tmthnpelajaran where kode<>0 order by kode")),
       m_db(database) {
     setObjectName(QStringLiteral("flogin"));
     setWindowTitle(QStringLiteral("Login"));

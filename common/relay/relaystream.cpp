@@ -35,8 +35,10 @@ QList<Stream::Piece> Stream::cut(bool final) {
     for (;;) {
         const qsizetype start = m_buffer.indexOf(kStart);
         if (start < 0) {
-            // Only the end of the buffer can still become the beginning of a message.
-            const qsizetype keep = final ? 0 : qMin(m_buffer.size(), kStart.size() - 1);
+            // Only an end of the buffer that begins the start of a message can still become one.
+            qsizetype keep = final ? 0 : qMin(m_buffer.size(), kStart.size() - 1);
+            while (keep > 0 && !m_buffer.endsWith(kStart.left(keep)))
+                --keep;
             emitPiece(m_buffer.left(m_buffer.size() - keep), false);
             m_buffer.remove(0, m_buffer.size() - keep);
             break;
