@@ -11,6 +11,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -62,7 +63,8 @@ Tfconnection::Tfconnection(QWidget* parent)
 Tflogin::Tflogin(db::Database& database, QWidget* parent)
     : QDialog(parent), yearBox(new LookupBox(this)), userBox(box(QStringLiteral("cxTextEdit1"), this)),
       passwordBox(box(QStringLiteral("cxTextEdit2"), this)),
-      years(QStringLiteral("adothnpelajaran"), QStringLiteral("select * from tmthnpelajaran where kode<>0 order by kode")),
+      years(QStringLiteral("adothnpelajaran"),
+            QStringLiteral("select * from tmthnpelajaran where kode<>0 order by kode")),
       m_db(database) {
     setObjectName(QStringLiteral("flogin"));
     setWindowTitle(QStringLiteral("Login"));
@@ -116,6 +118,26 @@ void Tflogin::login() {
                                     QStringLiteral("User dan Password Salah\nCoba Periksa Kembali Inputan Anda."));
     passwordBox->setFocus();
     passwordBox->selectAll();
+}
+
+Tfinfo::Tfinfo(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("finfo"));
+    setWindowTitle(QStringLiteral("Info"));
+    auto* text = new QLabel(QStringLiteral("<h2>Lorvani</h2><p>SMS Gateway Pondok Pesantren</p>"
+                                           "<p>Mengirim pemberitahuan pembayaran dari Kalvoro ke wali santri "
+                                           "melalui modem GSM.</p>"),
+                            this);
+    text->setObjectName(QStringLiteral("picture"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    auto* rows = new FormRows(this);
+    rows->addWide(text);
+    auto* buttons = new ButtonPanel(this);
+    buttons->addStretch();
+    closeButton = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
+    frame(this, QStringLiteral("Info"), QStringLiteral("Info Software"), rows, buttons);
+    resize(420, 300);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 QStringList serialPorts() {

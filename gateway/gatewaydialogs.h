@@ -58,6 +58,14 @@ private:
     db::Database& m_db;
 };
 
+// "Info": what the program is.
+class Tfinfo : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfinfo(QWidget* parent = nullptr);
+    QPushButton* closeButton;
+};
+
 // The serial ports this computer has, device paths in natural order (/dev/ttyS2 before /dev/ttyS10).
 QStringList serialPorts();
 

@@ -154,7 +154,7 @@ void Tfmain::buildRibbon() {
                 connect(command, &QAction::triggered, this, &QWidget::close);
             } else if (window == QLatin1String("Tfsetmodem") || window == QLatin1String("Tfsetserversms") ||
                        window == QLatin1String("Tfinfo")) {
-                connect(command, &QAction::triggered, this, [this, window] { openSettings(window); });
+                connect(command, &QAction::triggered, this, [this, window] { openWindow(window); });
             } else {
                 command->setEnabled(false);
             }
@@ -182,9 +182,12 @@ QWidget* Tfmain::buildRelayPanel() {
     rows->add(QStringLiteral("Kelas :"), clientkelas);
     rows->add(QStringLiteral("No. Hp Ortu :"), clientnohp);
     rows->add(QStringLiteral("SMS :"), clientmemosms);
-    rows->add(QStringLiteral("Catatan :"), relayLog);
+    for (QWidget* wide : {static_cast<QWidget*>(clientMemo1), static_cast<QWidget*>(clientmemosms)})
+        wide->setMinimumWidth(420);
     auto* layout = new QVBoxLayout(panel);
     layout->addWidget(rows);
+    layout->addWidget(new QLabel(QStringLiteral("Catatan :"), panel));
+    layout->addWidget(relayLog, 1);
     return panel;
 }
 
@@ -284,14 +287,14 @@ void Tfmain::loginOrLogout() {
     loginCommand->setText(QStringLiteral("Logout"));
 }
 
-void Tfmain::openSettings(const QString& windowClass) {
+void Tfmain::openWindow(const QString& windowClass) {
     std::unique_ptr<QDialog> window;
     if (windowClass == QLatin1String("Tfsetmodem"))
         window = std::make_unique<Tfsetmodem>(service.Connection, this);
     else if (windowClass == QLatin1String("Tfsetserversms"))
         window = std::make_unique<Tfsetserversms>(service.Connection, this);
     else
-        Dialogs::instance().information(this, QStringLiteral("Info Software\nLorvani - SMS Gateway"));
+        window = std::make_unique<Tfinfo>(this);
     if (window)
         openModal(*window);
 }

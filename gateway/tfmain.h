@@ -30,7 +30,7 @@ public:
     void Reconnect();
     void chooseConnection();
     void loginOrLogout();
-    void openSettings(const QString& windowClass);
+    void openWindow(const QString& windowClass);
     void reloadInbox();
 
     GatewayService& service;

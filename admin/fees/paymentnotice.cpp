@@ -1,7 +1,9 @@
 #include "admin/fees/paymentnotice.h"
 #include "admin/core/tfmain.h"
+#include "admin/core/tfmodul.h"
 #include "admin/fees/tftransaksipembayaran.h"
 #include "common/dialogs.h"
+#include "common/inputboxes.h"
 #include "common/relay/relaymessage.h"
 #include "database/queries.h"
 
@@ -19,11 +21,11 @@ QByteArray compose(db::Database& database, qint64 period, int visit, const QDate
     notice.name = student.value(QStringLiteral("nama")).toString();
     notice.className = student.value(QStringLiteral("skelas")).toString();
     notice.phone = student.value(QStringLiteral("nohpwali")).toString();
-    const auto lines = db::queryRows(
-        database,
-        QStringLiteral("select ket1 from qrviewpembayaran where kodeperiode=:p and ke=:ke and tgl=:tgl1 "
-                       "order by kodedtransaksi"),
-        {{QStringLiteral("p"), period}, {QStringLiteral("ke"), visit}, {QStringLiteral("tgl1"), date}});
+    const auto lines =
+        db::queryRows(database,
+                      QStringLiteral("select ket1 from qrviewpembayaran where kodeperiode=:p and ke=:ke and tgl=:tgl1 "
+                                     "order by kodedtransaksi"),
+                      {{QStringLiteral("p"), period}, {QStringLiteral("ke"), visit}, {QStringLiteral("tgl1"), date}});
     for (const QSqlRecord& line : lines)
         notice.items << relay::itemLine(line.value(0).toString(), yearName);
     return relay::compose(notice);

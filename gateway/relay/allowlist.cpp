@@ -27,13 +27,14 @@ bool AllowList::parse(const QString& text, QString* badEntry) {
     return true;
 }
 
-bool AllowList::allows(const QHostAddress& address) const {
-    QHostAddress peer = address;
-    // An IPv4 client reaching a dual-stack server shows up as ::ffff:a.b.c.d.
+QHostAddress unmapped(const QHostAddress& address) {
     bool mapped = false;
     const quint32 v4 = address.toIPv4Address(&mapped);
-    if (mapped)
-        peer = QHostAddress(v4);
+    return mapped ? QHostAddress(v4) : address;
+}
+
+bool AllowList::allows(const QHostAddress& address) const {
+    const QHostAddress peer = unmapped(address);
     for (const auto& network : m_networks)
         if (peer.isInSubnet(network))
             return true;

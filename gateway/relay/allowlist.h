@@ -5,6 +5,9 @@
 #include <QPair>
 #include <QString>
 
+// An IPv4 client reaching a dual-stack server shows up as ::ffff:a.b.c.d; this is a.b.c.d.
+QHostAddress unmapped(const QHostAddress& address);
+
 // The addresses allowed to connect to the relay server: single addresses or networks in CIDR form,
 // separated by commas. Without a setting: this computer and the private networks of a school LAN.
 class AllowList {

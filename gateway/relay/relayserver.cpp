@@ -24,7 +24,7 @@ void RelayServer::close() {
 
 void RelayServer::accept() {
     while (QTcpSocket* client = m_server.nextPendingConnection()) {
-        const QString peer = client->peerAddress().toString();
+        const QString peer = unmapped(client->peerAddress()).toString();
         if (!allowList.allows(client->peerAddress())) {
             client->abort();
             client->deleteLater();
@@ -52,7 +52,8 @@ void RelayServer::accept() {
         connect(quiet, &QTimer::timeout, this, [=] { hand(stream->flush()); });
         connect(client, &QTcpSocket::disconnected, this, [=] {
             quiet->stop();
-            hand(stream->take(client->readAll()));
+            if (client->bytesAvailable() > 0)
+                hand(stream->take(client->readAll()));
             hand(stream->flush());
             client->deleteLater();
         });

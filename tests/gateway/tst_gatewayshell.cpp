@@ -72,8 +72,9 @@ private slots:
         QCOMPARE(visiblePages(*w.ribbon), systemAndInfo);
         QVERIFY(offers(w, "AdvToolBar2") && offers(w, "AdvToolBar3"));
         QVERIFY(dialogs.messages.isEmpty());
-
-        // "Connect DB" writes the four values (owner-only, the password is in it) and connects.
+        // The database user is set by hand; "Connect DB" writes the four values beside it (owner-only: the
+        // password is in it) and connects.
+        rig.setKey(QStringLiteral("user"), serverSettings().user);
         ModalScript connectScript([&](QDialog& d) {
             auto& dialog = dynamic_cast<lorvani::Tfconnection&>(d);
             QVERIFY(dialog.hostBox->text().isEmpty());
@@ -85,8 +86,9 @@ private slots:
             dialog.connectButton->click();
         });
         w.connectDbCommand->trigger();
-        QCOMPARE(QFile::permissions(GatewayConfig::file(rig.programFolder)),
-                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QFileDevice::Permissions others =
+            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QCOMPARE(QFile::permissions(GatewayConfig::file(rig.programFolder)) & others, QFileDevice::Permissions());
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join('|')));
         QVERIFY(offers(w, "AdvToolBar3") && !offers(w, "AdvToolBar2"));
         QCOMPARE(w.statusModem->text(), QStringLiteral("Modem Connect"));

@@ -1,4 +1,5 @@
 #include "tests/gateway/gatewayrig.h"
+#include "tests/gateway/simlog.h"
 #include "tests/support/testmain.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 
 using gatewaytest::notice;
 using gatewaytest::Rig;
+using gatewaytest::simlogLines;
 
 namespace {
 
@@ -31,17 +33,6 @@ struct Service {
         }
     }
 };
-
-QList<QJsonObject> simlogLines(const QString& path) {
-    QList<QJsonObject> lines;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (!line.isEmpty())
-            lines << QJsonDocument::fromJson(line).object();
-    return lines;
-}
 
 } // namespace
 
@@ -82,9 +73,15 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("line");
-        QTest::newRow("port no number") << "port" << "lima" << "'lima' is not a valid integer value";
-        QTest::newRow("no such database") << "dbfile" << "tidak_ada" << "Database tidak dapat dibuka";
-        QTest::newRow("unknown modem") << "modem" << "usb" << "modem=usb tidak dikenal";
+        QTest::newRow("port no number") << "port"
+                                        << "lima"
+                                        << "'lima' is not a valid integer value";
+        QTest::newRow("no such database") << "dbfile"
+                                          << "tidak_ada"
+                                          << "Database tidak dapat dibuka";
+        QTest::newRow("unknown modem") << "modem"
+                                       << "usb"
+                                       << "modem=usb tidak dikenal";
     }
     void unusableSetup() {
         QFETCH(QString, key);

@@ -33,16 +33,25 @@ private slots:
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("two items") << "Ahmad Fauzi" << "VII Reguler A" << "081234567890"
+        QTest::newRow("two items") << "Ahmad Fauzi"
+                                   << "VII Reguler A"
+                                   << "081234567890"
                                    << QStringList{relay::itemLine("SPP Juli", "2026/2027"),
                                                   relay::itemLine("SPP Agustus", "2026/2027")}
                                    << kTwoItems;
-        QTest::newRow("no items: the header alone") << "Siti Aminah" << "VIII" << "0857111222" << QStringList() << kNoItems;
-        QTest::newRow("empty name") << "" << "VIII" << "0857111222" << QStringList()
+        QTest::newRow("no items: the header alone") << "Siti Aminah"
+                                                    << "VIII"
+                                                    << "0857111222" << QStringList() << kNoItems;
+        QTest::newRow("empty name") << ""
+                                    << "VIII"
+                                    << "0857111222" << QStringList()
                                     << QByteArray("| Ananda | || |VIII| |0857111222| |1| |");
         // A bar in a value would move the parent's number into another field.
-        QTest::newRow("bar in a value") << "Ali | Umar" << "VIII" << "08|57" << QStringList{"Kitab | Jilid 2"}
-                                        << QByteArray("| Ananda | |Ali / Umar| |VIII| |08/57| |1| |\r\nKitab / Jilid 2\r\n|");
+        QTest::newRow("bar in a value") << "Ali | Umar"
+                                        << "VIII"
+                                        << "08|57" << QStringList{"Kitab | Jilid 2"}
+                                        << QByteArray(
+                                               "| Ananda | |Ali / Umar| |VIII| |08/57| |1| |\r\nKitab / Jilid 2\r\n|");
     }
     void compose() {
         QFETCH(QString, name);
@@ -96,17 +105,18 @@ private slots:
         // UTF-8 both ends.
         QCOMPARE(relay::parse(relay::compose({QStringLiteral("Zulaikhā"), "X", "1", {}})).notice.name,
                  QStringLiteral("Zulaikhā"));
-        for (const QByteArray& bad : {QByteArray("| Ananda | |A| |B| |0812|"), QByteArray("hello world"),
-                                      QByteArray("| Ananda | |A|B| |VII| |0812| |1| |"),
-                                      QByteArray("| Ananda | |A| |B| |0812| |1| |xyz|")})
+        for (const QByteArray& bad :
+             {QByteArray("| Ananda | |A| |B| |0812|"), QByteArray("hello world"),
+              QByteArray("| Ananda | |A|B| |VII| |0812| |1| |"), QByteArray("| Ananda | |A| |B| |0812| |1| |xyz|")})
             QVERIFY2(!relay::parse(bad).ok, bad.constData());
     }
 
     // The stream is cut into whole messages whatever the reads deliver.
     void streamCutting() {
         relay::Stream s;
-        // Two in one read (with and without items) stay two.
-        QCOMPARE(messagesOf(s.take(kTwoItems + kNoItems + kTwoItems)), (QList<QByteArray>{kTwoItems, kNoItems}));
+        // Several in one read stay several; one with items is whole at its last bar.
+        QCOMPARE(messagesOf(s.take(kTwoItems + kNoItems + kTwoItems)),
+                 (QList<QByteArray>{kTwoItems, kNoItems, kTwoItems}));
         // A message without items is whole only when nothing follows: flushed after the pause.
         QVERIFY(!s.pending());
         s.take(kNoItems);

@@ -158,8 +158,10 @@ private slots:
         QTest::newRow("default LAN") << AllowList::defaultText << "192.168.10.20" << true;
         QTest::newRow("default mapped v4") << AllowList::defaultText << "::ffff:10.1.2.3" << true;
         QTest::newRow("default internet") << AllowList::defaultText << "203.0.113.9" << false;
-        QTest::newRow("single address") << "192.168.1.7" << "192.168.1.7" << true;
-        QTest::newRow("other address") << "192.168.1.7" << "192.168.1.8" << false;
+        QTest::newRow("single address") << "192.168.1.7"
+                                        << "192.168.1.7" << true;
+        QTest::newRow("other address") << "192.168.1.7"
+                                       << "192.168.1.8" << false;
         QTest::newRow("v6 loopback") << AllowList::defaultText << "::1" << true;
     }
     void allowList() {

@@ -4,33 +4,24 @@
 #include "admin/fees/tftransaksipembayaran.h"
 #include "database/inifile.h"
 #include "tests/fees/paymentschool.h"
+#include "tests/gateway/simlog.h"
 #include "tests/support/desk.h"
 #include "tests/support/fakedialogs.h"
 #include "tests/support/testmain.h"
+
+#include "common/inputboxes.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QPushButton>
 #include <QTcpServer>
 #include <csignal>
 
 using namespace testsupport;
-
-namespace {
-
-QList<QJsonObject> simlogLines(const QString& path) {
-    QList<QJsonObject> lines;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : file.readAll().split('\n'))
-            if (!line.isEmpty())
-                lines << QJsonDocument::fromJson(line).object();
-    return lines;
-}
-
-} // namespace
+using gatewaytest::simlogLines;
 
 class DeskToGatewayTest : public QObject {
     Q_OBJECT
@@ -43,8 +34,10 @@ private slots:
         paymenttest::FeeSchool school{desk.t.db(), desk.year};
         const qint64 ahmad =
             school.enrol(QStringLiteral("S001"), QStringLiteral("2026001"), QStringLiteral("Ahmad Fauzi"));
-        db::RunCommand(desk.t.db(), QStringLiteral("update tsiswa set nohpwali=' 081234567890 ' where nama='Ahmad Fauzi'"));
-        db::RunCommand(desk.t.db(), QStringLiteral("update tidentitas set nama='Pondok Pesantren Darul Ilmi' where kode=1"));
+        db::RunCommand(desk.t.db(),
+                       QStringLiteral("update tsiswa set nohpwali=' 081234567890 ' where nama='Ahmad Fauzi'"));
+        db::RunCommand(desk.t.db(),
+                       QStringLiteral("update tidentitas set nama='Pondok Pesantren Darul Ilmi' where kode=1"));
         useraccounts::createUser(desk.t.db(), QStringLiteral("KASIR"), QStringLiteral("Siti"), QStringLiteral("k"));
         desk.login(QStringLiteral("kasir"), QStringLiteral("k"));
 
@@ -76,14 +69,13 @@ private slots:
         july.monthName = QStringLiteral("Juli");
         july.amount = 350000;
         QCOMPARE(journal::payMonthly(desk.t.db(), july).refusal, payment::Refusal::None);
-        const QStringList paid =
-            [&] {
-                QStringList out;
-                for (const QSqlRecord& r :
-                     db::queryRows(desk.t.db(), QStringLiteral("select ket1 from qrviewpembayaran order by kodedtransaksi")))
-                    out << r.value(0).toString() + QStringLiteral(" Thn Pelajaran 2026/2027\r\n");
-                return out;
-            }();
+        const QStringList paid = [&] {
+            QStringList out;
+            for (const QSqlRecord& r : db::queryRows(
+                     desk.t.db(), QStringLiteral("select ket1 from qrviewpembayaran order by kodedtransaksi")))
+                out << r.value(0).toString() + QStringLiteral(" Thn Pelajaran 2026/2027\r\n");
+            return out;
+        }();
         QVERIFY(!paid.isEmpty());
 
         const auto atDesk = [&](const std::function<void(Tftransaksipembayaran&)>& step) {
@@ -92,6 +84,8 @@ private slots:
                 d.show();
                 typeInto(w.barcodeBox, QStringLiteral("S001"));
                 QTest::keyClick(w.barcodeBox, Qt::Key_Return);
+                // The look-up proposes the next visit; the payment was the first.
+                w.visitBox->setValue(1);
                 QVERIFY(w.payments.rowCount() > 0);
                 step(w);
             });
