@@ -120,6 +120,12 @@ void GatewayService::openModem() {
     if (modem)
         modem->Disconnect();
     modem.reset(modemFactory(config));
+    // Storing and answering incoming messages is the inbox's work; until then they are at least logged.
+    connect(modem.get(), &Modem::OnNewSMSReceived, this, [this](int, int, const QString& number, const QString& text) {
+        Q_EMIT event(QStringLiteral("SMS masuk dari %1: %2").arg(number, text));
+    });
+    connect(modem.get(), &Modem::OnNewUSSD, this,
+            [this](const QString& text) { Q_EMIT event(QStringLiteral("Jawaban USSD: ") + text); });
     modem->AutoDeleteNewSMS = 1;
     modem->ConnectionProtocol = 1;
     modem->ConnectionMode = 1;

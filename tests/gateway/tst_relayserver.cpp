@@ -68,6 +68,12 @@ private slots:
         auto again = rig.client();
         again->write(notice(QStringLiteral("Eko"), QStringLiteral("0833"), {kItem}));
         QTRY_COMPARE(rig.modem->sent.size(), 4);
+
+        // What the modem receives reaches the log from the event loop.
+        QSignalSpy events(&rig.service, &GatewayService::event);
+        rig.modem->inject(QStringLiteral("+6281234567890"), QStringLiteral("SALDO 2026001"));
+        QTRY_VERIFY(events.size() > 0);
+        QCOMPARE(events.last()[0].toString(), QStringLiteral("SMS masuk dari +6281234567890: SALDO 2026001"));
     }
 
     // Many desks at once, random splits and random garbage: no crash, no hang, no whole notice lost.
