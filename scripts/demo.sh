@@ -82,6 +82,8 @@ port=$port
 dbfile=$dbname
 user=postgres
 pwd=$password
+modem=simulated
+simlog=$var/sms-sent.jsonl
 INI
     )
 done
@@ -98,9 +100,19 @@ else
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display: everything is set up. Start Kalvoro on a display with $build/bin/kalvoro,"
+    echo "No display: everything is set up. Start Kalvoro on a display with $build/bin/kalvoro"
+    echo "(and the SMS gateway with $build/bin/lorvani, or without a window: $build/bin/lorvani --headless),"
     echo "or on a virtual one with: xvfb-run -a bash scripts/demo.sh"
     exit 0
 fi
-echo "Starting Kalvoro ..."
-exec "$build/bin/kalvoro"
+# The gateway listens where the demo school's settings say (127.0.0.1, port 5000) with the simulated
+# modem; every SMS it would send goes into var/sms-sent.jsonl.
+echo "Starting Lorvani (simulated modem, SMS log: $var/sms-sent.jsonl) and Kalvoro ..."
+if [ -n "${LORVANI_HEADLESS:-}" ]; then
+    "$build/bin/lorvani" --headless >"$var/lorvani.log" 2>&1 &
+else
+    "$build/bin/lorvani" &
+fi
+lorvani=$!
+trap 'kill $lorvani 2>/dev/null || true' EXIT
+"$build/bin/kalvoro"

@@ -3,6 +3,7 @@
 #include "admin/core/tfmodul.h"
 #include "admin/fees/enterkeys.h"
 #include "admin/fees/tftransaksiangsuran.h"
+#include "admin/fees/paymentnotice.h"
 #include "admin/fees/tftransaksibulanan.h"
 #include "admin/fees/tftransaksiperitem.h"
 #include "admin/fees/tftransaksisukarela.h"
@@ -84,9 +85,6 @@ Tftransaksipembayaran::Tftransaksipembayaran(Tfmodul& modul, Session& session, Q
     printButton = buttons->addButton(QStringLiteral("RzBitBtn7"), QStringLiteral("Print"));
     smsButton = buttons->addButton(QStringLiteral("RzBitBtn9"), QStringLiteral("SMS Ke Ortu"));
     printSmsButton = buttons->addButton(QStringLiteral("RzBitBtn10"), QStringLiteral("Print + SMS"));
-    // The notice to the parents goes through the SMS gateway, which is not connected yet.
-    smsButton->setEnabled(false);
-    printSmsButton->setEnabled(false);
     buttons->addStretch();
     exitButton = buttons->addButton(QStringLiteral("RzBitBtn1"), QStringLiteral("Keluar"));
 
@@ -129,6 +127,14 @@ Tftransaksipembayaran::Tftransaksipembayaran(Tfmodul& modul, Session& session, Q
     connect(perItemButton, &QPushButton::clicked, this, &Tftransaksipembayaran::openPerItem);
     connect(voluntaryButton, &QPushButton::clicked, this, &Tftransaksipembayaran::openVoluntary);
     connect(cancelButton, &QPushButton::clicked, this, &Tftransaksipembayaran::cancelPayment);
+    connect(smsButton, &QPushButton::clicked, this, [this] { paymentnotice::send(*this); });
+    // The receipt is printed whatever became of the notice; with no payments neither happens.
+    connect(printSmsButton, &QPushButton::clicked, this, [this] {
+        if (payments.rowCount() == 0)
+            return;
+        paymentnotice::send(*this);
+        printButton->click();
+    });
     connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
     // Another date or visit number shows that visit: its payments and its receipt number.
     const auto visitChanged = [this] {

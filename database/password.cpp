@@ -1,4 +1,4 @@
-#include "admin/core/password.h"
+#include "database/password.h"
 #include "database/dberror.h"
 
 #include <sodium.h>
