@@ -6,6 +6,7 @@
 #include "admin/core/useraccounts.h"
 #include "admin/core/windowregistry.h"
 #include "admin/fees/feewindows.h"
+#include "admin/savings/savingswindows.h"
 #include "admin/students/studentwindows.h"
 #include "common/dialogs.h"
 #include "database/dberror.h"
@@ -111,6 +112,7 @@ int main(int argc, char* argv[]) {
     registerStudentWindows(registry);
     registerAccountingWindows(registry);
     registerFeeWindows(registry);
+    registerSavingsWindows(registry);
     Tfmain fmain(fmodul, folder, registry);
     fmain.showMaximized();
     fmain.Reconnect();

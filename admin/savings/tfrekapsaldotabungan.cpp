@@ -1,0 +1,107 @@
+#include "admin/savings/tfrekapsaldotabungan.h"
+#include "admin/core/session.h"
+#include "admin/core/tfmodul.h"
+#include "admin/reports/schoolidentity.h"
+#include "admin/savings/savingsreports.h"
+#include "common/buttonpanel.h"
+#include "common/classfilter.h"
+#include "common/datagrid.h"
+#include "common/dialogs.h"
+#include "common/headingpanel.h"
+#include "common/report/reportbutton.h"
+#include "database/queries.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+// The balances with each student's class: that of the login year's enrolment, else of the latest one.
+const QString kBalances =
+    QStringLiteral("select b.kodesiswa, b.noinduk, b.nama, b.saldo, "
+                   "coalesce((select d.skelas from qrdaftarsiswa2 d join tperiode p on p.kode=d.kodeperiode "
+                   "where d.kodesiswa=b.kodesiswa order by (p.kodethnpelajaran=:y) desc, p.kodethnpelajaran desc, "
+                   "d.kodeperiode desc limit 1), '') as skelas "
+                   "from qrsaldotabungan b where ");
+} // namespace
+
+Tfrekapsaldotabungan::Tfrekapsaldotabungan(Tfmodul& modul, Session& session, QWidget* parent)
+    : QDialog(parent), balanceGrid(new DataGrid(this)), m_modul(modul), m_session(session) {
+    setObjectName(QStringLiteral("frekapsaldotabungan"));
+    setWindowTitle(QStringLiteral("Rekap Saldo Tabungan"));
+    balances.setObjectName(QStringLiteral("adoview"));
+    balanceGrid->setObjectName(QStringLiteral("cxGrid1"));
+    balanceGrid->setColumns({GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 110),
+                             GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 300),
+                             GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 160),
+                             GridColumn::money(QStringLiteral("Saldo"), QStringLiteral("saldo"), 140).sum()});
+    balanceGrid->setModel(&balances);
+
+    auto* buttons = new ButtonPanel(this);
+    showButton = buttons->addButton(QStringLiteral("btntampil"), QStringLiteral("Tampilkan"));
+    filterButton = buttons->addButton(QStringLiteral("btnfilter"), QStringLiteral("Filter"));
+    printButton = buttons->addButton(QStringLiteral("btnprint"), QStringLiteral("Print"));
+    buttons->addStretch();
+    exitButton = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new HeadingPanel(QStringLiteral("Rekap Saldo Tabungan"),
+                                       QStringLiteral("Digunakan Untuk Melihat Laporan Rekapitulasi Saldo Tabungan Siswa"),
+                                       this));
+    auto* gridBox = new QVBoxLayout;
+    gridBox->setContentsMargins(6, 6, 6, 0);
+    gridBox->addWidget(balanceGrid);
+    layout->addLayout(gridBox, 1);
+    layout->addWidget(buttons);
+    resize(900, 640);
+
+    new report::ReportButton(printButton, report::PrintJob{{},
+                                                           [this] { return balances.rowCount() > 0; },
+                                                           QString(),
+                                                           false,
+                                                           [this] {
+                                                               QList<QSqlRecord> rows;
+                                                               for (int i = 0; i < balances.rowCount(); ++i)
+                                                                   rows << balances.record(i);
+                                                               return reports::rekapitulasiSaldoTabungan(
+                                                                   reports::schoolIdentity(m_modul.Connection), rows);
+                                                           }});
+    connect(showButton, &QPushButton::clicked, this, &Tfrekapsaldotabungan::showAll);
+    connect(filterButton, &QPushButton::clicked, this, &Tfrekapsaldotabungan::filterByClass);
+    connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void Tfrekapsaldotabungan::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    // The list starts empty; "Tampilkan" or "Filter" fills it.
+    load(QStringLiteral("false"), QVariant());
+}
+
+void Tfrekapsaldotabungan::showAll() {
+    load(QStringLiteral("true"), QVariant());
+}
+
+void Tfrekapsaldotabungan::filterByClass() {
+    std::unique_ptr<ClassFilterDialog> filter(
+        makeClassFilter(ClassFilterKind::SaldoTabungan, m_modul.Connection, m_modul.adoskelas, this));
+    if (openModal(*filter) != QDialog::Accepted)
+        return;
+    const QVariant key = filter->choice();
+    // By student key rather than registration number: two students never share a key.
+    if (!key.isNull())
+        load(QStringLiteral("b.kodesiswa in (select kodesiswa from qrdaftarsiswa2 where kodeskelas=:k)"), key);
+}
+
+void Tfrekapsaldotabungan::load(const QString& condition, const QVariant& classKey) {
+    guarded(this, [&] {
+        db::Params params{{QStringLiteral("y"), m_session.kodethnpelajaranlogin}};
+        if (!classKey.isNull())
+            params.append({QStringLiteral("k"), classKey});
+        db::RunQuery(balances, m_modul.Connection, kBalances + condition + QStringLiteral(" order by b.nama, b.kodesiswa"),
+                     params);
+    });
+}
