@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
     Dialogs::install(&dialogs);
 
     Tfmodul modul;
-    if (!connect(modul.Connection, dbname))
+    if (!bench::connect(modul.Connection, dbname))
         return 2;
     db::Database& database = modul.Connection;
 

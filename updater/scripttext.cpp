@@ -1,5 +1,6 @@
 #include "updater/scripttext.h"
 
+#include <QList>
 #include <QStringDecoder>
 
 namespace kestrum {

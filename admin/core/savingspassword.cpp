@@ -1,8 +1,7 @@
 #include "admin/core/savingspassword.h"
+#include "admin/core/password.h"
 #include "database/dberror.h"
 #include "database/queries.h"
-
-#include <sodium.h>
 
 namespace savingspassword {
 
@@ -10,32 +9,14 @@ namespace {
 QByteArray normalised(const QString& typed) {
     return typed.trimmed().toUtf8();
 }
-
-void ensureSodium() {
-    static const bool ready = sodium_init() >= 0;
-    if (!ready)
-        throw db::Error(QStringLiteral("Pustaka kriptografi tidak dapat dimulai."));
-}
 } // namespace
 
 QString hash(const QString& typed) {
-    ensureSodium();
-    const QByteArray text = normalised(typed);
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, text.constData(), static_cast<unsigned long long>(text.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw db::Error(QStringLiteral("Password tidak dapat diproses (memori tidak cukup)."));
-    return QString::fromLatin1(out);
+    return password::hashText(normalised(typed));
 }
 
 bool verify(const QString& stored, const QString& typed) {
-    if (!stored.startsWith(QLatin1String("$argon2")))
-        return false;
-    ensureSodium();
-    const QByteArray hashed = stored.toLatin1();
-    const QByteArray text = normalised(typed);
-    return crypto_pwhash_str_verify(hashed.constData(), text.constData(),
-                                    static_cast<unsigned long long>(text.size())) == 0;
+    return password::verifyText(stored, normalised(typed));
 }
 
 QString defaultPassword(const QString& noinduk, const QString& suffix) {

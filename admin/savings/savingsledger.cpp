@@ -46,16 +46,17 @@ QSqlRecord findStudent(db::Database& database, const QString& barcode, qint64 lo
 }
 
 qint64 nextGroup(db::Database& database, qint64 kodeperiode, const QDate& date, bool deposit) {
-    return db::queryValue(database,
-                          QStringLiteral("select coalesce(max(ke),0)+1 from public.ttabungan "
-                                         "where isdebet=:d and kodeperiode=:p and tgl=:tgl1"),
-                          {{QStringLiteral("d"), deposit}, {QStringLiteral("p"), kodeperiode}, {QStringLiteral("tgl1"), date}})
+    return db::queryValue(
+               database,
+               QStringLiteral("select coalesce(max(ke),0)+1 from public.ttabungan "
+                              "where isdebet=:d and kodeperiode=:p and tgl=:tgl1"),
+               {{QStringLiteral("d"), deposit}, {QStringLiteral("p"), kodeperiode}, {QStringLiteral("tgl1"), date}})
         .toLongLong();
 }
 
 qint64 balance(db::Database& database, qint64 kodesiswa) {
-    return rupiah(
-        db::queryValue(database, QStringLiteral("select saldo from qrsaldotabungan where kodesiswa=:s"), {{kS, kodesiswa}}));
+    return rupiah(db::queryValue(database, QStringLiteral("select saldo from qrsaldotabungan where kodesiswa=:s"),
+                                 {{kS, kodesiswa}}));
 }
 
 QString outcomeText(Outcome outcome) {
@@ -121,10 +122,11 @@ struct Stored {
 };
 
 Stored storedPassword(db::Database& database, qint64 kodesiswa, bool forUpdate) {
-    const auto rows = db::queryRows(database,
-                                    QStringLiteral("select pass, noinduk from public.tsiswa where kode=:s and kode<>0") +
-                                        (forUpdate ? QStringLiteral(" for update") : QString()),
-                                    {{kS, kodesiswa}});
+    const auto rows =
+        db::queryRows(database,
+                      QStringLiteral("select pass, noinduk from public.tsiswa where kode=:s and kode<>0") +
+                          (forUpdate ? QStringLiteral(" for update") : QString()),
+                      {{kS, kodesiswa}});
     if (rows.isEmpty())
         return {};
     return {rows.first().value(0).toString(), rows.first().value(1).toString(), true};
@@ -182,8 +184,9 @@ int resetPassword(db::Database& database, qint64 kodesiswa) {
     const Stored stored = storedPassword(database, kodesiswa, true);
     if (!stored.found)
         return 0;
-    const int changed = db::updateRow(database, QStringLiteral("public.tsiswa"), kodesiswa,
-                                      {{QStringLiteral("pass"), savingspassword::defaultHash(database, stored.noinduk)}});
+    const int changed =
+        db::updateRow(database, QStringLiteral("public.tsiswa"), kodesiswa,
+                      {{QStringLiteral("pass"), savingspassword::defaultHash(database, stored.noinduk)}});
     transaction.commit();
     return changed;
 }

@@ -3,12 +3,12 @@
 #include "admin/core/tfmodul.h"
 #include "admin/reports/schoolidentity.h"
 #include "admin/savings/savingsledger.h"
+#include "admin/savings/savingswindowparts.h"
 #include "common/buttonpanel.h"
 #include "common/datagrid.h"
 #include "common/dialogs.h"
 #include "common/format.h"
 #include "common/formrows.h"
-#include "common/headingpanel.h"
 #include "common/inputboxes.h"
 #include "common/pictureframe.h"
 #include "common/report/reportbutton.h"
@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -59,11 +58,11 @@ SavingsLedgerWindow::SavingsLedgerWindow(bool deposit, Tfmodul& modul, Session& 
     lines.setObjectName(QStringLiteral("adoview"));
     lineGrid->setObjectName(QStringLiteral("cxGrid1"));
     const QString amountField = deposit ? QStringLiteral("debet") : QStringLiteral("kredit");
-    lineGrid->setColumns({GridColumn::date(QStringLiteral("Tanggal"), QStringLiteral("tgl"), 90),
-                          GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket"), 360),
-                          GridColumn::text(QStringLiteral("Petugas"), QStringLiteral("petugas"), 200),
-                          GridColumn::money(deposit ? QStringLiteral("Debet") : QStringLiteral("Kredit"), amountField, 140)
-                              .sum()});
+    lineGrid->setColumns(
+        {GridColumn::date(QStringLiteral("Tanggal"), QStringLiteral("tgl"), 90),
+         GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket"), 360),
+         GridColumn::text(QStringLiteral("Petugas"), QStringLiteral("petugas"), 200),
+         GridColumn::money(deposit ? QStringLiteral("Debet") : QStringLiteral("Kredit"), amountField, 140).sum()});
     lineGrid->setModel(&lines);
 
     auto* student = new FormRows(this);
@@ -91,23 +90,15 @@ SavingsLedgerWindow::SavingsLedgerWindow(bool deposit, Tfmodul& modul, Session& 
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(6, 6, 6, 0);
-    top->addWidget(student);
+    top->addWidget(student, 0, Qt::AlignTop);
     top->addWidget(photo, 0, Qt::AlignTop);
     top->addSpacing(12);
     top->addLayout(m_side);
     top->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new HeadingPanel(caption,
-                                       deposit ? QStringLiteral("Digunakan Untuk Mencatat Debet Tabungan Siswa")
-                                               : QStringLiteral("Digunakan Untuk Mencatat Kredit Tabungan Siswa"),
-                                       this));
-    layout->addLayout(top);
-    auto* gridBox = new QVBoxLayout;
-    gridBox->setContentsMargins(6, 0, 6, 0);
-    gridBox->addWidget(lineGrid);
-    layout->addLayout(gridBox, 1);
-    layout->addWidget(buttons);
+    savingsui::layOut(this, caption,
+                      deposit ? QStringLiteral("Digunakan Untuk Mencatat Debet Tabungan Siswa")
+                              : QStringLiteral("Digunakan Untuk Mencatat Kredit Tabungan Siswa"),
+                      top, lineGrid, buttons);
     resize(1000, 640);
 
     new report::ReportButton(printButton, report::PrintJob{{},
@@ -199,7 +190,8 @@ void SavingsLedgerWindow::openPicker() {
 
 void SavingsLedgerWindow::loadStudent(bool reportMissing) {
     showStudent(QSqlRecord());
-    const QSqlRecord found = savings::findStudent(m_modul.Connection, barcodeBox->text(), m_session.kodethnpelajaranlogin);
+    const QSqlRecord found =
+        savings::findStudent(m_modul.Connection, barcodeBox->text(), m_session.kodethnpelajaranlogin);
     showStudent(found);
     if (found.isEmpty() && reportMissing)
         Dialogs::instance().warning(this, kNotFound);
@@ -218,11 +210,7 @@ void SavingsLedgerWindow::showStudent(const QSqlRecord& student) {
     nameBox->setText(text("nama"));
     classBox->setText(text("skelas"));
     schoolBox->setText(text("sekolah"));
-    QPixmap picture;
-    const QByteArray bytes = student.value(QStringLiteral("photo")).toByteArray();
-    if (bytes.isEmpty() || !picture.loadFromData(bytes))
-        picture = QPixmap();
-    photo->setPicture(picture);
+    savingsui::showPhoto(photo, student);
 }
 
 bool SavingsLedgerWindow::boxHoldsStudent() const {
@@ -231,14 +219,15 @@ bool SavingsLedgerWindow::boxHoldsStudent() const {
 }
 
 void SavingsLedgerWindow::refresh() {
-    db::RunQueryDate(lines, m_modul.Connection,
-                     QStringLiteral("select * from ") +
-                         (m_deposit ? QStringLiteral("qrviewdebettabungan") : QStringLiteral("qrviewkredittabungan")) +
-                         QStringLiteral(" where kodesiswa=:s and kodeperiode=:p and ke=:ke and tgl=:tgl1 order by kode"),
-                     dateBox->value(),
-                     {{QStringLiteral("s"), kodesiswa()},
-                      {QStringLiteral("p"), kodeperiode()},
-                      {QStringLiteral("ke"), groupBox->value()}});
+    db::RunQueryDate(
+        lines, m_modul.Connection,
+        QStringLiteral("select * from ") +
+            (m_deposit ? QStringLiteral("qrviewdebettabungan") : QStringLiteral("qrviewkredittabungan")) +
+            QStringLiteral(" where kodesiswa=:s and kodeperiode=:p and ke=:ke and tgl=:tgl1 order by kode"),
+        dateBox->value(),
+        {{QStringLiteral("s"), kodesiswa()},
+         {QStringLiteral("p"), kodeperiode()},
+         {QStringLiteral("ke"), groupBox->value()}});
     m_balance = hasStudent() ? savings::balance(m_modul.Connection, kodesiswa()) : 0;
     balanceBox->setText(fmt::number(double(m_balance)));
 }
@@ -314,7 +303,8 @@ reports::SavingsReceipt SavingsLedgerWindow::receipt() {
         const QSqlRecord line = lines.record(row);
         if (row == 0)
             r.date = line.value(QStringLiteral("tgl")).toDate();
-        r.lines.append({line.value(QStringLiteral("ket")).toString(), std::llround(line.value(amountField).toDouble())});
+        r.lines.append(
+            {line.value(QStringLiteral("ket")).toString(), std::llround(line.value(amountField).toDouble())});
     }
     r.cashier = m_session.userName();
     r.balance = hasStudent() ? savings::balance(m_modul.Connection, kodesiswa()) : 0;

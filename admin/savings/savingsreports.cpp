@@ -77,10 +77,11 @@ Report rekapitulasiTabungan(const SchoolHeader& school, const QDate& from, const
                   to.toString(QStringLiteral("dd/MM/yyyy")),
               Style(9, false, Qt::AlignHCenter));
     s.addSpace(2);
-    Table& table = s.addTable({Column::rowNumber(QStringLiteral("No"), 10), Column::text(QStringLiteral("No. Induk"), 25),
-                               Column::text(QStringLiteral("Nama"), 55), Column::text(QStringLiteral("Kelas"), 35),
-                               Column::text(QStringLiteral("Keterangan")), Column::money(QStringLiteral("Kredit"), 28),
-                               Column::money(QStringLiteral("Debet"), 28), Column::text(QStringLiteral("Petugas"), 35)});
+    Table& table =
+        s.addTable({Column::rowNumber(QStringLiteral("No"), 10), Column::text(QStringLiteral("No. Induk"), 25),
+                    Column::text(QStringLiteral("Nama"), 55), Column::text(QStringLiteral("Kelas"), 35),
+                    Column::text(QStringLiteral("Keterangan")), Column::money(QStringLiteral("Kredit"), 28),
+                    Column::money(QStringLiteral("Debet"), 28), Column::text(QStringLiteral("Petugas"), 35)});
     qint64 debet = 0, kredit = 0;
     for (const QSqlRecord& line : lines) {
         table.addRow({text(line, "noinduk"), text(line, "nama"), text(line, "skelas"), text(line, "ket"),
@@ -101,9 +102,10 @@ Report rekapitulasiTabunganPerSiswa(const SchoolHeader& school, const StudentHea
                  {QStringLiteral("Kelas"), student.kelas}},
                 22, Style(9));
     s.addSpace(2);
-    Table& table = s.addTable({Column::rowNumber(QStringLiteral("No"), 10), Column::date(QStringLiteral("Tanggal"), 22),
-                               Column::text(QStringLiteral("Keterangan")), Column::money(QStringLiteral("Kredit"), 28),
-                               Column::money(QStringLiteral("Debet"), 28), Column::text(QStringLiteral("Petugas"), 35)});
+    Table& table =
+        s.addTable({Column::rowNumber(QStringLiteral("No"), 10), Column::date(QStringLiteral("Tanggal"), 22),
+                    Column::text(QStringLiteral("Keterangan")), Column::money(QStringLiteral("Kredit"), 28),
+                    Column::money(QStringLiteral("Debet"), 28), Column::text(QStringLiteral("Petugas"), 35)});
     qint64 debet = 0, kredit = 0;
     for (const QSqlRecord& line : lines) {
         table.addRow({line.value(QStringLiteral("tgl")).toDate(), text(line, "ket"), double(rupiah(line, "kredit")),
@@ -118,9 +120,9 @@ Report rekapitulasiTabunganPerSiswa(const SchoolHeader& school, const StudentHea
 Report rekapitulasiSaldoTabungan(const SchoolHeader& school, const QList<QSqlRecord>& balances) {
     Report r(PageSetup::a4());
     Section& s = listHead(r, school, QStringLiteral("REKAPITULASI SALDO TABUNGAN"));
-    Table& table = s.addTable({Column::rowNumber(QStringLiteral("No"), 10), Column::text(QStringLiteral("No. Induk"), 28),
-                               Column::text(QStringLiteral("Nama")), Column::money(QStringLiteral("Saldo"), 32),
-                               Column::text(QStringLiteral("Kelas"), 40)});
+    Table& table = s.addTable({Column::rowNumber(QStringLiteral("No"), 10),
+                               Column::text(QStringLiteral("No. Induk"), 28), Column::text(QStringLiteral("Nama")),
+                               Column::money(QStringLiteral("Saldo"), 32), Column::text(QStringLiteral("Kelas"), 40)});
     qint64 total = 0;
     for (const QSqlRecord& row : balances) {
         table.addRow({text(row, "noinduk"), text(row, "nama"), double(rupiah(row, "saldo")), text(row, "skelas")});

@@ -24,7 +24,7 @@ struct SavingsReceipt {
         qint64 amount = 0;   // debet or kredit
     };
     QList<Line> lines;
-    QString cashier;     // the logged-in user's name
+    QString cashier;    // the logged-in user's name
     qint64 balance = 0; // the student's balance after these lines
 };
 

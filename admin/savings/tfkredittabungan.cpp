@@ -123,8 +123,8 @@ void Tfkredittabungan::checkPassword() {
         return;
     guarded(this, [this] {
         if (!savings::checkPassword(m_modul.Connection, kodesiswa(), passwordBox->text())) {
-            Dialogs::instance().warning(this,
-                                        QStringLiteral("Password Tidak Terdaftar,\nSilahkan Periksa Kembali Inputan Anda"));
+            Dialogs::instance().warning(
+                this, QStringLiteral("Password Tidak Terdaftar,\nSilahkan Periksa Kembali Inputan Anda"));
             passwordBox->setFocus();
             return;
         }

@@ -2,20 +2,18 @@
 #include "admin/core/tfmodul.h"
 #include "admin/reports/schoolidentity.h"
 #include "admin/savings/savingsreports.h"
+#include "admin/savings/savingswindowparts.h"
 #include "common/buttonpanel.h"
 #include "common/classfilter.h"
 #include "common/datagrid.h"
 #include "common/dialogs.h"
 #include "common/formrows.h"
-#include "common/headingpanel.h"
 #include "common/inputboxes.h"
-#include "common/report/reportbutton.h"
 #include "database/queries.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <memory>
 
 Tfrekapitulasitabungan::Tfrekapitulasitabungan(Tfmodul& modul, QWidget* parent)
@@ -51,31 +49,15 @@ Tfrekapitulasitabungan::Tfrekapitulasitabungan(Tfmodul& modul, QWidget* parent)
     buttons->addStretch();
     exitButton = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new HeadingPanel(QStringLiteral("Rekapitulasi Tabungan"),
-                                       QStringLiteral("Digunakan Untuk Melihat Laporan Rekapitulasi Tabungan Siswa"),
-                                       this));
-    layout->addLayout(period);
-    auto* gridBox = new QVBoxLayout;
-    gridBox->setContentsMargins(6, 0, 6, 0);
-    gridBox->addWidget(lineGrid);
-    layout->addLayout(gridBox, 1);
-    layout->addWidget(buttons);
+    savingsui::layOut(this, QStringLiteral("Rekapitulasi Tabungan"),
+                      QStringLiteral("Digunakan Untuk Melihat Laporan Rekapitulasi Tabungan Siswa"), period, lineGrid,
+                      buttons);
     resize(1100, 640);
 
-    new report::ReportButton(printButton, report::PrintJob{{},
-                                                           [this] { return lines.rowCount() > 0; },
-                                                           QString(),
-                                                           false,
-                                                           [this] {
-                                                               QList<QSqlRecord> rows;
-                                                               for (int i = 0; i < lines.rowCount(); ++i)
-                                                                   rows << lines.record(i);
-                                                               return reports::rekapitulasiTabungan(
-                                                                   reports::schoolIdentity(m_modul.Connection),
-                                                                   fromBox->value(), toBox->value(), rows);
-                                                           }});
+    savingsui::printRows(printButton, lines, [this](const QList<QSqlRecord>& rows) {
+        return reports::rekapitulasiTabungan(reports::schoolIdentity(m_modul.Connection), fromBox->value(),
+                                             toBox->value(), rows);
+    });
     connect(showButton, &QPushButton::clicked, this, &Tfrekapitulasitabungan::showAll);
     connect(filterButton, &QPushButton::clicked, this, &Tfrekapitulasitabungan::filterByClass);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -3,16 +3,14 @@
 #include "admin/core/tfmodul.h"
 #include "admin/reports/schoolidentity.h"
 #include "admin/savings/savingsreports.h"
+#include "admin/savings/savingswindowparts.h"
 #include "common/buttonpanel.h"
 #include "common/classfilter.h"
 #include "common/datagrid.h"
 #include "common/dialogs.h"
-#include "common/headingpanel.h"
-#include "common/report/reportbutton.h"
 #include "database/queries.h"
 
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <memory>
 
 namespace {
@@ -44,29 +42,14 @@ Tfrekapsaldotabungan::Tfrekapsaldotabungan(Tfmodul& modul, Session& session, QWi
     buttons->addStretch();
     exitButton = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new HeadingPanel(QStringLiteral("Rekap Saldo Tabungan"),
-                                       QStringLiteral("Digunakan Untuk Melihat Laporan Rekapitulasi Saldo Tabungan Siswa"),
-                                       this));
-    auto* gridBox = new QVBoxLayout;
-    gridBox->setContentsMargins(6, 6, 6, 0);
-    gridBox->addWidget(balanceGrid);
-    layout->addLayout(gridBox, 1);
-    layout->addWidget(buttons);
+    savingsui::layOut(this, QStringLiteral("Rekap Saldo Tabungan"),
+                      QStringLiteral("Digunakan Untuk Melihat Laporan Rekapitulasi Saldo Tabungan Siswa"), nullptr,
+                      balanceGrid, buttons);
     resize(900, 640);
 
-    new report::ReportButton(printButton, report::PrintJob{{},
-                                                           [this] { return balances.rowCount() > 0; },
-                                                           QString(),
-                                                           false,
-                                                           [this] {
-                                                               QList<QSqlRecord> rows;
-                                                               for (int i = 0; i < balances.rowCount(); ++i)
-                                                                   rows << balances.record(i);
-                                                               return reports::rekapitulasiSaldoTabungan(
-                                                                   reports::schoolIdentity(m_modul.Connection), rows);
-                                                           }});
+    savingsui::printRows(printButton, balances, [this](const QList<QSqlRecord>& rows) {
+        return reports::rekapitulasiSaldoTabungan(reports::schoolIdentity(m_modul.Connection), rows);
+    });
     connect(showButton, &QPushButton::clicked, this, &Tfrekapsaldotabungan::showAll);
     connect(filterButton, &QPushButton::clicked, this, &Tfrekapsaldotabungan::filterByClass);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -101,7 +84,7 @@ void Tfrekapsaldotabungan::load(const QString& condition, const QVariant& classK
         db::Params params{{QStringLiteral("y"), m_session.kodethnpelajaranlogin}};
         if (!classKey.isNull())
             params.append({QStringLiteral("k"), classKey});
-        db::RunQuery(balances, m_modul.Connection, kBalances + condition + QStringLiteral(" order by b.nama, b.kodesiswa"),
-                     params);
+        db::RunQuery(balances, m_modul.Connection,
+                     kBalances + condition + QStringLiteral(" order by b.nama, b.kodesiswa"), params);
     });
 }

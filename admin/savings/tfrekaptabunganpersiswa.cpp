@@ -4,24 +4,21 @@
 #include "admin/reports/schoolidentity.h"
 #include "admin/savings/savingsledger.h"
 #include "admin/savings/savingsreports.h"
+#include "admin/savings/savingswindowparts.h"
 #include "common/buttonpanel.h"
 #include "common/datagrid.h"
 #include "common/dialogs.h"
 #include "common/format.h"
 #include "common/formrows.h"
-#include "common/headingpanel.h"
 #include "common/inputboxes.h"
 #include "common/pictureframe.h"
-#include "common/report/reportbutton.h"
 #include "common/studentpicker.h"
 #include "database/queries.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <memory>
 
 namespace {
@@ -75,32 +72,20 @@ Tfrekaptabunganpersiswa::Tfrekaptabunganpersiswa(Tfmodul& modul, Session& sessio
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(6, 6, 6, 0);
-    top->addWidget(student);
+    top->addWidget(student, 0, Qt::AlignTop);
     top->addWidget(photo, 0, Qt::AlignTop);
     top->addSpacing(12);
     top->addWidget(period, 0, Qt::AlignTop);
     top->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new HeadingPanel(QStringLiteral("Rekapitulasi Tabungan Per Siswa"),
-                                       QStringLiteral("Digunakan Untuk Melihat Rekapitulasi Tabungan Per Siswa"), this));
-    layout->addLayout(top);
-    auto* gridBox = new QVBoxLayout;
-    gridBox->setContentsMargins(6, 0, 6, 0);
-    gridBox->addWidget(lineGrid);
-    layout->addLayout(gridBox, 1);
-    layout->addWidget(buttons);
+    savingsui::layOut(this, QStringLiteral("Rekapitulasi Tabungan Per Siswa"),
+                      QStringLiteral("Digunakan Untuk Melihat Rekapitulasi Tabungan Per Siswa"), top, lineGrid,
+                      buttons);
     resize(1000, 640);
 
-    new report::ReportButton(
-        printButton, report::PrintJob{{}, [this] { return lines.rowCount() > 0; }, QString(), false, [this] {
-                                          QList<QSqlRecord> rows;
-                                          for (int i = 0; i < lines.rowCount(); ++i)
-                                              rows << lines.record(i);
-                                          return reports::rekapitulasiTabunganPerSiswa(
-                                              reports::schoolIdentity(m_modul.Connection),
-                                              {noindukBox->text(), nameBox->text(), classBox->text()}, rows);
-                                      }});
+    savingsui::printRows(printButton, lines, [this](const QList<QSqlRecord>& rows) {
+        return reports::rekapitulasiTabunganPerSiswa(reports::schoolIdentity(m_modul.Connection),
+                                                     {noindukBox->text(), nameBox->text(), classBox->text()}, rows);
+    });
     connect(barcodeBox, &QLineEdit::returnPressed, this, &Tfrekaptabunganpersiswa::lookUpStudent);
     connect(pickerButton, &QPushButton::clicked, this, &Tfrekaptabunganpersiswa::openPicker);
     connect(newButton, &QPushButton::clicked, this, &Tfrekaptabunganpersiswa::startOver);
@@ -135,9 +120,9 @@ void Tfrekaptabunganpersiswa::lookUpStudent() {
 }
 
 void Tfrekaptabunganpersiswa::openPicker() {
-    std::unique_ptr<StudentPicker> picker(makeStudentPicker(
-        PickerKind::RekapitulasiTabunganPerSiswa, m_modul.Connection, m_session.kodethnpelajaranlogin,
-        StudentPicker::intoBox(barcodeBox, [this] { loadStudent(false); }), this));
+    std::unique_ptr<StudentPicker> picker(
+        makeStudentPicker(PickerKind::RekapitulasiTabunganPerSiswa, m_modul.Connection, m_session.kodethnpelajaranlogin,
+                          StudentPicker::intoBox(barcodeBox, [this] { loadStudent(false); }), this));
     openModal(*picker);
 }
 
@@ -147,14 +132,10 @@ void Tfrekaptabunganpersiswa::loadStudent(bool reportMissing) {
     noindukBox->setText(text("noinduk"));
     nameBox->setText(text("nama"));
     classBox->setText(text("skelas"));
-    QPixmap picture;
-    const QByteArray bytes = m_student.value(QStringLiteral("photo")).toByteArray();
-    if (bytes.isEmpty() || !picture.loadFromData(bytes))
-        picture = QPixmap();
-    photo->setPicture(picture);
+    savingsui::showPhoto(photo, m_student);
     if (m_student.isEmpty() && reportMissing)
-        Dialogs::instance().warning(this,
-                                    QStringLiteral("Barcode Siswa Tidak Ditemukan.\nCoba Periksa Kembali Inputan Anda"));
+        Dialogs::instance().warning(
+            this, QStringLiteral("Barcode Siswa Tidak Ditemukan.\nCoba Periksa Kembali Inputan Anda"));
     const qint64 kodesiswa = m_student.value(QStringLiteral("kodesiswa")).toLongLong();
     db::RunQuery(lines, m_modul.Connection, kLines + QStringLiteral(" order by tgl,kode"),
                  {{QStringLiteral("s"), kodesiswa}});
@@ -169,6 +150,7 @@ void Tfrekaptabunganpersiswa::viewPeriod() {
     guarded(this, [this] {
         db::RunQueryDates(lines, m_modul.Connection,
                           kLines + QStringLiteral(" and tgl>=:tgl1 and tgl<=:tgl2 order by tgl,kode"), fromBox->value(),
-                          toBox->value(), {{QStringLiteral("s"), m_student.value(QStringLiteral("kodesiswa")).toLongLong()}});
+                          toBox->value(),
+                          {{QStringLiteral("s"), m_student.value(QStringLiteral("kodesiswa")).toLongLong()}});
     });
 }

@@ -22,8 +22,8 @@ Tfresetpasswordtabungan::Tfresetpasswordtabungan(Tfmodul& modul, Session& sessio
       searchBox(new QLineEdit(listPage)), searchButton(new QPushButton(QStringLiteral("Cari"), listPage)),
       studentGrid(new DataGrid(listPage)), students(new QSqlQueryModel(this)),
       noindukBox(readOnlyBox(QStringLiteral("noinduk"), detailPage)),
-      nameBox(readOnlyBox(QStringLiteral("nama"), detailPage)), classBox(readOnlyBox(QStringLiteral("skelas"), detailPage)),
-      m_modul(modul), m_session(session) {
+      nameBox(readOnlyBox(QStringLiteral("nama"), detailPage)),
+      classBox(readOnlyBox(QStringLiteral("skelas"), detailPage)), m_modul(modul), m_session(session) {
     setObjectName(QStringLiteral("fresetpasswordtabungan"));
     setWindowTitle(QStringLiteral("Reset Password Tabungan"));
     pages->setObjectName(QStringLiteral("PageControl1"));

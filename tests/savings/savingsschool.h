@@ -33,8 +33,8 @@ struct SavingsSchool {
     Desk desk{registerSavingsWindows};
     db::Database& d = desk.t.db();
     QDate today = QDate::currentDate();
-    qint64 cashier = useraccounts::createUser(d, QStringLiteral("KASIR"), QStringLiteral("Siti Kasir"),
-                                              QStringLiteral("k"));
+    qint64 cashier =
+        useraccounts::createUser(d, QStringLiteral("KASIR"), QStringLiteral("Siti Kasir"), QStringLiteral("k"));
     qint64 vii = classSetting(QStringLiteral("VII"));
     qint64 viii = classSetting(QStringLiteral("VIII"));
     qint64 ahmad = student(QStringLiteral("S001"), QStringLiteral("2026001"), QStringLiteral("Ahmad Fauzi"));
@@ -79,15 +79,15 @@ struct SavingsSchool {
     qint64 year(const QString& name) { return insert("tmthnpelajaran", {{"thnpelajaran", name}}); }
 
     // A ledger line written as the windows write it.
-    void book(qint64 kodeperiode, qint64 kodesiswa, qint64 amount, bool deposit, const QDate& date,
-              qint64 user = -1) {
+    void book(qint64 kodeperiode, qint64 kodesiswa, qint64 amount, bool deposit, const QDate& date, qint64 user = -1) {
         savings::Line line{kodeperiode, kodesiswa, date, 1, amount, deposit, user < 0 ? cashier : user};
         QVERIFY(savings::post(d, line) == savings::Outcome::Done);
     }
     qint64 balance(qint64 kodesiswa) { return savings::balance(d, kodesiswa); }
     qint64 count(const QString& sql) { return db::queryValue(d, sql).toLongLong(); }
     QString storedPassword(qint64 kodesiswa) {
-        return db::queryValue(d, QStringLiteral("select pass from tsiswa where kode=:k"), {{QStringLiteral("k"), kodesiswa}})
+        return db::queryValue(d, QStringLiteral("select pass from tsiswa where kode=:k"),
+                              {{QStringLiteral("k"), kodesiswa}})
             .toString();
     }
 

@@ -90,7 +90,8 @@ private slots:
             QCOMPARE(w.lineGrid->rowCount(), 3);
             click(&w, QStringLiteral("Batal"));
             QCOMPARE(s.dialogs.texts(QStringLiteral("confirm")).last(), QStringLiteral("Anda Ingin Membatalkan?"));
-            QCOMPARE(column(w.lineGrid, QStringLiteral("debet")), (QStringList{QStringLiteral("50000"), QStringLiteral("10000")}));
+            QCOMPARE(column(w.lineGrid, QStringLiteral("debet")),
+                     (QStringList{QStringLiteral("50000"), QStringLiteral("10000")}));
             QCOMPARE(w.balanceBox->text(), QStringLiteral("60.000"));
 
             click(&w, QStringLiteral("Baru"));
@@ -109,7 +110,7 @@ private slots:
         s.open("Tfdebettabungan");
         QCOMPARE(opened, 1);
         const auto rows = db::queryRows(s.d, QStringLiteral("select kodeperiode, tgl, ke, ket, debet, kredit, isdebet, "
-                                                             "kodeuser from ttabungan order by kode"));
+                                                            "kodeuser from ttabungan order by kode"));
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[2].value("ke").toLongLong(), 2);
         for (const QSqlRecord& r : rows) {
@@ -189,14 +190,16 @@ private slots:
 
         QCOMPARE(savings::findStudent(s.d, QStringLiteral(" s001"), s.desk.year).value("kodeperiode").toLongLong(),
                  s.ahmadNow);
-        QCOMPARE(savings::findStudent(s.d, QStringLiteral("S001"), older).value("kodeperiode").toLongLong(), ahmadBefore);
+        QCOMPARE(savings::findStudent(s.d, QStringLiteral("S001"), older).value("kodeperiode").toLongLong(),
+                 ahmadBefore);
         // No enrolment in the login year: the latest current one.
         QCOMPARE(savings::findStudent(s.d, QStringLiteral("S003"), s.desk.year).value("kodeperiode").toLongLong(),
                  umarLater);
         QVERIFY(savings::findStudent(s.d, QStringLiteral("S999"), s.desk.year).isEmpty());
         QCOMPARE(s.balance(s.ahmad), 90000);
         QCOMPARE(s.balance(umar), 45000);
-        QCOMPARE(s.balance(s.student(QStringLiteral("S004"), QStringLiteral("4"), QStringLiteral("Tanpa Tabungan"))), 0);
+        QCOMPARE(s.balance(s.student(QStringLiteral("S004"), QStringLiteral("4"), QStringLiteral("Tanpa Tabungan"))),
+                 0);
         QCOMPARE(s.count(QStringLiteral("select count(*) from qrsaldotabungan")), 2);
     }
 
@@ -293,9 +296,9 @@ private slots:
             click(&w, QStringLiteral("Reset Password Tabungan"));
             QVERIFY(savingspassword::verify(s.storedPassword(s.ahmad), QStringLiteral("Melati7")));
             click(&w, QStringLiteral("Reset Password Tabungan"));
-            QCOMPARE(s.dialogs.texts(), (QStringList{QStringLiteral("Anda Yakin Ingin Reset?"),
-                                                     QStringLiteral("Anda Yakin Ingin Reset?"),
-                                                     QStringLiteral("Password Tabungan Berhasil Direset")}));
+            QCOMPARE(s.dialogs.texts(),
+                     (QStringList{QStringLiteral("Anda Yakin Ingin Reset?"), QStringLiteral("Anda Yakin Ingin Reset?"),
+                                  QStringLiteral("Password Tabungan Berhasil Direset")}));
             click(&w, QStringLiteral("Kembali"));
             QCOMPARE(w.pages->currentWidget(), w.listPage);
             click(&w, QStringLiteral("Keluar"));
@@ -326,7 +329,8 @@ private slots:
     // of a student removed meanwhile is an error, not a success.
     void emptyStoredPasswordAndGoneStudent() {
         SavingsSchool s;
-        db::RunCommand(s.d, QStringLiteral("update tsiswa set pass=null where kode=:k"), {{QStringLiteral("k"), s.ahmad}});
+        db::RunCommand(s.d, QStringLiteral("update tsiswa set pass=null where kode=:k"),
+                       {{QStringLiteral("k"), s.ahmad}});
         QVERIFY(savings::passwordOf(s.d, s.ahmad).isDefault);
         QVERIFY(!savings::checkPassword(s.d, s.ahmad, QString()));
         QVERIFY(savings::changePassword(s.d, s.ahmad, QStringLiteral("Baru1")) == savings::Change::Changed);

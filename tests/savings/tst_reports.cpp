@@ -33,8 +33,8 @@ struct RecapSchool : SavingsSchool {
     qint64 umarNow = enrol(umar, desk.year, vii);
     qint64 hasan = student(QStringLiteral("S004"), QStringLiteral("2026004"), QStringLiteral("Hasan Basri"));
     qint64 hasanNow = enrol(hasan, desk.year, vii);
-    qint64 formerStaff = useraccounts::createUser(d, QStringLiteral("LAMA"), QStringLiteral("Petugas Lama"),
-                                                  QStringLiteral("l"));
+    qint64 formerStaff =
+        useraccounts::createUser(d, QStringLiteral("LAMA"), QStringLiteral("Petugas Lama"), QStringLiteral("l"));
 
     RecapSchool() {
         book(ahmadNow, ahmad, 100000, true, d0);
@@ -89,7 +89,8 @@ private slots:
             click(&w, QStringLiteral("Filter"));
             QCOMPARE(w.fromBox->value(), s.d1);
             QCOMPARE(column(w.lineGrid, QStringLiteral("nama")),
-                     (QStringList{QStringLiteral("Ahmad Fauzi"), QStringLiteral("Umar Said"), QStringLiteral("Ahmad Fauzi")}));
+                     (QStringList{QStringLiteral("Ahmad Fauzi"), QStringLiteral("Umar Said"),
+                                  QStringLiteral("Ahmad Fauzi")}));
             QCOMPARE(column(w.lineGrid, QStringLiteral("petugas")),
                      (QStringList{QStringLiteral("Siti Kasir"), QString(), QStringLiteral("Siti Kasir")}));
 
