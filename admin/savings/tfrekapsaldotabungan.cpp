@@ -16,11 +16,12 @@
 namespace {
 // The balances with each student's class: that of the login year's enrolment, else of the latest one.
 const QString kBalances =
-    QStringLiteral("select b.kodesiswa, b.noinduk, b.nama, b.saldo, "
-                   "coalesce((select d.skelas from qrdaftarsiswa2 d join tperiode p on p.kode=d.kodeperiode "
-                   "where d.kodesiswa=b.kodesiswa order by (p.kodethnpelajaran=:y) desc, p.kodethnpelajaran desc, "
-                   "d.kodeperiode desc limit 1), '') as skelas "
-                   "from qrsaldotabungan b where ");
+    QStringLiteral("select b.kodesiswa, b.noinduk, b.nama, b.saldo, coalesce(c.skelas, '') as skelas "
+                   "from qrsaldotabungan b left join ("
+                   "select distinct on (p.kodesiswa) p.kodesiswa, k.skelas from tperiode p "
+                   "left join qrkelas k on k.kode=p.kodeskelas where p.isaktif and not p.isalumni "
+                   "order by p.kodesiswa, (p.kodethnpelajaran=:y) desc, p.kodethnpelajaran desc, p.kode desc"
+                   ") c on c.kodesiswa=b.kodesiswa where ");
 } // namespace
 
 Tfrekapsaldotabungan::Tfrekapsaldotabungan(Tfmodul& modul, Session& session, QWidget* parent)

@@ -26,14 +26,16 @@ left join public.tuser u on u.kode = t.kodeuser
 where not t.isdebet;
 
 -- Balance per student over all lines of all the student's enrolments: one row per student with at
--- least one line, none for a student without. The amounts are whole rupiah, so the sums are exact.
+-- least one line, none for a student without. The lines are summed per student first and the name joined
+-- after, so a filter on kodesiswa reaches the sum and the planner counts one group per student. The
+-- amounts are whole rupiah, so the sums are exact.
 create or replace view public.qrsaldotabungan as
-select p.kodesiswa, s.noinduk, s.nama,
-       coalesce(sum(t.debet), 0) - coalesce(sum(t.kredit), 0) as saldo
-from public.ttabungan t
-join public.tperiode p on p.kode = t.kodeperiode
-join public.tsiswa s on s.kode = p.kodesiswa
-group by p.kodesiswa, s.noinduk, s.nama;
+select b.kodesiswa, s.noinduk, s.nama, b.saldo
+from (select p.kodesiswa, coalesce(sum(t.debet), 0) - coalesce(sum(t.kredit), 0) as saldo
+      from public.ttabungan t
+      join public.tperiode p on p.kode = t.kodeperiode
+      group by p.kodesiswa) b
+join public.tsiswa s on s.kode = b.kodesiswa;
 
 -- Every line with its student and the class of its enrolment, for the period and class recapitulation.
 create or replace view public.qrrekapitulasitabungan as
