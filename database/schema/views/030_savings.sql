@@ -4,8 +4,8 @@
 -- whether the enrolment is still current or not (a student who left keeps balance and lines); a line
 -- whose recording user has since been removed is still listed, with an empty `petugas`; `kodeskelas`
 -- and `skelas` are the class of the line's own enrolment, not the student's class today. Every view is a
--- plain join (the balance a join grouped by student), so a filter on `kodesiswa`, `kodeperiode`,
--- `kodeskelas` or `tgl` reaches the indexes of tperiode and ttabungan before anything is summed.
+-- plain join, so a filter on `kodesiswa`, `kodeperiode`, `kodeskelas` or `tgl` reaches the indexes of
+-- tperiode and ttabungan.
 
 -- Deposit lines: the deposit window shows one receipt group (enrolment, date, ke) from here.
 create or replace view public.qrviewdebettabungan as
@@ -26,16 +26,14 @@ left join public.tuser u on u.kode = t.kodeuser
 where not t.isdebet;
 
 -- Balance per student over all lines of all the student's enrolments: one row per student with at
--- least one line, none for a student without. The lines are summed per student first and the name joined
--- after, so a filter on kodesiswa reaches the sum and the planner counts one group per student. The
--- amounts are whole rupiah, so the sums are exact.
+-- least one line, none for a student without. The sums are kept per student in tsaldotabungan as lines
+-- are written and removed, so the balance of one student or of the whole school is read, not summed.
+-- The amounts are whole rupiah, so the sums are exact.
 create or replace view public.qrsaldotabungan as
-select b.kodesiswa, s.noinduk, s.nama, b.saldo
-from (select p.kodesiswa, coalesce(sum(t.debet), 0) - coalesce(sum(t.kredit), 0) as saldo
-      from public.ttabungan t
-      join public.tperiode p on p.kode = t.kodeperiode
-      group by p.kodesiswa) b
-join public.tsiswa s on s.kode = b.kodesiswa;
+select b.kodesiswa, s.noinduk, s.nama, b.debet - b.kredit as saldo
+from public.tsaldotabungan b
+join public.tsiswa s on s.kode = b.kodesiswa
+where b.jumlah > 0;
 
 -- Every line with its student and the class of its enrolment, for the period and class recapitulation.
 create or replace view public.qrrekapitulasitabungan as
