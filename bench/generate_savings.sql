@@ -34,5 +34,6 @@ from bench_saving;
 
 commit;
 
-analyze ttabungan;
+-- the balance rows were rewritten once per line: vacuum them back to one page each
+vacuum analyze ttabungan, tsaldotabungan;
 select count(*) as savings_lines, count(distinct kodeperiode) as enrolments_saving from ttabungan;
