@@ -10,6 +10,7 @@
 #include "admin/discipline/disciplinewindows.h"
 #include "admin/fees/feewindows.h"
 #include "admin/library/librarywindows.h"
+#include "admin/savings/savingswindows.h"
 #include "admin/students/studentwindows.h"
 #include "common/dialogs.h"
 #include "database/dberror.h"
@@ -119,6 +120,7 @@ int main(int argc, char* argv[]) {
     registerDisciplineWindows(registry);
     registerLibraryWindows(registry);
     registerAcademicWindows(registry);
+    registerSavingsWindows(registry);
     Tfmain fmain(fmodul, folder, registry);
     fmain.showMaximized();
     fmain.Reconnect();

@@ -22,8 +22,11 @@ bool isHash(const QString& stored) {
 }
 
 QString hash(const QString& typed) {
+    return hashText(normalised(typed));
+}
+
+QString hashText(const QByteArray& text) {
     ensureSodium();
-    const QByteArray text = normalised(typed);
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, text.constData(), static_cast<unsigned long long>(text.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
@@ -42,9 +45,14 @@ bool verify(const QString& stored, const QString& typed, bool* needsRehash) {
             *needsRehash = same;
         return same;
     }
+    return verifyText(stored, normalised(typed));
+}
+
+bool verifyText(const QString& stored, const QByteArray& text) {
+    if (!isHash(stored))
+        return false;
     ensureSodium();
     const QByteArray hashed = stored.toLatin1();
-    const QByteArray text = normalised(typed);
     return crypto_pwhash_str_verify(hashed.constData(), text.constData(),
                                     static_cast<unsigned long long>(text.size())) == 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Login passwords are kept as Argon2id hashes. Case and surrounding blanks of what is typed do not
@@ -12,6 +13,10 @@ QString hash(const QString& typed);
 bool verify(const QString& stored, const QString& typed, bool* needsRehash = nullptr);
 bool isHash(const QString& stored);
 // A new random password of letters and digits that are hard to mistake for each other.
+// Argon2id of the text exactly as given, and its check: what both the login and the savings passwords
+// store, each after its own normalising of what was typed.
+QString hashText(const QByteArray& text);
+bool verifyText(const QString& stored, const QByteArray& text);
 QString generate(int length = 12);
 
 } // namespace password

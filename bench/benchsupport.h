@@ -1,0 +1,138 @@
+#pragma once
+
+// What the benchmark programs share: message boxes that are only counted, timings with their median,
+// the connection to the benchmark school, and the server's plans captured while a few steps run again.
+
+#include "common/dialogs.h"
+#include "database/connectionsettings.h"
+#include "database/database.h"
+#include "database/dberror.h"
+#include "database/queries.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+#include <vector>
+
+namespace bench {
+
+// Nobody reads message boxes here: they are counted and printed.
+class CountingDialogs : public Dialogs {
+public:
+    void warning(QWidget*, const QString& text) override { note(text); }
+    void information(QWidget*, const QString& text) override { note(text); }
+    bool confirm(QWidget*, const QString& text) override {
+        note(text);
+        return true;
+    }
+    void error(QWidget*, const QString& text) override { note(text); }
+    void plain(QWidget*, const QString& text) override { note(text); }
+    int shown = 0;
+
+private:
+    void note(const QString& text) {
+        ++shown;
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+};
+
+struct Times {
+    const char* name;
+    std::vector<double> ms;
+
+    void report() {
+        std::sort(ms.begin(), ms.end());
+        const auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * ms.size()))]; };
+        std::printf("%-44s median %7.2f ms   p90 %7.2f ms   max %7.2f ms   (%zu runs)\n", name, at(0.5), at(0.9),
+                    ms.back(), ms.size());
+    }
+};
+
+inline double timed(const std::function<void()>& step) {
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+inline QString env(const char* name, const QString& fallback) {
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
+}
+
+// Opens the connection as the generator does: PGHOST, PGPORT, PGUSER, PGPASSWORD, else the demo server.
+// Prints the reason and returns false when it cannot.
+inline bool connect(db::Database& database, const QString& dbname) {
+    db::ConnectionSettings settings;
+    settings.host = env("PGHOST", QStringLiteral("127.0.0.1"));
+    settings.port = env("PGPORT", QStringLiteral("54329")).toInt();
+    settings.user = env("PGUSER", QStringLiteral("postgres"));
+    QFile demoPassword(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../../var/pgpass")));
+    settings.password =
+        env("PGPASSWORD",
+            demoPassword.open(QIODevice::ReadOnly) ? QString::fromUtf8(demoPassword.readAll()).trimmed() : QString());
+    settings.database = dbname;
+    try {
+        database.open(settings);
+        return true;
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return false;
+    }
+}
+
+// While alive, what the server writes as notices (the plans) lands in a file instead of on stderr.
+class CapturedNotices {
+public:
+    CapturedNotices() {
+        m_file.open();
+        std::fflush(stderr);
+        m_saved = dup(2);
+        dup2(m_file.handle(), 2);
+    }
+    QString finish() {
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+        QFile read(m_file.fileName());
+        read.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(read.readAll());
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+// Runs the steps with the server reporting the plan of every statement (auto_explain, analyzed; needs a
+// superuser connection) and returns those plans.
+inline QString plansOf(db::Database& database, const std::function<void()>& steps) {
+    try {
+        db::exec(database, QStringLiteral("load 'auto_explain'"));
+        for (const char* setting : {"set auto_explain.log_min_duration = 0", "set auto_explain.log_analyze = on",
+                                    "set auto_explain.log_buffers = on", "set auto_explain.log_level = notice",
+                                    "set client_min_messages = notice"})
+            db::exec(database, QString::fromLatin1(setting));
+        CapturedNotices capture;
+        QString failed;
+        try {
+            steps();
+        } catch (const db::Error& e) {
+            failed = e.message();
+        }
+        const QString plans = capture.finish() + failed;
+        db::exec(database, QStringLiteral("set auto_explain.log_min_duration = -1"));
+        db::exec(database, QStringLiteral("set client_min_messages = warning"));
+        return plans;
+    } catch (const db::Error& e) {
+        return QStringLiteral("no plans: ") + e.message();
+    }
+}
+
+} // namespace bench
