@@ -12,11 +12,11 @@ QString hash(const QString& typed);
 // password kept in clear by an older installation) is compared as before and flagged for re-hashing.
 bool verify(const QString& stored, const QString& typed, bool* needsRehash = nullptr);
 bool isHash(const QString& stored);
-// A new random password of letters and digits that are hard to mistake for each other.
 // Argon2id of the text exactly as given, and its check: what both the login and the savings passwords
 // store, each after its own normalising of what was typed.
 QString hashText(const QByteArray& text);
 bool verifyText(const QString& stored, const QByteArray& text);
+// A new random password of letters and digits that are hard to mistake for each other.
 QString generate(int length = 12);
 
 } // namespace password
