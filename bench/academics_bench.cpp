@@ -37,21 +37,7 @@
 
 namespace {
 
-// Nobody reads message boxes here: they are printed.
-class PrintedDialogs : public Dialogs {
-public:
-    void warning(QWidget*, const QString& text) override { note(text); }
-    void information(QWidget*, const QString& text) override { note(text); }
-    bool confirm(QWidget*, const QString& text) override {
-        note(text);
-        return true;
-    }
-    void error(QWidget*, const QString& text) override { note(text); }
-    void plain(QWidget*, const QString& text) override { note(text); }
-
-private:
-    void note(const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-};
+using bench::CountingDialogs;
 
 using bench::timed;
 using bench::Times;
@@ -68,7 +54,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString dbname = argc > 1 ? QString::fromLocal8Bit(argv[1]) : s("kalvoro_bench");
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
-    PrintedDialogs dialogs;
+    CountingDialogs dialogs;
     Dialogs::install(&dialogs);
 
     Tfmodul modul;

@@ -14,6 +14,7 @@
 #include "admin/arrears/tftunggakan.h"
 #include "admin/core/session.h"
 #include "admin/core/tfmodul.h"
+#include "bench/benchtools.h"
 #include "common/dialogs.h"
 #include "common/lookupbox.h"
 #include "database/dberror.h"
@@ -32,20 +33,7 @@
 
 namespace {
 
-class CountingDialogs : public Dialogs {
-public:
-    void warning(QWidget*, const QString& text) override { note(text); }
-    void information(QWidget*, const QString& text) override { note(text); }
-    bool confirm(QWidget*, const QString& text) override {
-        note(text);
-        return true;
-    }
-    void error(QWidget*, const QString& text) override { note(text); }
-    void plain(QWidget*, const QString& text) override { note(text); }
-
-private:
-    static void note(const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); }
-};
+using bench::CountingDialogs;
 
 void measure(const char* name, int rounds, const std::function<void()>& step) {
     std::vector<double> ms;

@@ -3,6 +3,7 @@
 // What the benchmark programs share: timing steps, reporting medians, and the connection to the
 // benchmark school (PGHOST, PGPORT, PGUSER, PGPASSWORD, else the demo server and its password file).
 
+#include "common/dialogs.h"
 #include "database/connectionsettings.h"
 #include "database/database.h"
 #include "database/dberror.h"
@@ -20,6 +21,26 @@
 #include <vector>
 
 namespace bench {
+
+// Nobody reads message boxes here: they are counted and printed.
+class CountingDialogs : public Dialogs {
+public:
+    void warning(QWidget*, const QString& text) override { note(text); }
+    void information(QWidget*, const QString& text) override { note(text); }
+    bool confirm(QWidget*, const QString& text) override {
+        note(text);
+        return true;
+    }
+    void error(QWidget*, const QString& text) override { note(text); }
+    void plain(QWidget*, const QString& text) override { note(text); }
+    int shown = 0;
+
+private:
+    void note(const QString& text) {
+        ++shown;
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+};
 
 struct Times {
     const char* name;
@@ -101,6 +122,25 @@ inline void explainEveryStatement(db::Database& database, bool on) {
     } else {
         db::exec(database, QStringLiteral("set auto_explain.log_min_duration = -1"));
         db::exec(database, QStringLiteral("set client_min_messages = warning"));
+    }
+}
+
+// Runs the steps with the server reporting the plan of every statement and returns those plans.
+inline QString plansOf(db::Database& database, const std::function<void()>& steps) {
+    try {
+        explainEveryStatement(database, true);
+        CapturedNotices capture;
+        QString failed;
+        try {
+            steps();
+        } catch (const db::Error& e) {
+            failed = e.message();
+        }
+        const QString plans = capture.finish() + failed;
+        explainEveryStatement(database, false);
+        return plans;
+    } catch (const db::Error& e) {
+        return QStringLiteral("no plans: ") + e.message();
     }
 }
 

@@ -40,25 +40,7 @@ using bench::Times;
 
 namespace {
 
-// Nobody reads message boxes here: they are counted and printed.
-class CountingDialogs : public Dialogs {
-public:
-    void warning(QWidget*, const QString& text) override { note(text); }
-    void information(QWidget*, const QString& text) override { note(text); }
-    bool confirm(QWidget*, const QString& text) override {
-        note(text);
-        return true;
-    }
-    void error(QWidget*, const QString& text) override { note(text); }
-    void plain(QWidget*, const QString& text) override { note(text); }
-    int shown = 0;
-
-private:
-    void note(const QString& text) {
-        ++shown;
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-};
+using bench::CountingDialogs;
 
 struct Student {
     qint64 period;

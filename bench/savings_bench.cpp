@@ -15,7 +15,7 @@
 #include "admin/savings/savingsledger.h"
 #include "admin/savings/tfdebettabungan.h"
 #include "admin/savings/tfrekapsaldotabungan.h"
-#include "bench/benchsupport.h"
+#include "bench/benchtools.h"
 
 #include <QLineEdit>
 #include <QRandomGenerator>
