@@ -1,5 +1,6 @@
 #include "updater/scripttext.h"
 
+#include <QByteArrayList>
 #include <QStringDecoder>
 
 namespace kestrum {

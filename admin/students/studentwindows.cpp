@@ -3,6 +3,7 @@
 #include "admin/core/windowregistry.h"
 #include "admin/students/catalogueeditors.h"
 #include "admin/students/tfdatasiswa.h"
+#include "admin/students/tfimportdatasiswa.h"
 #include "admin/students/tfinputdatasiswa.h"
 #include "admin/students/tfskelas.h"
 
@@ -20,4 +21,6 @@ void registerStudentWindows(WindowRegistry& registry) {
                  [](const WindowContext& c) { return new Tfinputdatasiswa(c.modul, c.session, c.parent); });
     registry.add(QStringLiteral("Tfdatasiswa"),
                  [](const WindowContext& c) { return new Tfdatasiswa(c.modul, c.session, c.parent); });
+    registry.add(QStringLiteral("Tfimportdatasiswa"),
+                 [](const WindowContext& c) { return new Tfimportdatasiswa(c.modul, c.session, c.parent); });
 }
