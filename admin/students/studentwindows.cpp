@@ -2,9 +2,12 @@
 #include "admin/core/tfmodul.h"
 #include "admin/core/windowregistry.h"
 #include "admin/students/catalogueeditors.h"
+#include "admin/students/tfdaftarsiswaalumni.h"
 #include "admin/students/tfdatasiswa.h"
 #include "admin/students/tfimportdatasiswa.h"
+#include "admin/students/tfinputdatamutasisiswakeluar.h"
 #include "admin/students/tfinputdatasiswa.h"
+#include "admin/students/tfpostingnaikkelas.h"
 #include "admin/students/tfskelas.h"
 
 void registerStudentWindows(WindowRegistry& registry) {
@@ -23,4 +26,10 @@ void registerStudentWindows(WindowRegistry& registry) {
                  [](const WindowContext& c) { return new Tfdatasiswa(c.modul, c.session, c.parent); });
     registry.add(QStringLiteral("Tfimportdatasiswa"),
                  [](const WindowContext& c) { return new Tfimportdatasiswa(c.modul, c.session, c.parent); });
+    registry.add(QStringLiteral("Tfpostingnaikkelas"),
+                 [](const WindowContext& c) { return new Tfpostingnaikkelas(c.modul, c.session, c.parent); });
+    registry.add(QStringLiteral("Tfinputdatamutasisiswakeluar"),
+                 [](const WindowContext& c) { return new Tfinputdatamutasisiswakeluar(c.modul, c.session, c.parent); });
+    registry.add(QStringLiteral("Tfdaftarsiswaalumni"),
+                 [](const WindowContext& c) { return new Tfdaftarsiswaalumni(c.modul.Connection, c.parent); });
 }

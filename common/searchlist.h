@@ -1,0 +1,50 @@
+#pragma once
+
+#include "common/gridmodel.h"
+#include "database/queries.h"
+
+#include <QDialog>
+#include <QSize>
+#include <QSqlQueryModel>
+
+class ButtonPanel;
+class DataGrid;
+class QLineEdit;
+class QPushButton;
+
+struct SearchListConfig {
+    QString objectName;
+    QString heading; // also the caption
+    QString line;
+    QString searchLabel; // "NIP/ Nama Guru :"
+    QList<GridColumn> columns;
+    QString allSql;    // the list for an empty search box
+    QString matchSql;  // the list for a typed text, bound as the pattern :p ("%TEXT%")
+    db::Params params; // further values both statements bind (the login year)
+    QSize size = QSize(760, 520);
+};
+
+// A list window with a search box: type, Enter or the search button reads the list, arrow down goes into
+// it. Read when first shown. The windows built on it add their buttons to `buttons`.
+class SearchList : public QDialog {
+    Q_OBJECT
+public:
+    SearchList(db::Database& database, SearchListConfig config, QWidget* parent = nullptr);
+
+    QLineEdit* searchBox;
+    QPushButton* searchButton;
+    DataGrid* grid;
+    ButtonPanel* buttons;
+    QSqlQueryModel rows;
+
+    void search();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    db::Database& database() { return m_database; }
+
+private:
+    db::Database& m_database;
+    SearchListConfig m_config;
+    bool m_shown = false;
+};
