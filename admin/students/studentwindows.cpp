@@ -2,6 +2,7 @@
 #include "admin/core/tfmodul.h"
 #include "admin/core/windowregistry.h"
 #include "admin/students/catalogueeditors.h"
+#include "admin/students/tfcetakkartupelajar.h"
 #include "admin/students/tfdaftarguru.h"
 #include "admin/students/tfdaftarsiswaalumni.h"
 #include "admin/students/tfdatasiswa.h"
@@ -10,6 +11,7 @@
 #include "admin/students/tfinputdatasiswa.h"
 #include "admin/students/tfinputguru.h"
 #include "admin/students/tfpostingnaikkelas.h"
+#include "admin/students/tfskartupelajar.h"
 #include "admin/students/tfskelas.h"
 
 void registerStudentWindows(WindowRegistry& registry) {
@@ -40,4 +42,8 @@ void registerStudentWindows(WindowRegistry& registry) {
                  [](const WindowContext& c) { return new Tfdaftarguru(c.modul.Connection, c.parent); });
     registry.add(QStringLiteral("Tfimportdataguru"),
                  [](const WindowContext& c) { return new Tfimportdataguru(c.modul, c.session, c.parent); });
+    registry.add(QStringLiteral("Tfskartupelajar"),
+                 [](const WindowContext& c) { return new Tfskartupelajar(c.modul.Connection, c.parent); });
+    registry.add(QStringLiteral("Tfcetakkartupelajar"),
+                 [](const WindowContext& c) { return new Tfcetakkartupelajar(c.modul, c.parent); });
 }

@@ -158,11 +158,13 @@ private slots:
         desk.loginAsAdministrator();
         QStringList opened;
         ModalScript script([&](QDialog& d) { opened << d.metaObject()->className(); });
-        for (const char* name : {"Tfinputguru", "Tfdaftarguru", "Tfimportdataguru", "Tfpostingnaikkelas",
-                                 "Tfinputdatamutasisiswakeluar", "Tfdaftarsiswaalumni"})
+        for (const char* name :
+             {"Tfinputguru", "Tfdaftarguru", "Tfimportdataguru", "Tfpostingnaikkelas", "Tfinputdatamutasisiswakeluar",
+              "Tfdaftarsiswaalumni", "Tfskartupelajar", "Tfcetakkartupelajar"})
             desk.w->ribbon->command(QLatin1String(name))->trigger();
         QCOMPARE(opened, (QStringList{"Tfinputguru", "Tfdaftarguru", "Tfimportdataguru", "Tfpostingnaikkelas",
-                                      "Tfinputdatamutasisiswakeluar", "Tfdaftarsiswaalumni"}));
+                                      "Tfinputdatamutasisiswakeluar", "Tfdaftarsiswaalumni", "Tfskartupelajar",
+                                      "Tfcetakkartupelajar"}));
         QVERIFY(dialogs.texts(QStringLiteral("error")).isEmpty());
     }
 };
