@@ -88,6 +88,7 @@ Tfinputguru2::Tfinputguru2(db::Database& database, Session& session, const QSqlR
     barcodePicture->setAlignment(Qt::AlignCenter);
     photoFrame = new PictureFrame(PictureFrame::Mode::Fit, this);
     photoFrame->setFixedSize(150, 190);
+    photoFrame->setBackground(QColor(0xee, 0xee, 0xee));
     photoButton = new QPushButton(QStringLiteral("Photo"), this);
     photoButton->setAutoDefault(false);
 
@@ -99,6 +100,7 @@ Tfinputguru2::Tfinputguru2(db::Database& database, Session& session, const QSqlR
     nameBox->setMaxLength(250);
     addressBox = rows->add(QStringLiteral("Alamat :"), new QPlainTextEdit(this));
     addressBox->setTabChangesFocus(true);
+    addressBox->setMaximumHeight(90);
     phoneBox = rows->add(QStringLiteral("No. HP :"), new QLineEdit(this));
     phoneBox->setMaxLength(50);
 

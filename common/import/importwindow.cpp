@@ -28,8 +28,9 @@ ImportWindow::ImportWindow(db::Database& database, qint64 user, WindowConfig con
     m_rows = new QStandardItemModel(this);
     grid = new DataGrid(this);
     grid->setObjectName(QStringLiteral("cxGrid1"));
-    QList<GridColumn> columns = m_config.columns;
-    columns << GridColumn::text(QStringLiteral("Keterangan"), kErrors, 320);
+    // What is wrong with a row comes first, where it is seen without scrolling.
+    QList<GridColumn> columns{GridColumn::text(QStringLiteral("Keterangan"), kErrors, 260)};
+    columns << m_config.columns;
     grid->setColumns(columns);
     grid->setModel(m_rows);
     layout->addWidget(grid, 1);
@@ -82,10 +83,9 @@ void ImportWindow::loadFile(const QString& path) {
 void ImportWindow::refresh() {
     const QList<StagedRow> rows = checkStaged(m_database, m_config.import, m_user);
     m_rows->clear();
-    QStringList fields;
+    QStringList fields{kErrors};
     for (const GridColumn& column : m_config.columns)
         fields << column.field;
-    fields << kErrors;
     m_rows->setHorizontalHeaderLabels(fields);
     m_wrongRows = 0;
     for (const StagedRow& row : rows) {
