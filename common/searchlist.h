@@ -24,6 +24,11 @@ struct SearchListConfig {
     QSize size = QSize(760, 520);
 };
 
+// Lays out a list window with a search box: heading, the labelled search row, the grid, the buttons; arrow
+// down in the box goes into the grid. The window connects the search itself.
+void layOutSearchWindow(QDialog& window, const QString& heading, const QString& line, const QString& searchLabel,
+                        QLineEdit* searchBox, QPushButton* searchButton, DataGrid* grid, ButtonPanel* buttons);
+
 // A list window with a search box: type, Enter or the search button reads the list, arrow down goes into
 // it. Read when first shown. The windows built on it add their buttons to `buttons`.
 class SearchList : public QDialog {
