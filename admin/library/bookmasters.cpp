@@ -6,21 +6,24 @@ enum class Master { Klasifikasi, Rak, Sumber };
 
 editor::Config configOf(Master which) {
     // Instance name, heading (and caption), table, label, column, list, grid caption, warning for an
-    // empty box.
+    // empty box, delete question, new-row defaults.
     // clang-format off
     const editor::Catalogue table[] = {
         {QStringLiteral("fklasifikasibuku"), QStringLiteral("Klasifikasi Buku"), QStringLiteral("public.tmklasifikasi"),
          QStringLiteral("ID Klasifikasi :"), QStringLiteral("idklas"),
          QStringLiteral("select * from public.tmklasifikasi where  kode<>0 order by kode"),
-         QStringLiteral("ID Klasifikasi"), QStringLiteral("Isikan Dahulu ID Klasifikasi")},
+         QStringLiteral("ID Klasifikasi"), QStringLiteral("Isikan Dahulu ID Klasifikasi"),
+         QStringLiteral("Anda Ingin Hapus Data?"), {}},
         {QStringLiteral("frakbuku"), QStringLiteral("Master Rak Buku"), QStringLiteral("public.tmrak"),
          QStringLiteral("Rak Buku :"), QStringLiteral("rak"),
          QStringLiteral("select * from public.tmrak where  kode<>0 order by kode"),
-         QStringLiteral("Rak Buku"), QStringLiteral("Isikan Dahulu Rak Buku")},
+         QStringLiteral("Rak Buku"), QStringLiteral("Isikan Dahulu Rak Buku"),
+         QStringLiteral("Anda Ingin Hapus Data?"), {}},
         {QStringLiteral("fsumberbuku"), QStringLiteral("Master Sumber Buku"), QStringLiteral("public.tmsumberbuku"),
          QStringLiteral("Sumber Buku :"), QStringLiteral("sumberbuku"),
          QStringLiteral("select * from public.tmsumberbuku where  kode<>0 order by kode"),
-         QStringLiteral("Sumber Buku"), QStringLiteral("Isikan Dahulu Sumber Buku")},
+         QStringLiteral("Sumber Buku"), QStringLiteral("Isikan Dahulu Sumber Buku"),
+         QStringLiteral("Anda Ingin Hapus Data?"), {}},
     };
     // clang-format on
     editor::Config config = editor::catalogueConfig(table[static_cast<int>(which)]);

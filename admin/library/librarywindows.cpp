@@ -4,6 +4,7 @@
 #include "admin/library/booklists.h"
 #include "admin/library/bookmasters.h"
 #include "admin/library/loanlists.h"
+#include "admin/library/tfimportbuku.h"
 #include "admin/library/tftransaksipeminjamanbuku.h"
 #include "admin/library/tftransaksipengembalianbuku.h"
 
@@ -18,6 +19,8 @@ void registerLibraryWindows(WindowRegistry& registry) {
                  [](const WindowContext& c) { return new Tfinputbuku(c.modul, c.parent); });
     registry.add(QStringLiteral("Tfdaftarbuku"),
                  [](const WindowContext& c) { return new Tfdaftarbuku(c.modul, c.parent); });
+    registry.add(QStringLiteral("Tfimportbuku"),
+                 [](const WindowContext& c) { return new Tfimportbuku(c.modul, c.session, c.parent); });
     registry.add(QStringLiteral("Tftransaksipeminjamanbuku"),
                  [](const WindowContext& c) { return new Tftransaksipeminjamanbuku(c.modul, c.session, c.parent); });
     registry.add(QStringLiteral("Tftransaksipengembalianbuku"),

@@ -108,20 +108,20 @@ void LoanList::showEvent(QShowEvent* event) {
     reload();
 }
 
+QString LoanList::listSql(Kind kind) {
+    if (kind == Kind::Overdue)
+        return QStringLiteral("select * from qrlaporanpeminjaman where tgl_kembali<:tgl1 and not iskembali "
+                              "order by tgl_kembali, kode");
+    return QStringLiteral("select * from qrlaporanpeminjaman where tgl_pinjam>=:tgl1 and tgl_pinjam<=:tgl2 "
+                          "order by tgl_pinjam, kode");
+}
+
 void LoanList::reload() {
     guarded(this, [this] {
         if (m_kind == Kind::Overdue)
-            db::RunQueryDate(
-                loans, m_modul.Connection,
-                QStringLiteral("select * from qrlaporanpeminjaman where tgl_kembali<:tgl1 and not iskembali "
-                               "order by tgl_kembali, kode"),
-                fromBox->value());
+            db::RunQueryDate(loans, m_modul.Connection, listSql(m_kind), fromBox->value());
         else
-            db::RunQueryDates(
-                loans, m_modul.Connection,
-                QStringLiteral("select * from qrlaporanpeminjaman where tgl_pinjam>=:tgl1 and tgl_pinjam<=:tgl2 "
-                               "order by tgl_pinjam, kode"),
-                fromBox->value(), toBox->value());
+            db::RunQueryDates(loans, m_modul.Connection, listSql(m_kind), fromBox->value(), toBox->value());
     });
 }
 

@@ -28,6 +28,8 @@ public:
 
     // "Tampilkan".
     void reload();
+    // The list's query: the overdue list binds :tgl1, the report :tgl1 and :tgl2.
+    static QString listSql(Kind kind);
 
 protected:
     LoanList(Tfmodul& modul, Kind kind, QWidget* parent);

@@ -93,7 +93,9 @@ QList<StagedRow> checkStaged(db::Database& database, const Config& config, qint6
             auto key = found.constFind(value);
             if (key == found.cend())
                 key = found.insert(value, db::queryValue(database, lookup.sql, {{QStringLiteral("v"), value}}));
-            if (key->isNull())
+            if (key->isNull() && lookup.unmatchedIsZero)
+                row.keys.insert(lookup.field, 0);
+            else if (key->isNull())
                 row.errors << lookup.message.arg(staged(row.record, lookup.field).trimmed());
             else
                 row.keys.insert(lookup.field, key->toLongLong());
@@ -117,13 +119,18 @@ Outcome importStaged(db::Database& database, const Config& config, qint64 user,
             ++outcome.wrongRows;
     if (outcome.wrongRows > 0 || rows.isEmpty())
         return outcome;
+    QStringList imported;
     for (const StagedRow& row : rows) {
         config.write(database, row);
+        imported << row.record.value(QStringLiteral("kode")).toString();
         ++outcome.imported;
         if (progress)
             progress(outcome.imported, int(rows.size()));
     }
-    clearStaged(database, config, user);
+    db::RunCommand(database,
+                   QStringLiteral("delete from %1 where kodeuser=:u and kode = any(string_to_array(:k, ',')::bigint[])")
+                       .arg(config.stagingTable),
+                   {{kUser, user}, {QStringLiteral("k"), imported.join(QLatin1Char(','))}});
     transaction.commit();
     return outcome;
 }

@@ -42,6 +42,8 @@ struct Lookup {
     QString sql; // the key of the matching row, :v bound to the trimmed value in capitals
     QString message;
     bool required = false;
+    // A name that matches nothing gives key 0 instead of an error (the books' masters).
+    bool unmatchedIsZero = false;
 };
 
 struct StagedRow {
@@ -82,8 +84,9 @@ struct Outcome {
     int imported = 0;
     int wrongRows = 0; // rows with errors; when there are any, nothing is written
 };
-// Checks again and, when no row is wrong, writes every staged row and removes them from staging, all in
-// one transaction. progress(done, total) is called after each row.
+// Checks again and, when no row is wrong, writes every staged row and removes exactly those rows from
+// staging (the same user may stage more on another workstation meanwhile), all in one transaction. progress(done,
+// total) is called after each row.
 Outcome importStaged(db::Database& database, const Config& config, qint64 user,
                      const std::function<void(int, int)>& progress = {});
 

@@ -2,7 +2,7 @@
 """Writes the demo school's sample import files (run with /usr/bin/python3: python3-xlwt, python3-openpyxl).
 
 Three new students in each student file (different numbers per file, so all three can be imported), two
-teachers in the teacher file. Headings in rows 1-3, data from row 4.
+teachers in the teacher file, four books in the book file. Headings in rows 1-3, data from row 4.
 """
 import csv
 import datetime as dt
@@ -89,6 +89,35 @@ def main():
         for c, value in enumerate(values):
             sheet.write(3 + r, c + 1, value)
     wb.save(os.path.join(HERE, "import_guru.xls"))
+
+    # New books for the catalogue; master names as the librarian types them (case and blanks vary).
+    wb = xlwt.Workbook(encoding="utf-8")
+    sheet = wb.add_sheet("Data Buku")
+    sheet.write(0, 0, "DATA BUKU PERPUSTAKAAN")
+    sheet.write(1, 0, "Pondok Pesantren Al Hikmah")
+    for col, text in enumerate(["No", "Barcode", "No. Induk", "Judul", "Pengarang", "Penerbit", "Kota Terbit",
+                                "Thn Terbit", "ISBN", "Klasifikasi", "Jml Hal", "Tebal Buku", "Deskripsi", "Edisi",
+                                "Rak", "Sumber", "Bahasa"]):
+        sheet.write(2, col, text)
+    books = [
+        [990001, "00901/PERP/2022", "Minhajul Abidin", "Imam al-Ghazali", "Pustaka Ilmu", "Kediri", 2022,
+         9786025551201, "akhlak dan tasawuf", 260, "2 cm", "", "Cetakan 1", "rak a1 - kitab kuning", "pembelian",
+         "Arab"],
+        [990002, "00902/PERP/2022", "Nahwu Wadhih Jilid 1", "Ali al-Jarim", "Maktabah Ahmad Nabhan", "Surabaya", 2021,
+         "", " Bahasa Arab ", 120, "1 cm", "", "Cetakan 2", "Rak B2 - Bahasa", "Wakaf Wali Santri", "Arab"],
+        [990003, "00903/PERP/2022", "Bumi Manusia", "Pramoedya Ananta Toer", "Lentera Dipantara", "Jakarta", 2011,
+         9789799731234, "SASTRA DAN BACAAN UMUM", 535, "3 cm", "Hadiah lomba baca", "Cetakan 15",
+         "Rak C1 - Bacaan Umum", "wakaf wali santri", "Indonesia"],
+        [990004, "00904/PERP/2022", "Qira'ati Jilid 1", "KH. Dachlan Salim Zarkasyi", "Yayasan Pendidikan Al-Qur'an",
+         "Semarang", 2020, "", "Al-Qur'an dan Ilmu Tafsir", 44, "0,5 cm", "", "", "Rak A2 - Tafsir dan Hadits",
+         "Pembelian", "Indonesia"],
+    ]
+    for r, values in enumerate(books):
+        sheet.write(3 + r, 0, r + 1)
+        for c, value in enumerate(values):
+            if value != "":
+                sheet.write(3 + r, c + 1, value)
+    wb.save(os.path.join(HERE, "import_buku.xls"))
 
 
 if __name__ == "__main__":
