@@ -7,6 +7,13 @@
 
 namespace outbox {
 
+namespace {
+// Waiting and not in the hands of a gateway that is sending it.
+const QString kStoppable = QStringLiteral("status='MENUNGGU' and (mulaikirim is null or "
+                                          "mulaikirim < clock_timestamp() - make_interval(secs => %1))")
+                               .arg(kStaleClaimSeconds);
+} // namespace
+
 bool usableNumber(const QString& number) {
     for (const QChar c : number)
         if (c.isDigit())
@@ -54,8 +61,8 @@ qint64 queueBatch(db::Database& database, const QString& source, const QList<Mes
 int stopBatch(db::Database& database, qint64 batch) {
     return db::queryValue(database,
                           QStringLiteral("with s as (update public.tsmskeluar set status='DIHENTIKAN' "
-                                         "where kodebatch=:b and status='MENUNGGU' returning 1) "
-                                         "select count(*) from s"),
+                                         "where kodebatch=:b and %1 returning 1) select count(*) from s")
+                              .arg(kStoppable),
                           {{QStringLiteral("b"), batch}})
         .toInt();
 }
@@ -63,7 +70,8 @@ int stopBatch(db::Database& database, qint64 batch) {
 bool stop(db::Database& database, qint64 key) {
     return db::queryValue(database,
                           QStringLiteral("with s as (update public.tsmskeluar set status='DIHENTIKAN' "
-                                         "where kode=:k and status='MENUNGGU' returning 1) select count(*) from s"),
+                                         "where kode=:k and %1 returning 1) select count(*) from s")
+                              .arg(kStoppable),
                           {{QStringLiteral("k"), key}})
                .toInt() > 0;
 }
@@ -111,7 +119,7 @@ bool OutboxSender::sendNext() {
                                  "mulaikirim < clock_timestamp() - make_interval(secs => :stale)) "
                                  "order by kode limit 1 for update skip locked) "
                                  "returning kode, nohp, isipesan"),
-                  {{QStringLiteral("stale"), staleClaimSeconds}})
+                  {{QStringLiteral("stale"), outbox::kStaleClaimSeconds}})
                   .value(0);
     } catch (const db::Error& e) {
         Q_EMIT event(QStringLiteral("SMS keluar tidak dapat dibaca: ") + e.message());

@@ -23,6 +23,9 @@ inline const QString kAutoReply = QStringLiteral("autoreply");
 inline const QString kBroadcast = QStringLiteral("broadcast");
 inline const QString kTest = QStringLiteral("test");
 
+// A claim older than this is taken to be left by a gateway that stopped in the middle of sending.
+constexpr int kStaleClaimSeconds = 600;
+
 struct Message {
     QString number;
     QString text;
@@ -33,7 +36,8 @@ qint64 queue(db::Database& database, const QString& source, const QString& numbe
              const QVariant& inboxKey = QVariant());
 // Queues a broadcast in one transaction under a new batch number, which it returns.
 qint64 queueBatch(db::Database& database, const QString& source, const QList<Message>& messages);
-// Stops the rows of the batch that still wait; returns how many.
+// Stops the rows of the batch that still wait; returns how many. A row the modem is sending right now
+// is not stopped.
 int stopBatch(db::Database& database, qint64 batch);
 // Stops one waiting row; false when it no longer waits.
 bool stop(db::Database& database, qint64 key);
@@ -64,8 +68,6 @@ public:
 
     int retries = 3;
     int retrySeconds = 60;
-    // A claim older than this is taken to be left by a gateway that stopped in the middle of sending.
-    int staleClaimSeconds = 600;
 
     // Sends the oldest due row; false when none is due (or the database cannot answer).
     bool sendNext();

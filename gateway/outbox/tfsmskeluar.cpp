@@ -73,9 +73,10 @@ void Tfsmskeluar::reload() {
             QStringLiteral("select kode, to_char(waktu, 'DD/MM/YYYY HH24:MI:SS') as waktu, nohp, isipesan, sumber, "
                            "status, percobaan, case when status='TERKIRIM' then 'Terkirim ' || "
                            "to_char(waktukirim, 'DD/MM/YYYY HH24:MI:SS') else coalesce(galat, '') end as keterangan "
-                           "from public.tsmskeluar where waktu >= :tgl1 and waktu < :tgl2::date + 1 "
-                           "and (:status = '' or status = :status) order by kode"),
-            fromBox->value(), toBox->value(), {{QStringLiteral("status"), status}});
+                           "from public.tsmskeluar where waktu >= :tgl1 and waktu < cast(:tgl2 as date) + 1 "
+                           "and (:all or status = :status) order by kode"),
+            fromBox->value(), toBox->value(),
+            {{QStringLiteral("all"), status.isEmpty()}, {QStringLiteral("status"), status}});
     });
     if (grid->view()->selectionModel())
         connect(grid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
