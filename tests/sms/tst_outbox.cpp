@@ -1,10 +1,16 @@
 #include "common/datagrid.h"
+#include "common/dialogs.h"
+#include "gateway/broadcast/tfsmstest.h"
 #include "gateway/outbox/outbox.h"
 #include "gateway/outbox/tfsmskeluar.h"
+#include "gateway/tfmain.h"
 #include "tests/gateway/gatewayrig.h"
 #include "tests/support/testmain.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 using gatewaytest::Rig;
@@ -230,6 +236,56 @@ private slots:
         QCOMPARE(row(t.db(), failed).status, outbox::kSent);
         QCOMPARE(sentTexts(modem), QStringList{QStringLiteral("gagal")});
         QCOMPARE(w.grid->text(0, w.grid->columnOf(QStringLiteral("status"))), outbox::kSent);
+    }
+
+    // "SMS Test" queues through the outbox and shows what became of the message.
+    void testMessage() {
+        testsupport::TestDatabase t;
+        SimulatedModem modem;
+        modem.Connect();
+        modem.failNumbers = {QStringLiteral("0899")};
+        OutboxSender sender(t.db(), [&] { return &modem; });
+        lorvani::Tfsmstest w(t.db(), &sender);
+        w.show();
+        struct Case {
+            QString number;
+            QString text;
+            QString result;
+        };
+        const QList<Case> cases{
+            {QStringLiteral("  "), QStringLiteral("Tes"), QString()},
+            {QStringLiteral("0812"), QStringLiteral(" "), QString()},
+            {QStringLiteral(" 0812 "), QStringLiteral(" Tes modem "), QStringLiteral("TERKIRIM")},
+            {QStringLiteral("0899"), QStringLiteral("Tes"),
+             QStringLiteral("MENUNGGU (percobaan 1 gagal: Simulasi: pengiriman gagal)")},
+        };
+        for (const Case& c : cases) {
+            w.resultBox->clear();
+            w.numberBox->setText(c.number);
+            w.messageBox->setPlainText(c.text);
+            w.sendButton->click();
+            QCOMPARE(w.resultBox->text(), c.result);
+        }
+        QCOMPARE(modem.sent.size(), 1);
+        QCOMPARE(modem.sent[0].number, QStringLiteral("0812"));
+        QCOMPARE(modem.sent[0].text, QStringLiteral("Tes modem"));
+    }
+
+    // The Admin page's commands open the outbox, keyword and test windows.
+    void ribbonCommands() {
+        Rig rig;
+        lorvani::Tfmain w(rig.service);
+        w.Reconnect();
+        QStringList opened;
+        setModalHandler([&](QDialog& d) { opened << d.objectName(); });
+        for (const char* name : {"Tfsmskeluar", "Tfkuncisms", "Tfsmstest"}) {
+            auto* command = w.findChild<QAction*>(QLatin1String(name));
+            QVERIFY2(command && command->isEnabled(), name);
+            command->trigger();
+        }
+        setModalHandler(nullptr);
+        QCOMPARE(opened,
+                 (QStringList{QStringLiteral("Tfsmskeluar"), QStringLiteral("fkuncisms"), QStringLiteral("fsmstest")}));
     }
 };
 
