@@ -5,6 +5,7 @@
 #include "common/inputboxes.h"
 #include "common/ribbon.h"
 #include "database/queries.h"
+#include "gateway/broadcast/tfinfokeguru.h"
 #include "gateway/broadcast/tfsmstest.h"
 #include "gateway/gatewaydialogs.h"
 #include "gateway/inbox/inboxwindows.h"
@@ -170,7 +171,8 @@ void Tfmain::buildRibbon() {
                 connect(command, &QAction::triggered, this, &QWidget::close);
             } else if (window == QLatin1String("Tfsetmodem") || window == QLatin1String("Tfsetserversms") ||
                        window == QLatin1String("Tfinfo") || window == QLatin1String("Tfsmskeluar") ||
-                       window == QLatin1String("Tfkuncisms") || window == QLatin1String("Tfsmstest")) {
+                       window == QLatin1String("Tfkuncisms") || window == QLatin1String("Tfsmstest") ||
+                       window == QLatin1String("Tfinfokeguru")) {
                 connect(command, &QAction::triggered, this, [this, window] { openWindow(window); });
             } else {
                 command->setEnabled(false);
@@ -316,6 +318,8 @@ void Tfmain::openWindow(const QString& windowClass) {
         window = std::make_unique<Tfsetmodem>(service.Connection, this);
     else if (windowClass == QLatin1String("Tfsetserversms"))
         window = std::make_unique<Tfsetserversms>(service.Connection, this);
+    else if (windowClass == QLatin1String("Tfinfokeguru"))
+        window = std::make_unique<Tfinfokeguru>(service.Connection, &service.outboxSender, this);
     else if (windowClass == QLatin1String("Tfsmstest"))
         window = std::make_unique<Tfsmstest>(service.Connection, &service.outboxSender, this);
     else if (windowClass == QLatin1String("Tfkuncisms"))

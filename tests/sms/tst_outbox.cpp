@@ -278,14 +278,14 @@ private slots:
         w.Reconnect();
         QStringList opened;
         setModalHandler([&](QDialog& d) { opened << d.objectName(); });
-        for (const char* name : {"Tfsmskeluar", "Tfkuncisms", "Tfsmstest"}) {
+        for (const char* name : {"Tfsmskeluar", "Tfkuncisms", "Tfsmstest", "Tfinfokeguru"}) {
             auto* command = w.findChild<QAction*>(QLatin1String(name));
             QVERIFY2(command && command->isEnabled(), name);
             command->trigger();
         }
         setModalHandler(nullptr);
-        QCOMPARE(opened,
-                 (QStringList{QStringLiteral("Tfsmskeluar"), QStringLiteral("fkuncisms"), QStringLiteral("fsmstest")}));
+        QCOMPARE(opened, (QStringList{QStringLiteral("Tfsmskeluar"), QStringLiteral("fkuncisms"),
+                                      QStringLiteral("fsmstest"), QStringLiteral("finfokeguru")}));
     }
 };
 
