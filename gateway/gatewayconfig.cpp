@@ -31,6 +31,17 @@ bool GatewayConfig::read(const QString& programFolder) {
     modem = value("modem", modem).trimmed().toLower();
     simlog = value("simlog", QString()).trimmed();
     relayallow = value("relayallow", QString()).trimmed();
+    // A value that is not a number keeps the default rather than stopping the outbox.
+    bool ok = false;
+    const int retries = value("sms_retries", QString()).trimmed().toInt(&ok);
+    if (ok && retries >= 1)
+        smsRetries = retries;
+    const int seconds = value("sms_retry_seconds", QString()).trimmed().toInt(&ok);
+    if (ok && seconds >= 0)
+        smsRetrySeconds = seconds;
+    for (const QString& n : value("sim_fail_numbers", QString()).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!n.trimmed().isEmpty())
+            simFailNumbers << n.trimmed();
     return true;
 }
 

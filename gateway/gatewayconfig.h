@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 // config/config.ini beside the gateway, section `config`: where the database is (host, port, dbfile, user,
 // pwd) and the gateway's own keys: `modem` (gammu or simulated), `simlog` (the simulated modem's log file)
-// and `relayallow` (who may connect to the relay server).
+// `relayallow` (who may connect to the relay server), the outbox's `sms_retries` and `sms_retry_seconds`,
+// and `sim_fail_numbers`: numbers (comma-separated) the simulated modem fails to send to.
 struct GatewayConfig {
     QString host;
     QString port = QStringLiteral("5432");
@@ -14,6 +15,9 @@ struct GatewayConfig {
     QString modem = QStringLiteral("gammu");
     QString simlog;
     QString relayallow;
+    int smsRetries = 3;
+    int smsRetrySeconds = 60;
+    QStringList simFailNumbers;
 
     static QString file(const QString& programFolder);
 

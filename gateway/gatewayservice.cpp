@@ -2,6 +2,7 @@
 #include "database/dberror.h"
 #include "database/inifile.h"
 #include "database/queries.h"
+#include "gateway/inbox/inbox.h"
 #include "gateway/modem/gammumodem.h"
 #include "gateway/modem/simulatedmodem.h"
 
@@ -12,7 +13,14 @@ const QString kWarning = QStringLiteral("Peringatan !\n");
 }
 
 GatewayService::GatewayService(const QString& folder, QObject* parent)
-    : QObject(parent), programFolder(folder), Connection(QStringLiteral("lorvani")), modemFactory(&defaultModem) {
+    : QObject(parent), programFolder(folder), Connection(QStringLiteral("lorvani")),
+      outboxSender(Connection, [this] { return modem.get(); }), modemFactory(&defaultModem) {
+    connect(&outboxSender, &OutboxSender::event, this, &GatewayService::event);
+    outboxTimer.setInterval(3000);
+    connect(&outboxTimer, &QTimer::timeout, this, [this] {
+        if (Connection.isOpen())
+            outboxSender.work();
+    });
     connect(&relayServer, &RelayServer::received, this, &GatewayService::handleRelay);
     connect(&relayServer, &RelayServer::dropped, this, [this](const QByteArray& bytes, const QString& peer) {
         const QString line =
@@ -30,6 +38,7 @@ GatewayService::GatewayService(const QString& folder, QObject* parent)
 }
 
 GatewayService::~GatewayService() {
+    outboxTimer.stop();
     relayServer.close();
     if (modem)
         modem->Disconnect();
@@ -111,8 +120,14 @@ GatewayService::State GatewayService::Reconnect() {
         Q_EMIT warning(kWarning + e.message());
         return State::NotConnected;
     }
+    outboxSender.retries = config.smsRetries;
+    outboxSender.retrySeconds = config.smsRetrySeconds;
     openModem();
-    startRelay();
+    if (relayEnabled)
+        startRelay();
+    // What waited when the gateway last stopped goes out now.
+    outboxTimer.start();
+    workOutbox();
     return State::Connected;
 }
 
@@ -120,10 +135,10 @@ void GatewayService::openModem() {
     if (modem)
         modem->Disconnect();
     modem.reset(modemFactory(config));
-    // Storing and answering incoming messages is the inbox's work; until then they are at least logged.
-    connect(modem.get(), &Modem::OnNewSMSReceived, this, [this](int, int, const QString& number, const QString& text) {
-        Q_EMIT event(QStringLiteral("SMS masuk dari %1: %2").arg(number, text));
-    });
+    if (auto* simulated = qobject_cast<SimulatedModem*>(modem.get()))
+        simulated->failNumbers = config.simFailNumbers;
+    connect(modem.get(), &Modem::OnNewSMSReceived, this,
+            [this](int, int, const QString& number, const QString& text) { handleIncoming(number, text); });
     connect(modem.get(), &Modem::OnNewUSSD, this,
             [this](const QString& text) { Q_EMIT event(QStringLiteral("Jawaban USSD: ") + text); });
     modem->AutoDeleteNewSMS = 1;
@@ -190,8 +205,34 @@ void GatewayService::handleRelay(const QByteArray& message, const QString& peer)
     const QString sms = relay::smsText(parsed, schoolName());
     Q_EMIT event(QStringLiteral("Pesan pembayaran dari %1: %2 (%3) -> %4")
                      .arg(peer, parsed.notice.name, parsed.notice.className, number));
-    const bool sent = modem && modem->SendSMS(number, sms) >= 1;
-    Q_EMIT event(sent ? QStringLiteral("SMS ke %1 terkirim ke modem").arg(number)
-                      : QStringLiteral("SMS ke %1 gagal: %2").arg(number, modem ? modem->lastError() : QString()));
-    Q_EMIT notice(message, parsed, sms, sent);
+    QString problem;
+    try {
+        outbox::queue(Connection, outbox::kRelay, number, sms);
+    } catch (const db::Error& e) {
+        problem = e.message();
+        Q_EMIT event(QStringLiteral("SMS ke %1 tidak dapat diantrekan: %2").arg(number, problem));
+    }
+    Q_EMIT notice(message, parsed, sms, problem.isEmpty(), problem);
+    workOutbox();
+}
+
+void GatewayService::handleIncoming(const QString& number, const QString& text) {
+    Q_EMIT event(QStringLiteral("SMS masuk dari %1: %2").arg(number, text));
+    try {
+        const inbox::Received r = inbox::receive(Connection, number, text);
+        Q_EMIT event(r.reply.isEmpty() ? QStringLiteral("SMS masuk dari %1 disimpan, tidak dijawab").arg(number)
+                                       : QStringLiteral("Jawaban otomatis ke %1 masuk antrean").arg(number));
+        Q_EMIT received(number, text, r.reply);
+        if (!r.reply.isEmpty())
+            workOutbox();
+    } catch (const db::Error& e) {
+        Q_EMIT event(QStringLiteral("SMS masuk dari %1 tidak dapat disimpan: %2").arg(number, e.message()));
+    }
+}
+
+void GatewayService::workOutbox() {
+    QTimer::singleShot(0, this, [this] {
+        if (Connection.isOpen())
+            outboxSender.work();
+    });
 }

@@ -4,10 +4,12 @@
 #include "database/database.h"
 #include "gateway/gatewayconfig.h"
 #include "gateway/modem/modem.h"
+#include "gateway/outbox/outbox.h"
 #include "gateway/relay/relayserver.h"
 
 #include <QObject>
 #include <QSqlRecord>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -43,13 +45,23 @@ public:
     QSqlRecord hardware; // tsethardware, kode 1
     QString modemStatus;
     QString relayStatus;
+    // Sends what waits in tsmskeluar; worked at once after each queueing and every few seconds for
+    // retries and rows queued by another program.
+    OutboxSender outboxSender;
+    QTimer outboxTimer;
+    // False: Reconnect starts no relay server (a one-off run beside the running gateway).
+    bool relayEnabled = true;
     // Makes the modem the configuration names; tests put in their own.
     ModemFactory modemFactory;
 
     // The school's name that signs the payment SMS (read afresh, the last one known when the database
     // cannot answer).
     QString schoolName();
-    // Handles one piece the relay server cut: a whole notice is sent as SMS, anything else dropped.
+    // A message the modem received: stored, answered when it is a keyword, and the answer sent.
+    void handleIncoming(const QString& number, const QString& text);
+    // Sends the outbox soon (from the event loop), e.g. after queueing.
+    void workOutbox();
+    // Handles one piece the relay server cut: a whole notice is queued as SMS, anything else dropped.
     void handleRelay(const QByteArray& message, const QString& peer);
 
     static Modem* defaultModem(const GatewayConfig& config);
@@ -61,8 +73,11 @@ Q_SIGNALS:
     void event(const QString& line);
     void modemStatusChanged(const QString& text);
     void relayStatusChanged(const QString& text);
-    // A notice received and the SMS sent for it (sent: whether the modem took it).
-    void notice(const QByteArray& raw, const relay::Parsed& parsed, const QString& sms, bool sent);
+    // A notice received and the SMS queued for it (queued false: the database refused it, problem says why).
+    void notice(const QByteArray& raw, const relay::Parsed& parsed, const QString& sms, bool queued,
+                const QString& problem);
+    // A received message was stored (reply empty: not answered).
+    void received(const QString& number, const QString& text, const QString& reply);
     // A line for the relay panel about bytes that were not a notice or a refused connection.
     void relayProblem(const QString& line);
 

@@ -1,9 +1,12 @@
 #include "gateway/headless.h"
+#include "database/queries.h"
 #include "gateway/gatewayservice.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QSocketNotifier>
+#include <QThread>
 #include <csignal>
 #include <cstdio>
 #include <sys/socket.h>
@@ -66,4 +69,41 @@ int runHeadless(const QString& programFolder) {
     if (!service.relayServer.isListening())
         return 4;
     return QCoreApplication::exec();
+}
+
+int runReceive(const QString& programFolder, const QString& number, const QString& text) {
+    GatewayService service(programFolder);
+    // The gateway that runs as a service keeps the relay port; this one only answers.
+    service.relayEnabled = false;
+    QObject::connect(&service, &GatewayService::event, &logLine);
+    QObject::connect(&service, &GatewayService::warning,
+                     [](const QString& line) { logLine(QString(line).replace(QLatin1Char('\n'), QLatin1Char(' '))); });
+    QObject::connect(&service.outboxSender, &OutboxSender::attempted,
+                     [](qint64, const QString& to, const QString& sms, bool sent, const QString& error) {
+                         logLine((sent ? QStringLiteral("TERKIRIM ke %1: %2") : QStringLiteral("GAGAL ke %1 (%3): %2"))
+                                     .arg(to, sms, error));
+                     });
+    if (service.Reconnect() != GatewayService::State::Connected)
+        return 3;
+    bool stored = false;
+    QObject::connect(&service, &GatewayService::received, [&] { stored = true; });
+    service.handleIncoming(number, text);
+    if (!stored)
+        return 1;
+    // Rows claimed by a running gateway are its own; the rest are worked here, retries included.
+    const QString waiting = QStringLiteral("select count(*) from public.tsmskeluar where status='MENUNGGU' and "
+                                           "mulaikirim is null");
+    try {
+        for (;;) {
+            service.outboxSender.work();
+            if (db::queryValue(service.Connection, waiting).toInt() == 0)
+                break;
+            QThread::msleep(500);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        }
+    } catch (const db::Error& e) {
+        logLine(e.message());
+        return 1;
+    }
+    return 0;
 }

@@ -5,7 +5,11 @@
 #include "common/inputboxes.h"
 #include "common/ribbon.h"
 #include "database/queries.h"
+#include "gateway/broadcast/tfinfokeguru.h"
+#include "gateway/broadcast/tfsmstest.h"
 #include "gateway/gatewaydialogs.h"
+#include "gateway/inbox/inboxwindows.h"
+#include "gateway/outbox/tfsmskeluar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,7 +71,8 @@ const QList<Page>& pages() {
          {{"AdvToolBar15", "SMS Test", "Tfsmstest"},
           {"AdvToolBar16", "SMS Check", "Tfsmscheck"},
           {"AdvToolBar17", "Kunci SMS", "Tfkuncisms"},
-          {"AdvToolBar18", "Hapus Inbox", "Tfhapusinbox"}}},
+          {"AdvToolBar18", "Hapus Inbox", "Tfhapusinbox"},
+          {"AdvToolBar20", "SMS Keluar", "Tfsmskeluar"}}},
         {"AdvPage6", "Info", {{"AdvToolBar19", "Info", "Tfinfo"}}}};
     return list;
 }
@@ -125,6 +130,18 @@ Tfmain::Tfmain(GatewayService& s, QWidget* parent)
     connect(&service, &GatewayService::modemStatusChanged, statusModem, &QLabel::setText);
     connect(&service, &GatewayService::relayStatusChanged, statusRelay, &QLabel::setText);
     connect(&service, &GatewayService::notice, this, &Tfmain::showNotice);
+    connect(&service, &GatewayService::received, this,
+            [this](const QString& number, const QString& text, const QString& reply) {
+                autonohp->setText(number);
+                automessage->setText(text);
+                automemo1->setPlainText(reply.isEmpty() ? QStringLiteral("(tidak dijawab)") : reply);
+                reloadInbox();
+            });
+    connect(&service.outboxSender, &OutboxSender::attempted, this,
+            [this](qint64, const QString& number, const QString&, bool sent, const QString& error) {
+                addLogLine(sent ? QStringLiteral("SMS ke %1 terkirim ke modem").arg(number)
+                                : QStringLiteral("SMS ke %1 gagal: %2").arg(number, error));
+            });
     connect(&service, &GatewayService::relayProblem, this, &Tfmain::addLogLine);
     // A refused connection also shows in the status, where the server's state is read.
     connect(&service.relayServer, &RelayServer::refused, this, [this](const QString& peer) {
@@ -153,7 +170,9 @@ void Tfmain::buildRibbon() {
                 exitCommand = command;
                 connect(command, &QAction::triggered, this, &QWidget::close);
             } else if (window == QLatin1String("Tfsetmodem") || window == QLatin1String("Tfsetserversms") ||
-                       window == QLatin1String("Tfinfo")) {
+                       window == QLatin1String("Tfinfo") || window == QLatin1String("Tfsmskeluar") ||
+                       window == QLatin1String("Tfkuncisms") || window == QLatin1String("Tfsmstest") ||
+                       window == QLatin1String("Tfinfokeguru")) {
                 connect(command, &QAction::triggered, this, [this, window] { openWindow(window); });
             } else {
                 command->setEnabled(false);
@@ -195,8 +214,12 @@ QWidget* Tfmain::buildAutoReplyPanel() {
     auto* panel = new QGroupBox(QStringLiteral("Balas Otomatis"), this);
     panel->setObjectName(QStringLiteral("autoReplyPanel"));
     auto* rows = new FormRows(panel);
-    rows->add(QStringLiteral("No. Hp :"), shownBox(QStringLiteral("nohpmasuk"), panel));
-    rows->add(QStringLiteral("Pesan :"), shownBox(QStringLiteral("pesanmasuk"), panel));
+    autonohp = shownBox(QStringLiteral("autonohp"), panel);
+    automessage = shownBox(QStringLiteral("autopesan"), panel);
+    automemo1 = shownMemo(QStringLiteral("automemo1"), panel);
+    rows->add(QStringLiteral("No. HP :"), autonohp);
+    rows->add(QStringLiteral("Pesan :"), automessage);
+    rows->add(QStringLiteral("Auto Respon :"), automemo1);
     auto* layout = new QVBoxLayout(panel);
     layout->addWidget(rows);
     return panel;
@@ -208,8 +231,9 @@ QWidget* Tfmain::buildInboxPanel() {
     inboxDate->setObjectName(QStringLiteral("tglsmsmasuk"));
     inboxGrid = new DataGrid(panel);
     inboxGrid->setObjectName(QStringLiteral("cxGridsmsmasuk"));
-    inboxGrid->setColumns({GridColumn::text(QStringLiteral("No. Hp"), QStringLiteral("nohp"), 130),
-                           GridColumn::text(QStringLiteral("Pesan"), QStringLiteral("isipesan"), 320)});
+    inboxGrid->setColumns({GridColumn::date(QStringLiteral("Tanggal"), QStringLiteral("tgl"), 80),
+                           GridColumn::text(QStringLiteral("No. HP"), QStringLiteral("nohp"), 130),
+                           GridColumn::text(QStringLiteral("Isi Pesan"), QStringLiteral("isipesan"), 320)});
     inboxGrid->setModel(&inbox);
     inbox.setObjectName(QStringLiteral("adosmsmasuk"));
     auto* layout = new QVBoxLayout(panel);
@@ -244,7 +268,8 @@ void Tfmain::reloadInbox() {
     if (!service.Connection.isOpen())
         return;
     guarded(this, [this] {
-        db::RunQueryDate(inbox, service.Connection, QStringLiteral("select * from public.tsmsmasuk where tgl=:tgl1"),
+        db::RunQueryDate(inbox, service.Connection,
+                         QStringLiteral("select * from public.tsmsmasuk where tgl=:tgl1 order by kode"),
                          inboxDate->value());
     });
 }
@@ -293,22 +318,31 @@ void Tfmain::openWindow(const QString& windowClass) {
         window = std::make_unique<Tfsetmodem>(service.Connection, this);
     else if (windowClass == QLatin1String("Tfsetserversms"))
         window = std::make_unique<Tfsetserversms>(service.Connection, this);
+    else if (windowClass == QLatin1String("Tfinfokeguru"))
+        window = std::make_unique<Tfinfokeguru>(service.Connection, &service.outboxSender, this);
+    else if (windowClass == QLatin1String("Tfsmstest"))
+        window = std::make_unique<Tfsmstest>(service.Connection, &service.outboxSender, this);
+    else if (windowClass == QLatin1String("Tfkuncisms"))
+        window = std::make_unique<Tfkuncisms>(service.Connection, this);
+    else if (windowClass == QLatin1String("Tfsmskeluar"))
+        window = std::make_unique<Tfsmskeluar>(service.Connection, &service.outboxSender, this);
     else
         window = std::make_unique<Tfinfo>(this);
     if (window)
         openModal(*window);
 }
 
-void Tfmain::showNotice(const QByteArray& raw, const relay::Parsed& parsed, const QString& sms, bool sent) {
+void Tfmain::showNotice(const QByteArray& raw, const relay::Parsed& parsed, const QString& sms, bool queued,
+                        const QString& problem) {
     clientMemo1->setPlainText(QString::fromUtf8(raw));
     clientnoinduk->setText(parsed.fields.value(0));
     clientnama->setText(parsed.notice.name);
     clientkelas->setText(parsed.notice.className);
     clientnohp->setText(parsed.notice.phone);
     clientmemosms->setPlainText(sms);
-    addLogLine(sent ? QStringLiteral("SMS ke %1 terkirim ke modem").arg(parsed.notice.phone.trimmed())
-                    : QStringLiteral("SMS ke %1 gagal: %2")
-                          .arg(parsed.notice.phone.trimmed(), service.modem ? service.modem->lastError() : QString()));
+    addLogLine(
+        queued ? QStringLiteral("SMS ke %1 masuk antrean").arg(parsed.notice.phone.trimmed())
+               : QStringLiteral("SMS ke %1 tidak dapat diantrekan: %2").arg(parsed.notice.phone.trimmed(), problem));
 }
 
 void Tfmain::addLogLine(const QString& line) {

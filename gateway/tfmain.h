@@ -45,6 +45,9 @@ public:
     QLineEdit* clientnohp;
     QPlainTextEdit* clientmemosms; // the SMS sent for the last notice
     QListWidget* relayLog;         // what came over the relay and what became of it
+    QLineEdit* autonohp;           // the last received message's number
+    QLineEdit* automessage;        // and its text
+    QPlainTextEdit* automemo1;     // the reply queued for it
     DateBox* inboxDate;
     DataGrid* inboxGrid;
     QSqlQueryModel inbox; // tsmsmasuk of the chosen day
@@ -62,7 +65,8 @@ private:
     QWidget* buildRelayPanel();
     QWidget* buildAutoReplyPanel();
     QWidget* buildInboxPanel();
-    void showNotice(const QByteArray& raw, const relay::Parsed& parsed, const QString& sms, bool sent);
+    void showNotice(const QByteArray& raw, const relay::Parsed& parsed, const QString& sms, bool queued,
+                    const QString& problem);
     void addLogLine(const QString& line);
 };
 

@@ -136,7 +136,7 @@ public:
                 GSM_ReadDevice(m_state, TRUE);
             if (m_sendResult != ERR_NONE) {
                 error = m_sendResult == ERR_TIMEOUT ? QStringLiteral("Modem tidak melaporkan pengiriman")
-                                                    : QStringLiteral("Modem menolak pesan");
+                                                    : QStringLiteral("Modem menolak pesan (kode %1)").arg(m_sendStatus);
                 return 0;
             }
         }
@@ -159,6 +159,8 @@ public:
 
 private:
     static void sendStatus(GSM_StateMachine*, int status, int, void* self) {
+        // status is the network's error code (+CMS ERROR) for a refused message.
+        static_cast<GammuWorker*>(self)->m_sendStatus = status;
         static_cast<GammuWorker*>(self)->m_sendResult = status == 0 ? ERR_NONE : ERR_UNKNOWN;
     }
 
@@ -220,6 +222,7 @@ private:
     GSM_StateMachine* m_state = nullptr;
     QByteArray m_device;
     volatile GSM_Error m_sendResult = ERR_NONE;
+    volatile int m_sendStatus = 0;
 };
 
 GammuModem::GammuModem(QObject* parent) : Modem(parent), m_worker(new GammuWorker(this)) {

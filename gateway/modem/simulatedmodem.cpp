@@ -19,6 +19,10 @@ int SimulatedModem::SendSMS(const QString& number, const QString& text) {
         setLastError(QStringLiteral("Modem Not Connect"));
         return 0;
     }
+    if (failNumbers.contains(number.trimmed())) {
+        setLastError(QStringLiteral("Simulasi: pengiriman gagal"));
+        return 0;
+    }
     sent.append({number, text});
     if (!m_logFile.isEmpty()) {
         QFile log(m_logFile);

@@ -3,7 +3,7 @@
 #include "gateway/modem/modem.h"
 
 #include <QList>
-#include <QString>
+#include <QStringList>
 
 // A modem without hardware, for the demo and the tests: it keeps what it was asked to send and, when a
 // log file is set, appends each message to it as one line of JSON ({"to": ..., "text": ...}), so that a
@@ -20,6 +20,8 @@ public:
     QList<Sent> sent;
     // Connect() fails while this is false (a modem that does not answer).
     bool answers = true;
+    // Numbers it fails to send to, as a modem with no credit or a refused number would.
+    QStringList failNumbers;
     // What the network answers to a USSD request; "%1" is the code.
     QString ussdAnswer = QStringLiteral("Sisa pulsa Anda Rp10.000 (%1)");
 

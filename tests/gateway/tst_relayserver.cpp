@@ -72,8 +72,8 @@ private slots:
         // What the modem receives reaches the log from the event loop.
         QSignalSpy events(&rig.service, &GatewayService::event);
         rig.modem->inject(QStringLiteral("+6281234567890"), QStringLiteral("SALDO 2026001"));
-        QTRY_VERIFY(events.size() > 0);
-        QCOMPARE(events.last()[0].toString(), QStringLiteral("SMS masuk dari +6281234567890: SALDO 2026001"));
+        QTRY_VERIFY(events.size() > 1);
+        QCOMPARE(events[0][0].toString(), QStringLiteral("SMS masuk dari +6281234567890: SALDO 2026001"));
     }
 
     // Many desks at once, random splits and random garbage: no crash, no hang, no whole notice lost.
@@ -146,14 +146,16 @@ private slots:
         QTRY_VERIFY(desk->state() == QAbstractSocket::UnconnectedState);
         QVERIFY(rig.modem->sent.isEmpty());
 
-        // Allowed, but the modem never answered: the notice is handled and its failure recorded.
+        // Allowed, but the modem never answered: the notice is queued and the failure recorded on its row.
         QSignalSpy notices(&rig.service, &GatewayService::notice);
         rig.service.relayServer.allowList.parse(QStringLiteral("127.0.0.1"));
         auto allowed = rig.client();
         allowed->write(notice(QStringLiteral("Fajar"), QStringLiteral("0844"), {kItem}));
         QTRY_COMPARE(notices.size(), 1);
-        QCOMPARE(notices[0][3].toBool(), false);
-        QCOMPARE(rig.modem->lastError(), QStringLiteral("Modem Not Connect"));
+        QCOMPARE(notices[0][3].toBool(), true);
+        QTRY_COMPARE(
+            db::queryValue(rig.t.db(), QStringLiteral("select galat from tsmskeluar where nohp='0844'")).toString(),
+            QStringLiteral("Modem Not Connect"));
     }
 
     void allowList_data() {

@@ -122,7 +122,11 @@ def main():
                 buffer = buffer[end + 1:]
                 pdu_mode = False
                 LOG.write("PDU " + pdu + "\n")
-                reply("+CMGS: 17")
+                # The network refuses messages to 089912345678.
+                if "0C81809921436587" in pdu:
+                    reply(final="+CMS ERROR: 38")
+                else:
+                    reply("+CMGS: 17")
                 continue
             end = buffer.find(b"\r")
             if end < 0:

@@ -1,4 +1,5 @@
 #include "gateway/modem/gammumodem.h"
+#include "gateway/outbox/outbox.h"
 #include "tests/gateway/gatewayrig.h"
 #include "tests/support/testmain.h"
 
@@ -77,6 +78,38 @@ private slots:
         // The message was removed from the modem: it is not reported again.
         QTest::qWait(1000);
         QCOMPARE(received.size(), 1);
+    }
+
+    // A message the network refuses: retried, then GAGAL with gammu's error text; the next one still goes.
+    void refusedMessageFails() {
+        ScriptedModem device;
+        testsupport::TestDatabase t;
+        GammuModem modem;
+        modem.pollMs = 300;
+        modem.ConnectionParameter = device.device + QStringLiteral(", 115200");
+        QCOMPARE(modem.Connect(), 1);
+        OutboxSender sender(t.db(), [&] { return &modem; });
+        sender.retries = 2;
+        sender.retrySeconds = 0;
+        const qint64 refused =
+            outbox::queue(t.db(), outbox::kTest, QStringLiteral("089912345678"), QStringLiteral("x"));
+        QCOMPARE(sender.work(), 2);
+        const QSqlRecord row = db::queryRows(t.db(),
+                                             QStringLiteral("select status, percobaan, galat from tsmskeluar "
+                                                            "where kode=:k"),
+                                             {{QStringLiteral("k"), refused}})
+                                   .value(0);
+        QCOMPARE(row.value(0).toString(), outbox::kFailed);
+        QCOMPARE(row.value(1).toInt(), 2);
+        QCOMPARE(modem.lastError(), QStringLiteral("Modem menolak pesan (kode 38)"));
+        QCOMPARE(row.value(2).toString(), modem.lastError());
+
+        const qint64 good = outbox::queue(t.db(), outbox::kTest, QStringLiteral("081234567890"), QStringLiteral("y"));
+        QCOMPARE(sender.work(), 1);
+        QCOMPARE(db::queryValue(t.db(), QStringLiteral("select status from tsmskeluar where kode=:k"),
+                                {{QStringLiteral("k"), good}})
+                     .toString(),
+                 outbox::kSent);
     }
 
     // A modem that never answers: "Modem Not Connect", and the relay server still starts.
