@@ -58,18 +58,28 @@ echo "PostgreSQL is running on 127.0.0.1:$port (log: $cluster/server.log)"
 
 export PGPASSWORD=$password KESTRUM_PASSWORD=$password
 connection=(--host 127.0.0.1 --port "$port" --user postgres)
+fresh=0
 if ! psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -tAc "select 1 from pg_database where datname='$dbname'" |
     grep -q 1; then
     psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -q -c "create database $dbname"
+    fresh=1
 fi
 "$build/bin/kestrum" --upgrade "$root/database/schema" "${connection[@]}" --dbname "$dbname"
-# The demo data only adds what is missing, so a run that was cut short is completed by the next one.
-# One file per area, in name order (the school first, then what each subsystem shows).
-for demo in "$root"/database/demo/*.sql; do
-    "$build/bin/kestrum" --run "$demo" "${connection[@]}" --dbname "$dbname" >/dev/null
-done
+# The demo data goes into a new database only, one file per area in name order (the school first, then
+# what each subsystem shows). When a file fails the database is dropped again, so the next run starts over.
+if [ "$fresh" = 1 ]; then
+    for demo in "$root"/database/demo/*.sql; do
+        if ! "$build/bin/kestrum" --run "$demo" "${connection[@]}" --dbname "$dbname" >/dev/null; then
+            psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -q -c "drop database $dbname"
+            echo "Demo data $demo failed; the demo database was removed, run the demo command again." >&2
+            exit 1
+        fi
+    done
+fi
 echo "Demo school data is in $dbname."
-users=$(psql -h 127.0.0.1 -p "$port" -U postgres -d "$dbname" -tAc "select count(*) from tuser where kode<>0")
+# The demo staff users come without passwords; the administrator is the user ADMIN.
+users=$(psql -h 127.0.0.1 -p "$port" -U postgres -d "$dbname" -tAc \
+    "select count(*) from tuser where upper(usr)='ADMIN' and not isdelete")
 
 # Configuration beside the programs (they share build/bin/config); it holds the password, so owner-only.
 config=$build/bin/config
