@@ -1,4 +1,5 @@
 #include "admin/reports/cardreports.h"
+#include "admin/reports/recordtext.h"
 #include "common/barcode128.h"
 #include "common/format.h"
 
@@ -10,10 +11,6 @@ namespace {
 
 constexpr double kWidth = 92;
 constexpr double kHeight = 60;
-
-QString text(const QSqlRecord& row, const char* column) {
-    return row.value(QLatin1String(column)).toString().trimmed();
-}
 
 QString cardCode(const QSqlRecord& student) {
     return text(student, "barcode").toUpper();
