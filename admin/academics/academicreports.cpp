@@ -1,4 +1,5 @@
 #include "admin/academics/academicreports.h"
+#include "admin/academics/texts.h"
 
 #include "common/format.h"
 #include "database/queries.h"
@@ -9,9 +10,7 @@ using namespace report;
 
 namespace {
 
-QString s(const char* text) {
-    return QString::fromUtf8(text);
-}
+using academics::s;
 
 QString text(const QSqlRecord& row, const char* column) {
     return row.value(QLatin1String(column)).toString().trimmed();

@@ -1,4 +1,5 @@
 #include "admin/academics/markentry.h"
+#include "admin/academics/texts.h"
 
 #include "admin/core/session.h"
 #include "admin/core/tfmodul.h"
@@ -17,9 +18,7 @@
 
 namespace {
 
-QString s(const char* text) {
-    return QString::fromUtf8(text);
-}
+using academics::s;
 
 } // namespace
 

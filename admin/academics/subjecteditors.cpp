@@ -1,4 +1,5 @@
 #include "admin/academics/subjecteditors.h"
+#include "admin/academics/texts.h"
 
 #include "admin/core/tfmodul.h"
 #include "common/dialogs.h"
@@ -9,9 +10,7 @@
 
 namespace {
 
-QString s(const char* text) {
-    return QString::fromUtf8(text);
-}
+using academics::s;
 
 editor::Config subjectConfig(Tfmodul& modul) {
     editor::Config c;

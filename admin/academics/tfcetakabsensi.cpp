@@ -1,4 +1,5 @@
 #include "admin/academics/tfcetakabsensi.h"
+#include "admin/academics/texts.h"
 
 #include "admin/academics/academicreports.h"
 #include "admin/academics/attendance.h"
@@ -20,9 +21,7 @@
 
 namespace {
 
-QString s(const char* text) {
-    return QString::fromUtf8(text);
-}
+using academics::s;
 
 // Heading, the form rows, "Print" and "Keluar": the furniture of both print windows.
 QVBoxLayout* printWindow(QDialog* w, const QString& caption, const QString& line, FormRows* form,

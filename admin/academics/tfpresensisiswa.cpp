@@ -1,4 +1,5 @@
 #include "admin/academics/tfpresensisiswa.h"
+#include "admin/academics/texts.h"
 
 #include "admin/academics/attendance.h"
 #include "admin/core/session.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-QString s(const char* text) {
-    return QString::fromUtf8(text);
-}
+using academics::s;
 
 } // namespace
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-FeeListConfig config() {
+FeeListConfig ledgerConfig() {
     FeeListConfig c;
     c.objectName = QStringLiteral("fbukubesarpembayaran");
     c.heading = QStringLiteral("Buku Besar Pembayaran");
@@ -25,7 +25,7 @@ FeeListConfig config() {
 } // namespace
 
 Tfbukubesarpembayaran::Tfbukubesarpembayaran(Tfmodul& modul, Session& session, QWidget* parent)
-    : FeeListWindow(modul, session, config(), parent) {
+    : FeeListWindow(modul, session, ledgerConfig(), parent) {
     viewButton = buttons->addButton(QStringLiteral("btnview"), QStringLiteral("View"));
     printButton = buttons->addButton(QStringLiteral("btnprint"), QStringLiteral("Print"));
     addCloseButton();

@@ -15,7 +15,7 @@
 
 namespace {
 
-FeeListConfig config() {
+FeeListConfig journalConfig() {
     FeeListConfig c;
     c.objectName = QStringLiteral("fbukujurnalpembayaran");
     c.heading = QStringLiteral("Buku Jurnal Pembayaran");
@@ -30,7 +30,7 @@ FeeListConfig config() {
 } // namespace
 
 Tfbukujurnalpembayaran::Tfbukujurnalpembayaran(Tfmodul& modul, Session& session, QWidget* parent)
-    : FeeListWindow(modul, session, config(), parent), fromBox(new DateBox(this)), toBox(new DateBox(this)),
+    : FeeListWindow(modul, session, journalConfig(), parent), fromBox(new DateBox(this)), toBox(new DateBox(this)),
       itemBox(new LookupBox(this)) {
     fromBox->setObjectName(QStringLiteral("tgl1"));
     toBox->setObjectName(QStringLiteral("tgl2"));

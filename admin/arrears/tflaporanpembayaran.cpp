@@ -16,7 +16,7 @@
 
 namespace {
 
-FeeListConfig config() {
+FeeListConfig reportConfig() {
     FeeListConfig c;
     c.objectName = QStringLiteral("flaporanpembayaran");
     c.heading = QStringLiteral("Laporan Pembayaran");
@@ -36,7 +36,7 @@ FeeListConfig config() {
 } // namespace
 
 Tflaporanpembayaran::Tflaporanpembayaran(Tfmodul& modul, Session& session, QWidget* parent)
-    : FeeListWindow(modul, session, config(), parent), fromBox(new DateBox(this)), toBox(new DateBox(this)),
+    : FeeListWindow(modul, session, reportConfig(), parent), fromBox(new DateBox(this)), toBox(new DateBox(this)),
       typeBox(new LookupBox(this)) {
     fromBox->setObjectName(QStringLiteral("tgl1"));
     toBox->setObjectName(QStringLiteral("tgl2"));

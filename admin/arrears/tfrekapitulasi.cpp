@@ -13,7 +13,7 @@
 
 namespace {
 
-struct KindText {
+struct RecapText {
     const char* objectName;
     const char* heading;
     const char* line;
@@ -22,8 +22,8 @@ struct KindText {
     const char* view;
 };
 
-const KindText& kindText(Tfrekapitulasi::Kind kind) {
-    static const KindText texts[] = {
+const RecapText& kindText(Tfrekapitulasi::Kind kind) {
+    static const RecapText texts[] = {
         {"frekapitulasibulanan", "Rekapitulasi Pembayaran Bulanan",
          "Digunakan Untuk Melihat Rekapitulasi Pembayaran Bulanan", "isbulanan", "REKAPITULASI PEMBAYARAN BULANAN",
          "qrrekapbulanan"},
@@ -41,7 +41,7 @@ const KindText& kindText(Tfrekapitulasi::Kind kind) {
 }
 
 FeeListConfig config(Tfrekapitulasi::Kind kind) {
-    const KindText& k = kindText(kind);
+    const RecapText& k = kindText(kind);
     FeeListConfig c;
     c.objectName = QLatin1String(k.objectName);
     c.heading = QLatin1String(k.heading);

@@ -15,7 +15,7 @@
 
 namespace {
 
-FeeListConfig config() {
+FeeListConfig billingConfig() {
     FeeListConfig c;
     c.objectName = QStringLiteral("ftagihanpembayaranpersiswa");
     c.heading = QStringLiteral("Tagihan Pembayaran Per Siswa");
@@ -38,7 +38,7 @@ struct Letters {
 } // namespace
 
 Tftagihanpembayaranpersiswa::Tftagihanpembayaranpersiswa(Tfmodul& modul, Session& session, QWidget* parent)
-    : FeeListWindow(modul, session, config(), parent), classBox(new LookupBox(this)),
+    : FeeListWindow(modul, session, billingConfig(), parent), classBox(new LookupBox(this)),
       monthBox(new LookupBox(this)), owner{billing::programKey(), session.kodeuserlogin} {
     classBox->setObjectName(QStringLiteral("kelas"));
     classBox->bind(&modul.adoskelas, QStringLiteral("kode"), QStringLiteral("skelas"));

@@ -15,7 +15,7 @@
 
 namespace {
 
-struct KindText {
+struct ArrearsText {
     const char* objectName;
     const char* heading;
     const char* line;
@@ -23,8 +23,8 @@ struct KindText {
     ClassFilterKind filter;
 };
 
-const KindText& kindText(Tftunggakan::Kind kind) {
-    static const KindText texts[] = {
+const ArrearsText& kindText(Tftunggakan::Kind kind) {
+    static const ArrearsText texts[] = {
         {"ftunggakanbulanan", "Tunggakan Pembayaran Bulanan", "Digunakan Untuk Melihat Tunggakan Pembayaran Bulanan",
          "isbulanan", ClassFilterKind::TunggakanBulanan},
         {"ftunggakanangsuran", "Tunggakan Pembayaran Angsuran", "Digunakan Untuk Melihat Tunggakan Pembayaran Angsuran",
@@ -38,7 +38,7 @@ const KindText& kindText(Tftunggakan::Kind kind) {
 }
 
 FeeListConfig config(Tftunggakan::Kind kind) {
-    const KindText& k = kindText(kind);
+    const ArrearsText& k = kindText(kind);
     FeeListConfig c;
     c.objectName = QLatin1String(k.objectName);
     c.heading = QLatin1String(k.heading);
