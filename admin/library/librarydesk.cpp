@@ -18,7 +18,8 @@ LibraryDesk::LibraryDesk(Tfmodul& modul, Session& session, PickerKind picker, QW
     : QDialog(parent), barcodeBox(new QLineEdit(this)), pickerButton(new QPushButton(this)),
       noindukBox(readOnlyBox(QStringLiteral("noinduk"), this)), nameBox(readOnlyBox(QStringLiteral("nama"), this)),
       classBox(readOnlyBox(QStringLiteral("skelas"), this)), photo(new PictureFrame(PictureFrame::Mode::Fit, this)),
-      dateBox(new DateBox(this)), m_modul(modul), m_session(session), m_picker(picker), m_rows(new FormRows(this)) {
+      dateBox(new DateBox(this)), bookBox(new QLineEdit(this)), m_modul(modul), m_session(session), m_picker(picker),
+      m_rows(new FormRows(this)) {
     barcodeBox->setObjectName(QStringLiteral("cxTextEdit1"));
     barcodeBox->setMaxLength(50);
     pickerButton->setObjectName(QStringLiteral("RzBitBtn2"));
@@ -28,6 +29,8 @@ LibraryDesk::LibraryDesk(Tfmodul& modul, Session& session, PickerKind picker, QW
     photo->setFixedSize(110, 140);
     photo->setBackground(Qt::white);
     dateBox->setObjectName(QStringLiteral("tgl"));
+    bookBox->setObjectName(QStringLiteral("edtbuku"));
+    bookBox->setMaxLength(100);
     m_rows->add(QStringLiteral("Barcode :"), QList<QWidget*>{barcodeBox, pickerButton});
     m_rows->add(QStringLiteral("No. Induk :"), noindukBox);
     m_rows->add(QStringLiteral("Nama :"), nameBox);
@@ -41,6 +44,25 @@ void LibraryDesk::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return;
     QDialog::keyPressEvent(event);
+}
+
+void LibraryDesk::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    startOver();
+}
+
+void LibraryDesk::startOver() {
+    barcodeBox->clear();
+    bookBox->clear();
+    dateBox->setValue(QDate::currentDate());
+    guarded(this, [this] {
+        findStudent(false);
+        clearExtraLists();
+    });
+    barcodeBox->setFocus();
 }
 
 void LibraryDesk::lookUpStudent() {

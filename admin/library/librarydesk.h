@@ -31,6 +31,10 @@ public:
     QLineEdit* classBox;
     PictureFrame* photo;
     DateBox* dateBox;
+    QLineEdit* bookBox; // the book's code, scanned or typed
+
+    // "Baru", also when the desk opens: no student, today's date, empty lists, the cursor in the card box.
+    void startOver();
 
     // Enter in the card box: the student with that code, with the desk's messages.
     void lookUpStudent();
@@ -51,7 +55,10 @@ protected:
     virtual void studentChanged() = 0;
     // Where the cursor goes after a student was found.
     virtual QWidget* afterStudent() = 0;
+    // What a desk empties besides the student's lists when it starts over.
+    virtual void clearExtraLists() {}
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     Tfmodul& modul() { return m_modul; }
     Session& session() { return m_session; }
 
@@ -63,4 +70,5 @@ private:
     PickerKind m_picker;
     FormRows* m_rows;
     QSqlRecord m_student;
+    bool m_shown = false;
 };

@@ -34,12 +34,10 @@ QList<GridColumn> bookColumns() {
 
 Tftransaksipeminjamanbuku::Tftransaksipeminjamanbuku(Tfmodul& modul, Session& session, QWidget* parent)
     : LibraryDesk(modul, session, PickerKind::Peminjaman, parent),
-      receiptBox(readOnlyBox(QStringLiteral("faktur"), this)), bookBox(new QLineEdit(this)),
-      bookGrid(new DataGrid(this)), loanGrid(new DataGrid(this)) {
+      receiptBox(readOnlyBox(QStringLiteral("faktur"), this)), bookGrid(new DataGrid(this)),
+      loanGrid(new DataGrid(this)) {
     setObjectName(QStringLiteral("ftransaksipeminjamanbuku"));
     setWindowTitle(QStringLiteral("Transaksi Peminjaman Buku"));
-    bookBox->setObjectName(QStringLiteral("edtbuku"));
-    bookBox->setMaxLength(100);
     offered.setObjectName(QStringLiteral("adobuku"));
     bookGrid->setObjectName(QStringLiteral("cxGrid1"));
     bookGrid->setColumns(bookColumns());
@@ -106,29 +104,14 @@ Tftransaksipeminjamanbuku::Tftransaksipeminjamanbuku(Tfmodul& modul, Session& se
     connect(bookBox, &QLineEdit::returnPressed, this, &Tftransaksipeminjamanbuku::searchBooks);
     connect(lendButton, &QPushButton::clicked, this, &Tftransaksipeminjamanbuku::lend);
     connect(bookGrid, &DataGrid::activated, this, &Tftransaksipeminjamanbuku::lend);
-    connect(newButton, &QPushButton::clicked, this, &Tftransaksipeminjamanbuku::startOver);
+    connect(newButton, &QPushButton::clicked, this, &LibraryDesk::startOver);
     connect(cancelButton, &QPushButton::clicked, this, &Tftransaksipeminjamanbuku::cancelLoan);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(dateBox, &QDateEdit::dateChanged, this, &Tftransaksipeminjamanbuku::showReceiptNumber);
 }
 
-void Tftransaksipeminjamanbuku::showEvent(QShowEvent* event) {
-    LibraryDesk::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    startOver();
-}
-
-void Tftransaksipeminjamanbuku::startOver() {
-    barcodeBox->clear();
-    bookBox->clear();
-    dateBox->setValue(QDate::currentDate());
-    guarded(this, [this] {
-        findStudent(false);
-        db::RunQuery(offered, modul().Connection, QStringLiteral("select * from qrbuku where kode=-1"));
-    });
-    barcodeBox->setFocus();
+void Tftransaksipeminjamanbuku::clearExtraLists() {
+    db::RunQuery(offered, modul().Connection, QStringLiteral("select * from qrbuku where kode=-1"));
 }
 
 void Tftransaksipeminjamanbuku::studentChanged() {

@@ -17,7 +17,6 @@ public:
     Tftransaksipeminjamanbuku(Tfmodul& modul, Session& session, QWidget* parent = nullptr);
 
     QLineEdit* receiptBox;
-    QLineEdit* bookBox;
     DataGrid* bookGrid;
     QSqlQueryModel offered; // qrbuku: the books found by the book box
     QPushButton* lendButton;
@@ -28,8 +27,6 @@ public:
     QPushButton* printButton;
     QPushButton* closeButton;
 
-    // "Baru", also when the desk opens: no student, today's date, empty lists.
-    void startOver();
     // Enter in the book box.
     void searchBooks();
     // "Pinjam": lends the book chosen in the book list.
@@ -39,11 +36,10 @@ public:
     void reloadLoans();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void studentChanged() override;
+    void clearExtraLists() override;
     QWidget* afterStudent() override;
 
 private:
     void showReceiptNumber();
-    bool m_shown = false;
 };

@@ -20,15 +20,13 @@
 
 Tftransaksipengembalianbuku::Tftransaksipengembalianbuku(Tfmodul& modul, Session& session, QWidget* parent)
     : LibraryDesk(modul, session, PickerKind::PengembalianBuku, parent),
-      bookPicture(new PictureFrame(PictureFrame::Mode::Fit, this)), bookBox(new QLineEdit(this)),
-      outGrid(new DataGrid(this)), returnedGrid(new DataGrid(this)) {
+      bookPicture(new PictureFrame(PictureFrame::Mode::Fit, this)), outGrid(new DataGrid(this)),
+      returnedGrid(new DataGrid(this)) {
     setObjectName(QStringLiteral("ftransaksipengembalianbuku"));
     setWindowTitle(QStringLiteral("Transaksi Pengembalian Buku"));
     bookPicture->setObjectName(QStringLiteral("imgbarcode"));
     bookPicture->setFixedSize(200, 46);
     bookPicture->setPicture(QPixmap::fromImage(barcode::renderCode128(QStringLiteral("BUKU"), 2, 36, false)));
-    bookBox->setObjectName(QStringLiteral("edtbuku"));
-    bookBox->setMaxLength(100);
     returnButton = new QPushButton(ButtonPanel::iconFor(QStringLiteral("Simpan")), QStringLiteral("Kembalikan"), this);
     returnButton->setObjectName(QStringLiteral("btnkembali"));
     returnButton->setAutoDefault(false);
@@ -85,25 +83,9 @@ Tftransaksipengembalianbuku::Tftransaksipengembalianbuku(Tfmodul& modul, Session
     connect(bookBox, &QLineEdit::returnPressed, this, &Tftransaksipengembalianbuku::returnBook);
     connect(returnButton, &QPushButton::clicked, this, &Tftransaksipengembalianbuku::returnBook);
     connect(outGrid, &DataGrid::activated, this, &Tftransaksipengembalianbuku::returnRow);
-    connect(newButton, &QPushButton::clicked, this, &Tftransaksipengembalianbuku::startOver);
+    connect(newButton, &QPushButton::clicked, this, &LibraryDesk::startOver);
     connect(cancelButton, &QPushButton::clicked, this, &Tftransaksipengembalianbuku::undoReturn);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-void Tftransaksipengembalianbuku::showEvent(QShowEvent* event) {
-    LibraryDesk::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    startOver();
-}
-
-void Tftransaksipengembalianbuku::startOver() {
-    barcodeBox->clear();
-    bookBox->clear();
-    dateBox->setValue(QDate::currentDate());
-    guarded(this, [this] { findStudent(false); });
-    barcodeBox->setFocus();
 }
 
 void Tftransaksipengembalianbuku::studentChanged() {

@@ -16,7 +16,6 @@ public:
     Tftransaksipengembalianbuku(Tfmodul& modul, Session& session, QWidget* parent = nullptr);
 
     PictureFrame* bookPicture;
-    QLineEdit* bookBox;
     QPushButton* returnButton;
     DataGrid* outGrid;
     QSqlQueryModel out; // qrviewpeminjaman
@@ -26,7 +25,6 @@ public:
     QPushButton* cancelButton;
     QPushButton* closeButton;
 
-    void startOver();
     // The return button or Enter in the book box.
     void returnBook();
     // A double click on a book still out returns that copy.
@@ -36,10 +34,8 @@ public:
     void reloadLists();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void studentChanged() override;
     QWidget* afterStudent() override;
 
 private:
-    bool m_shown = false;
 };
