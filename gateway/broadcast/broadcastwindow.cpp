@@ -71,6 +71,30 @@ QString BroadcastWindow::noticeText(QPlainTextEdit* box, const QString& emptyMes
     return text;
 }
 
+QString BroadcastWindow::currentMembers(const QString& column, qint64 year, LookupBox* classBox, db::Params& params) {
+    QString sql = QStringLiteral("select ") + column +
+                  QStringLiteral(" from public.tperiode p where p.kode<>0 and p.isaktif and not p.isalumni "
+                                 "and p.kodethnpelajaran=:y");
+    params.append({QStringLiteral("y"), year});
+    const qint64 kodeskelas = classBox->key().toLongLong();
+    if (kodeskelas != 0) {
+        sql += QStringLiteral(" and p.kodeskelas=:c");
+        params.append({QStringLiteral("c"), kodeskelas});
+    }
+    return sql;
+}
+
+QList<outbox::Message> BroadcastWindow::listedMessages(const QString& numberField,
+                                                       const std::function<QString(int row)>& text) const {
+    QList<outbox::Message> messages;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QString message = text(row);
+        if (!message.isEmpty())
+            messages.append({grid->value(row, numberField).toString().trimmed(), message});
+    }
+    return messages;
+}
+
 void BroadcastWindow::queue(const QList<outbox::Message>& messages, const QString& noneMessage) {
     if (messages.isEmpty()) {
         Dialogs::instance().information(this, noneMessage);

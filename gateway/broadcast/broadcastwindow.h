@@ -1,9 +1,11 @@
 #pragma once
 
+#include "database/queries.h"
 #include "gateway/outbox/outbox.h"
 
 #include <QDialog>
 #include <QSqlQueryModel>
+#include <functional>
 
 class DataGrid;
 class FormRows;
@@ -40,6 +42,12 @@ protected:
     QPlainTextEdit* addInfoBox();
     // The trimmed text of the box; when it is empty the user is told and the box gets the focus.
     QString noticeText(QPlainTextEdit* box, const QString& emptyMessage);
+    // A sub-select of the enrolments that are current members of the year (in the class chosen in the
+    // box, when one is), giving `column` of tperiode p; its values are added to params.
+    static QString currentMembers(const QString& column, qint64 year, LookupBox* classBox, db::Params& params);
+    // One message per listed row to the number in `numberField`; a row whose text is empty gets none.
+    QList<outbox::Message> listedMessages(const QString& numberField,
+                                          const std::function<QString(int row)>& text) const;
     // Asks for and queues the batch; with nothing to queue the user is told why instead.
     void queue(const QList<outbox::Message>& messages, const QString& noneMessage);
 

@@ -35,16 +35,11 @@ Tfinfosiswa::Tfinfosiswa(db::Database& database, OutboxSender* sender, qint64 ye
 
 void Tfinfosiswa::reload() {
     // Current members of the login year only: former students and last year's leavers are not told.
-    QString sql = QStringLiteral("select s.kode, s.noinduk, s.nama, s.nohp, s.iskirim from public.tsiswa s "
-                                 "where s.kode<>0 and s.kode in (select p.kodesiswa from public.tperiode p "
-                                 "where p.isaktif and not p.isalumni and p.kodethnpelajaran=:y");
-    db::Params params{{QStringLiteral("y"), m_year}};
-    const qint64 kodeskelas = classBox->key().toLongLong();
-    if (kodeskelas != 0) {
-        sql += QStringLiteral(" and p.kodeskelas=:c");
-        params.append({QStringLiteral("c"), kodeskelas});
-    }
-    sql += QStringLiteral(") order by s.noinduk, s.kode");
+    db::Params params;
+    const QString sql = QStringLiteral("select s.kode, s.noinduk, s.nama, s.nohp, s.iskirim from public.tsiswa s "
+                                       "where s.kode in (") +
+                        currentMembers(QStringLiteral("p.kodesiswa"), m_year, classBox, params) +
+                        QStringLiteral(") order by s.noinduk, s.kode");
     guarded(this, [&] { db::RunQuery(students, m_db, sql, params); });
 }
 
@@ -69,11 +64,10 @@ void Tfinfosiswa::send() {
         return;
     // Listed again so the ticks sent to are the ones stored now.
     reload();
-    QList<outbox::Message> messages;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        if (grid->value(row, QStringLiteral("iskirim")).toBool())
-            messages.append({grid->value(row, QStringLiteral("nohp")).toString().trimmed(), text});
-    queue(messages, QStringLiteral("Tidak ada siswa yang dipilih untuk dikirimi SMS."));
+    queue(listedMessages(
+              QStringLiteral("nohp"),
+              [&](int row) { return grid->value(row, QStringLiteral("iskirim")).toBool() ? text : QString(); }),
+          QStringLiteral("Tidak ada siswa yang dipilih untuk dikirimi SMS."));
 }
 
 } // namespace lorvani

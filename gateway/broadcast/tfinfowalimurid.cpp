@@ -28,14 +28,10 @@ Tfinfowalimurid::Tfinfowalimurid(db::Database& database, OutboxSender* sender, q
 
 void Tfinfowalimurid::reload() {
     // qrdaftarsiswa holds current members of every year; a notice goes to this year's parents only.
-    QString sql = kColumns + QStringLiteral("where kodeperiode<>0 and kodethnpelajaran=:y");
-    db::Params params{{QStringLiteral("y"), m_year}};
-    const qint64 kodeskelas = classBox->key().toLongLong();
-    if (kodeskelas != 0) {
-        sql += QStringLiteral(" and kodeperiode in (select kode from public.tperiode where kodeskelas=:c)");
-        params.append({QStringLiteral("c"), kodeskelas});
-    }
-    sql += QStringLiteral(" order by noinduk, kodeperiode");
+    db::Params params;
+    const QString sql = kColumns + QStringLiteral("where kodeperiode in (") +
+                        currentMembers(QStringLiteral("p.kode"), m_year, classBox, params) +
+                        QStringLiteral(") order by noinduk, kodeperiode");
     guarded(this, [&] { db::RunQuery(guardians, m_db, sql, params); });
 }
 
@@ -44,9 +40,7 @@ void Tfinfowalimurid::send() {
     if (text.isEmpty())
         return;
     reload();
-    QList<outbox::Message> messages;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        messages.append({grid->value(row, QStringLiteral("nohpwali")).toString().trimmed(), text});
+    const QList<outbox::Message> messages = listedMessages(QStringLiteral("nohpwali"), [&](int) { return text; });
     // Brothers and sisters share their parents' number; the parents get the notice once.
     queue(onePerNumber(messages), QStringLiteral("Tidak ada wali murid yang bisa dikirimi SMS."));
 }

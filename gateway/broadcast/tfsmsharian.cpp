@@ -74,14 +74,11 @@ void Tfsmsharian::send() {
         return;
     }
     reload();
-    QList<outbox::Message> messages;
-    for (int row = 0; row < grid->rowCount(); ++row) {
+    const QList<outbox::Message> messages = listedMessages(QStringLiteral("nohpwali"), [&](int row) {
         const auto flag = [&](const char* field) { return grid->value(row, QLatin1String(field)).toInt(); };
-        const QString text = attendanceText(grid->value(row, QStringLiteral("nama")).toString(), m_day, flag("m"),
-                                            flag("s"), flag("i"), flag("a"));
-        if (!text.isEmpty())
-            messages.append({grid->value(row, QStringLiteral("nohpwali")).toString().trimmed(), text});
-    }
+        return attendanceText(grid->value(row, QStringLiteral("nama")).toString(), m_day, flag("m"), flag("s"),
+                              flag("i"), flag("a"));
+    });
     queue(messages, QStringLiteral("Tidak ada absensi hari ini yang bisa dikirim ke orang tua."));
 }
 
