@@ -95,6 +95,14 @@ QList<outbox::Message> BroadcastWindow::listedMessages(const QString& numberFiel
     return messages;
 }
 
+bool BroadcastWindow::saveMark(const QString& table, int row, bool value) {
+    const QVariant key = grid->value(row, QStringLiteral("kode"));
+    return guarded(this, [&] {
+        db::RunCommand(m_db, QStringLiteral("update public.") + table + QStringLiteral(" set iskirim=:v where kode=:k"),
+                       {{QStringLiteral("v"), value}, {QStringLiteral("k"), key}});
+    });
+}
+
 void BroadcastWindow::queue(const QList<outbox::Message>& messages, const QString& noneMessage) {
     if (messages.isEmpty()) {
         Dialogs::instance().information(this, noneMessage);

@@ -48,6 +48,8 @@ protected:
     // One message per listed row to the number in `numberField`; a row whose text is empty gets none.
     QList<outbox::Message> listedMessages(const QString& numberField,
                                           const std::function<QString(int row)>& text) const;
+    // Stores the "send to" mark (iskirim) the user ticked in a listed row; `table` is tsiswa or tguru.
+    bool saveMark(const QString& table, int row, bool value);
     // Asks for and queues the batch; with nothing to queue the user is told why instead.
     void queue(const QList<outbox::Message>& messages, const QString& noneMessage);
 

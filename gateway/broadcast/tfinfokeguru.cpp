@@ -23,7 +23,8 @@ Tfinfokeguru::Tfinfokeguru(db::Database& database, OutboxSender* sender, QWidget
                       GridColumn::text(QStringLiteral("No. HP"), QStringLiteral("nohp"), 120),
                       GridColumn::tick(QStringLiteral("Kirim"), QStringLiteral("iskirim"), 50)});
     grid->setModel(&staff);
-    grid->setTickHandler(QStringLiteral("iskirim"), [this](int row, bool value) { return toggle(row, value); });
+    grid->setTickHandler(QStringLiteral("iskirim"),
+                         [this](int row, bool value) { return saveMark(QStringLiteral("tguru"), row, value); });
     reload();
 }
 
@@ -32,14 +33,6 @@ void Tfinfokeguru::reload() {
         db::RunQuery(staff, m_db,
                      QStringLiteral("select kode, nip, nama, nohp, iskirim ") + kActiveStaff +
                          QStringLiteral(" order by nama, kode"));
-    });
-}
-
-bool Tfinfokeguru::toggle(int row, bool value) {
-    const QVariant key = grid->value(row, QStringLiteral("kode"));
-    return guarded(this, [&] {
-        db::RunCommand(m_db, QStringLiteral("update public.tguru set iskirim=:v where kode=:k"),
-                       {{QStringLiteral("v"), value}, {QStringLiteral("k"), key}});
     });
 }
 

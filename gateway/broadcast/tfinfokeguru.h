@@ -15,9 +15,6 @@ public:
 
     void reload() override;
     void send() override;
-
-private:
-    bool toggle(int row, bool value);
 };
 
 } // namespace lorvani

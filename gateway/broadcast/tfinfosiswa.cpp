@@ -23,7 +23,8 @@ Tfinfosiswa::Tfinfosiswa(db::Database& database, OutboxSender* sender, qint64 ye
                       GridColumn::text(QStringLiteral("No. HP"), QStringLiteral("nohp"), 130),
                       GridColumn::tick(QStringLiteral("SMS"), QStringLiteral("iskirim"), 50)});
     grid->setModel(&students);
-    grid->setTickHandler(QStringLiteral("iskirim"), [this](int row, bool value) { return toggle(row, value); });
+    grid->setTickHandler(QStringLiteral("iskirim"),
+                         [this](int row, bool value) { return saveMark(QStringLiteral("tsiswa"), row, value); });
     connect(allBox, &QCheckBox::clicked, this, &Tfinfosiswa::markAll);
     // Opens with an empty list until "Tampilkan".
     guarded(this, [this] {
@@ -41,14 +42,6 @@ void Tfinfosiswa::reload() {
                         currentMembers(QStringLiteral("p.kodesiswa"), m_year, classBox, params) +
                         QStringLiteral(") order by s.noinduk, s.kode");
     guarded(this, [&] { db::RunQuery(students, m_db, sql, params); });
-}
-
-bool Tfinfosiswa::toggle(int row, bool value) {
-    const QVariant key = grid->value(row, QStringLiteral("kode"));
-    return guarded(this, [&] {
-        db::RunCommand(m_db, QStringLiteral("update public.tsiswa set iskirim=:v where kode=:k"),
-                       {{QStringLiteral("v"), value}, {QStringLiteral("k"), key}});
-    });
 }
 
 void Tfinfosiswa::markAll(bool value) {

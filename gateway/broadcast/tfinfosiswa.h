@@ -24,7 +24,6 @@ public:
     void markAll(bool value);
 
 private:
-    bool toggle(int row, bool value);
     qint64 m_year;
 };
 

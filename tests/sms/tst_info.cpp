@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlRecord>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -127,13 +128,22 @@ private slots:
         QCOMPARE(modem.sent.size(), 2);
     }
 
-    // "Semua" clears every student's mark, also of those not listed; then nobody is ticked to send to.
-    void allMarksEveryStudent() {
+    // A tick in "SMS" is stored at once; "Semua" marks and clears every student, also those not listed,
+    // after which nobody is ticked to send to.
+    void marks() {
         testsupport::TestDatabase t;
         testsupport::FakeDialogs dialogs;
         Register school(t.db());
         lorvani::Tfinfosiswa w(t.db(), nullptr, school.year);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.classBox->setText(QStringLiteral("VIII"));
+        w.showButton->click();
+        QCOMPARE(column(*w.grid, "noinduk"), (QStringList{"1003", "1005"}));
+        const QRect cell = w.grid->view()->visualRect(w.grid->view()->model()->index(1, w.grid->columnOf("iskirim")));
+        QTest::mouseClick(w.grid->view()->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(db::queryValue(t.db(), QStringLiteral("select iskirim from tsiswa where noinduk='1005'")).toBool());
+
         w.allBox->click(); // ticked: everybody marked
         QCOMPARE(column(*w.grid, "iskirim"), (QStringList{"true", "true"}));
         w.allBox->click(); // cleared
