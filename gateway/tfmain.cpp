@@ -12,6 +12,8 @@
 #include "gateway/broadcast/tfsmstest.h"
 #include "gateway/gatewaydialogs.h"
 #include "gateway/inbox/inboxwindows.h"
+#include "gateway/inbox/tfhapusinbox.h"
+#include "gateway/inbox/tfsmscheck.h"
 #include "gateway/outbox/tfsmskeluar.h"
 
 #include <QAction>
@@ -176,7 +178,8 @@ void Tfmain::buildRibbon() {
                        window == QLatin1String("Tfinfo") || window == QLatin1String("Tfsmskeluar") ||
                        window == QLatin1String("Tfkuncisms") || window == QLatin1String("Tfsmstest") ||
                        window == QLatin1String("Tfinfokeguru") || window == QLatin1String("Tfinfosiswa") ||
-                       window == QLatin1String("Tfinfowalimurid") || window == QLatin1String("Tfsmsharian")) {
+                       window == QLatin1String("Tfinfowalimurid") || window == QLatin1String("Tfsmsharian") ||
+                       window == QLatin1String("Tfhapusinbox") || window == QLatin1String("Tfsmscheck")) {
                 connect(command, &QAction::triggered, this, [this, window] { openWindow(window); });
             } else {
                 command->setEnabled(false);
@@ -335,6 +338,10 @@ void Tfmain::openWindow(const QString& windowClass) {
         window = std::make_unique<Tfsmstest>(service.Connection, &service.outboxSender, this);
     else if (windowClass == QLatin1String("Tfkuncisms"))
         window = std::make_unique<Tfkuncisms>(service.Connection, this);
+    else if (windowClass == QLatin1String("Tfhapusinbox"))
+        window = std::make_unique<Tfhapusinbox>(service.Connection, this);
+    else if (windowClass == QLatin1String("Tfsmscheck"))
+        window = std::make_unique<Tfsmscheck>(service.modem.get(), this);
     else if (windowClass == QLatin1String("Tfsmskeluar"))
         window = std::make_unique<Tfsmskeluar>(service.Connection, &service.outboxSender, this);
     else
