@@ -21,16 +21,19 @@ Received receive(db::Database& database, const QString& number, const QString& t
                                   {QStringLiteral("isipesan"), text},
                                   {QStringLiteral("tgl"), QDate::currentDate()}});
     const QString key = autoreply::keyword(text);
+    // A keyword is one word, a blank and the student's noinduk: the student is found by the index on
+    // noinduk, the whole keyword still decides.
+    const QString noinduk = key.section(QLatin1Char(' '), 1);
     if (!key.isEmpty()) {
         for (const QString& view : views) {
             // All rows of one look-up are read at once: nothing else can slip into this reply.
             QList<autoreply::PaymentRow> rows;
             for (const QSqlRecord& r :
                  db::queryRows(database,
-                               QStringLiteral("select nama, ket1, nohpwali from %1 where upper(kuncisms)=:key "
-                                              "order by tgl, ke, kodedtransaksi")
+                               QStringLiteral("select nama, ket1, nohpwali from %1 where upper(noinduk)=:noinduk "
+                                              "and upper(kuncisms)=:key order by tgl, ke, kodedtransaksi")
                                    .arg(view),
-                               {{QStringLiteral("key"), key}}))
+                               {{QStringLiteral("noinduk"), noinduk}, {QStringLiteral("key"), key}}))
                 rows.append({r.value(0).toString(), r.value(1).toString(), r.value(2).toString()});
             out.reply = autoreply::reply(number, rows);
             if (!out.reply.isEmpty())
