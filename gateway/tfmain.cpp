@@ -348,6 +348,9 @@ void Tfmain::openWindow(const QString& windowClass) {
         window = std::make_unique<Tfinfo>(this);
     if (window)
         openModal(*window);
+    // Messages deleted there must not stay on the main window's list.
+    if (windowClass == QLatin1String("Tfhapusinbox"))
+        reloadInbox();
 }
 
 void Tfmain::showNotice(const QByteArray& raw, const relay::Parsed& parsed, const QString& sms, bool queued,

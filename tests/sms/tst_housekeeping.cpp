@@ -113,6 +113,29 @@ private slots:
         QCOMPARE(w.grid->rowCount(), 1);
     }
 
+    // From the gateway's ribbon; the main window's list of the day no longer shows what was deleted.
+    void deletesFromRibbon() {
+        FakeDialogs dialogs;
+        Rig rig;
+        QCOMPARE(rig.service.Reconnect(), GatewayService::State::Connected);
+        addMessage(rig.t.db(), QDate::currentDate(), QStringLiteral("081234567890"), QStringLiteral("SPP 2026001"));
+        lorvani::Tfmain main(rig.service);
+        main.reloadInbox();
+        QCOMPARE(main.inboxGrid->rowCount(), 1);
+        QAction* command = main.ribbon->command(QStringLiteral("Tfhapusinbox"));
+        QVERIFY(command && command->isEnabled());
+        testsupport::ModalScript script([](QDialog& d) {
+            auto& w = dynamic_cast<lorvani::Tfhapusinbox&>(d);
+            w.show();
+            w.deleteButton->click();
+            w.closeButton->click();
+        });
+        command->trigger();
+        QCOMPARE(dialogs.texts(QStringLiteral("information")),
+                 QStringList{QStringLiteral("1 SMS masuk sudah dihapus.")});
+        QCOMPARE(main.inboxGrid->rowCount(), 0);
+    }
+
     // "Print" previews "LAPORAN INBOX" on A4 with the listed messages numbered and the page number.
     void printsInbox() {
         testsupport::TestDatabase t;
