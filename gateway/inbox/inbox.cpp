@@ -23,7 +23,7 @@ Received receive(db::Database& database, const QString& number, const QString& t
     const QString key = autoreply::keyword(text);
     // A keyword is one word, a blank and the student's noinduk: the student is found by the index on
     // noinduk, the whole keyword still decides.
-    const QString noinduk = key.section(QLatin1Char(' '), 1);
+    const QString noinduk = key.section(QLatin1Char(' '), 1, -1);
     if (!key.isEmpty()) {
         for (const QString& view : views) {
             // All rows of one look-up are read at once: nothing else can slip into this reply.
