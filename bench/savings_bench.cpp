@@ -97,8 +97,10 @@ int main(int argc, char* argv[]) {
         const Student s = pick();
         loads.ms.push_back(timed([&] { load(s); }));
         posts.ms.push_back(timed([&] { withdraw(s); }));
-        passwords.ms.push_back(timed([&] { savingspassword::verify(hash, QStringLiteral("Melati7")); }));
     }
+    // Its cost is set by the hash's parameters, not by the data: a few runs tell it.
+    for (int i = 0; i < std::min(rounds, 10); ++i)
+        passwords.ms.push_back(timed([&] { savingspassword::verify(hash, QStringLiteral("Melati7")); }));
     for (int i = 0; i < std::max(5, rounds / 10); ++i)
         recap.ms.push_back(timed([&] { balances.showAll(); }));
     std::printf("balances listed: %d\n", balances.balances.rowCount());
