@@ -34,6 +34,8 @@ from bench_saving;
 
 commit;
 
--- the balance rows were rewritten once per line: vacuum them back to one page each
-vacuum analyze ttabungan, tsaldotabungan;
+-- The balance rows were rewritten once per line inside one transaction, which leaves some 2,000 pages
+-- for 3,000 rows; a school's rows change a few at a time and stay compact. Rewrite them the same way.
+vacuum full analyze tsaldotabungan;
+vacuum analyze ttabungan;
 select count(*) as savings_lines, count(distinct kodeperiode) as enrolments_saving from ttabungan;

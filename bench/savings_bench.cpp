@@ -1,10 +1,10 @@
 // The savings windows at school scale, on the benchmark school made by bench/generate_school.sh (with
 // its savings lines): medians (and the 90th percentile and worst) of
-//   - loading a student at the deposit window: the card look-up, the next receipt group number, the
-//     group's lines and the balance (Enter in the code box);
+//   - loading a student at the deposit window as Enter in the code box does it: the student, the next
+//     receipt group number and the balance, and the (new, empty) group shown in the grid;
 //   - posting a withdrawal: the per-student lock, the balance from the ledger, the key and the insert,
 //     in one transaction (committed); the savings password check, an Argon2id verification that takes
-//     as long as the hash's cost says whatever the data, is timed apart;
+//     as long as the hash's cost says whatever the data, is timed apart (ten runs);
 //   - "Rekap Saldo Tabungan" of all students ("Tampilkan");
 // then the plans the server used for each of them (auto_explain, analyzed).
 //   build/bin/bench_savings [dbname] [rounds]        (default kalvoro_bench, 200)
@@ -97,8 +97,10 @@ int main(int argc, char* argv[]) {
         const Student s = pick();
         loads.ms.push_back(timed([&] { load(s); }));
         posts.ms.push_back(timed([&] { withdraw(s); }));
-        passwords.ms.push_back(timed([&] { savingspassword::verify(hash, QStringLiteral("Melati7")); }));
     }
+    // Its cost is set by the hash's parameters, not by the data: a few runs tell it.
+    for (int i = 0; i < std::min(rounds, 10); ++i)
+        passwords.ms.push_back(timed([&] { savingspassword::verify(hash, QStringLiteral("Melati7")); }));
     for (int i = 0; i < std::max(5, rounds / 10); ++i)
         recap.ms.push_back(timed([&] { balances.showAll(); }));
     std::printf("balances listed: %d\n", balances.balances.rowCount());

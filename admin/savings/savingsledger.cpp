@@ -33,30 +33,61 @@ QString lineText(bool deposit, const QDate& date) {
            date.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+namespace {
+
+// The enrolment a card finds: that of the login year, else the student's latest current one.
+const QString kCardSql =
+    QStringLiteral("select * from qrdaftarsiswa where upper(barcode)=:code and kodesiswa<>0 "
+                   "order by (kodethnpelajaran=:y) desc, kodethnpelajaran desc, kodeperiode desc limit 1");
+
+db::Params cardParams(const QString& code, qint64 loginYear) {
+    return {{QStringLiteral("code"), db::codeKey(code)}, {QStringLiteral("y"), loginYear}};
+}
+
+// The balance of the student `kodesiswa` (an SQL expression), null without lines.
+QString balanceSql(const QString& kodesiswa) {
+    return QStringLiteral("(select b.saldo from public.qrsaldotabungan b where b.kodesiswa=") + kodesiswa +
+           QStringLiteral(")");
+}
+
+} // namespace
+
 QSqlRecord findStudent(db::Database& database, const QString& barcode, qint64 loginYear) {
     const QString code = barcode.trimmed();
     if (code.isEmpty())
         return {};
-    const auto rows = db::queryRows(
-        database,
-        QStringLiteral("select * from qrdaftarsiswa where upper(barcode)=:code and kodesiswa<>0 "
-                       "order by (kodethnpelajaran=:y) desc, kodethnpelajaran desc, kodeperiode desc limit 1"),
-        {{QStringLiteral("code"), db::codeKey(code)}, {QStringLiteral("y"), loginYear}});
+    const auto rows = db::queryRows(database, kCardSql, cardParams(code, loginYear));
     return rows.isEmpty() ? QSqlRecord() : rows.first();
 }
 
-qint64 nextGroup(db::Database& database, qint64 kodeperiode, const QDate& date, bool deposit) {
-    return db::queryValue(
-               database,
-               QStringLiteral("select coalesce(max(ke),0)+1 from public.ttabungan "
-                              "where isdebet=:d and kodeperiode=:p and tgl=:tgl1"),
-               {{QStringLiteral("d"), deposit}, {QStringLiteral("p"), kodeperiode}, {QStringLiteral("tgl1"), date}})
-        .toLongLong();
+DeskStudent findAtDesk(db::Database& database, const QString& barcode, qint64 loginYear, const QDate& date,
+                       bool deposit) {
+    const QString code = barcode.trimmed();
+    if (code.isEmpty())
+        return {};
+    db::Params params = cardParams(code, loginYear);
+    params.append({QStringLiteral("d"), deposit});
+    params.append({QStringLiteral("tgl1"), date});
+    // The next group number: deposits and withdrawals of the enrolment on that date count apart, from 1.
+    const auto rows = db::queryRows(
+        database,
+        QStringLiteral("select c.*, coalesce((select max(t.ke) from public.ttabungan t where t.isdebet=:d "
+                       "and t.kodeperiode=c.kodeperiode and t.tgl=:tgl1), 0) + 1 as kebaru, ") +
+            balanceSql(QStringLiteral("c.kodesiswa")) + QStringLiteral(" as saldotabungan from (") + kCardSql +
+            QStringLiteral(") c"),
+        params);
+    if (rows.isEmpty())
+        return {};
+    DeskStudent found;
+    found.student = rows.first();
+    found.nextGroup = found.student.value(QStringLiteral("kebaru")).toLongLong();
+    found.balance = rupiah(found.student.value(QStringLiteral("saldotabungan")));
+    return found;
 }
 
 qint64 balance(db::Database& database, qint64 kodesiswa) {
-    return rupiah(db::queryValue(database, QStringLiteral("select saldo from qrsaldotabungan where kodesiswa=:s"),
-                                 {{kS, kodesiswa}}));
+    return rupiah(
+        db::queryValue(database, QStringLiteral("select ") + balanceSql(QStringLiteral(":s")), {{kS, kodesiswa}}));
 }
 
 QString outcomeText(Outcome outcome) {

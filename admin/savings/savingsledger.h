@@ -20,8 +20,16 @@ QString lineText(bool deposit, const QDate& date);
 // enrolment of the login year, else the student's latest current one. An empty record when none.
 QSqlRecord findStudent(db::Database& database, const QString& barcode, qint64 loginYear);
 
-// The next receipt group number of an enrolment on a date: deposits and withdrawals count apart, from 1.
-qint64 nextGroup(db::Database& database, qint64 kodeperiode, const QDate& date, bool deposit);
+// What a card at the deposit or withdrawal desk brings up: the student (as findStudent), the next
+// receipt group number of the found enrolment on a date, and the student's balance. Read in one
+// statement, so that a busy desk waits for the server once per card.
+struct DeskStudent {
+    QSqlRecord student; // empty when nobody has the card
+    qint64 nextGroup = 1;
+    qint64 balance = 0;
+};
+DeskStudent findAtDesk(db::Database& database, const QString& barcode, qint64 loginYear, const QDate& date,
+                       bool deposit);
 
 // Sum of deposits minus sum of withdrawals over every enrolment of the student; 0 without lines.
 qint64 balance(db::Database& database, qint64 kodesiswa);

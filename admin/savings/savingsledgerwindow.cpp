@@ -189,28 +189,42 @@ void SavingsLedgerWindow::openPicker() {
 }
 
 void SavingsLedgerWindow::loadStudent(bool reportMissing) {
-    showStudent(QSqlRecord());
-    const QSqlRecord found =
-        savings::findStudent(m_modul.Connection, barcodeBox->text(), m_session.kodethnpelajaranlogin);
-    showStudent(found);
-    if (found.isEmpty() && reportMissing)
-        Dialogs::instance().warning(this, kNotFound);
-    {
-        const QSignalBlocker blockGroup(groupBox);
-        groupBox->setValue(int(savings::nextGroup(m_modul.Connection, kodeperiode(), dateBox->value(), m_deposit)));
+    savings::DeskStudent found;
+    try {
+        found = savings::findAtDesk(m_modul.Connection, barcodeBox->text(), m_session.kodethnpelajaranlogin,
+                                    dateBox->value(), m_deposit);
+    } catch (const db::Error&) {
+        // Nobody rather than the last student beside a code that was not found.
+        showStudent(savings::DeskStudent());
+        studentChanged();
+        throw;
     }
-    refresh();
+    showStudent(found);
+    if (found.student.isEmpty() && reportMissing)
+        Dialogs::instance().warning(this, kNotFound);
     studentChanged();
 }
 
-void SavingsLedgerWindow::showStudent(const QSqlRecord& student) {
-    m_student = student;
-    const auto text = [&](const char* field) { return student.value(QLatin1String(field)).toString(); };
+void SavingsLedgerWindow::showStudent(const savings::DeskStudent& found) {
+    m_student = found.student;
+    const auto text = [&](const char* field) { return m_student.value(QLatin1String(field)).toString(); };
     noindukBox->setText(text("noinduk"));
     nameBox->setText(text("nama"));
     classBox->setText(text("skelas"));
     schoolBox->setText(text("sekolah"));
-    savingsui::showPhoto(photo, student);
+    savingsui::showPhoto(photo, m_student);
+    {
+        const QSignalBlocker blockGroup(groupBox);
+        groupBox->setValue(int(found.nextGroup));
+    }
+    // The next group number is a receipt nobody has written to yet: its list is empty without asking.
+    lines.clear();
+    showBalance(found.balance);
+}
+
+void SavingsLedgerWindow::showBalance(qint64 balance) {
+    m_balance = balance;
+    balanceBox->setText(fmt::number(double(m_balance)));
 }
 
 bool SavingsLedgerWindow::boxHoldsStudent() const {
@@ -228,8 +242,7 @@ void SavingsLedgerWindow::refresh() {
         {{QStringLiteral("s"), kodesiswa()},
          {QStringLiteral("p"), kodeperiode()},
          {QStringLiteral("ke"), groupBox->value()}});
-    m_balance = hasStudent() ? savings::balance(m_modul.Connection, kodesiswa()) : 0;
-    balanceBox->setText(fmt::number(double(m_balance)));
+    showBalance(hasStudent() ? savings::balance(m_modul.Connection, kodesiswa()) : 0);
 }
 
 void SavingsLedgerWindow::post() {

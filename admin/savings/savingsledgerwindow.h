@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/savings/savingsledger.h"
 #include "admin/savings/savingsreports.h"
 
 #include <QDialog>
@@ -83,7 +84,8 @@ protected:
 private:
     // The student for the code in the box, the next group number, the group and the balance.
     void loadStudent(bool reportMissing);
-    void showStudent(const QSqlRecord& student);
+    void showStudent(const savings::DeskStudent& found);
+    void showBalance(qint64 balance);
     // The code in the box is still the loaded student's.
     bool boxHoldsStudent() const;
 

@@ -1,5 +1,4 @@
 #include "admin/savings/tfrekapsaldotabungan.h"
-#include "admin/core/session.h"
 #include "admin/core/tfmodul.h"
 #include "admin/reports/schoolidentity.h"
 #include "admin/savings/savingsreports.h"
@@ -13,19 +12,8 @@
 #include <QPushButton>
 #include <memory>
 
-namespace {
-// The balances with each student's class: that of the login year's enrolment, else of the latest one.
-const QString kBalances =
-    QStringLiteral("select b.kodesiswa, b.noinduk, b.nama, b.saldo, coalesce(c.skelas, '') as skelas "
-                   "from qrsaldotabungan b left join ("
-                   "select distinct on (p.kodesiswa) p.kodesiswa, k.skelas from tperiode p "
-                   "left join qrkelas k on k.kode=p.kodeskelas where p.isaktif and not p.isalumni "
-                   "order by p.kodesiswa, (p.kodethnpelajaran=:y) desc, p.kodethnpelajaran desc, p.kode desc"
-                   ") c on c.kodesiswa=b.kodesiswa where ");
-} // namespace
-
-Tfrekapsaldotabungan::Tfrekapsaldotabungan(Tfmodul& modul, Session& session, QWidget* parent)
-    : QDialog(parent), balanceGrid(new DataGrid(this)), m_modul(modul), m_session(session) {
+Tfrekapsaldotabungan::Tfrekapsaldotabungan(Tfmodul& modul, Session&, QWidget* parent)
+    : QDialog(parent), balanceGrid(new DataGrid(this)), m_modul(modul) {
     setObjectName(QStringLiteral("frekapsaldotabungan"));
     setWindowTitle(QStringLiteral("Rekap Saldo Tabungan"));
     balances.setObjectName(QStringLiteral("adoview"));
@@ -82,10 +70,13 @@ void Tfrekapsaldotabungan::filterByClass() {
 
 void Tfrekapsaldotabungan::load(const QString& condition, const QVariant& classKey) {
     guarded(this, [&] {
-        db::Params params{{QStringLiteral("y"), m_session.kodethnpelajaranlogin}};
+        db::Params params;
         if (!classKey.isNull())
             params.append({QStringLiteral("k"), classKey});
+        // The class beside each balance is the student's class today (kept with the balance row).
         db::RunQuery(balances, m_modul.Connection,
-                     kBalances + condition + QStringLiteral(" order by b.nama, b.kodesiswa"), params);
+                     QStringLiteral("select * from qrsaldotabungan b where ") + condition +
+                         QStringLiteral(" order by b.nama, b.kodesiswa"),
+                     params);
     });
 }

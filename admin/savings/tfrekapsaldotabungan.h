@@ -33,6 +33,5 @@ private:
     void load(const QString& condition, const QVariant& value);
 
     Tfmodul& m_modul;
-    Session& m_session;
     bool m_started = false;
 };

@@ -185,6 +185,45 @@ private slots:
         };
         s.open("Tfrekapsaldotabungan");
     }
+
+    // The class beside a balance is the student's class today, kept with the balance row: it follows a
+    // class change, a promotion and its undoing, the student leaving and coming back; a student's first
+    // line brings the class along.
+    void balanceClassFollowsTheEnrolments() {
+        SavingsSchool s;
+        const auto classOf = [&](qint64 kodesiswa) {
+            return db::queryValue(s.d, QStringLiteral("select skelas from qrsaldotabungan where kodesiswa=:s"),
+                                  {{QStringLiteral("s"), kodesiswa}})
+                .toString();
+        };
+        const auto run = [&](const char* sql, qint64 key) {
+            db::RunCommand(s.d, QString::fromLatin1(sql), {{QStringLiteral("k"), key}});
+        };
+        s.book(s.ahmadNow, s.ahmad, 50000, true, s.today);
+        QCOMPARE(classOf(s.ahmad), QStringLiteral("VII A"));
+
+        db::updateRow(s.d, QStringLiteral("tperiode"), s.ahmadNow, {{QStringLiteral("kodeskelas"), s.viii}});
+        QCOMPARE(classOf(s.ahmad), QStringLiteral("VIII A"));
+
+        const qint64 ix = s.classSetting(QStringLiteral("IX"));
+        const qint64 promoted = s.enrol(s.ahmad, s.year(QStringLiteral("2027/2028")), ix);
+        QCOMPARE(classOf(s.ahmad), QStringLiteral("IX A"));
+        // Ticking an enrolment for the next promotion concerns no balance.
+        run("update tperiode set ispilih=true where kode=:k", promoted);
+        QCOMPARE(classOf(s.ahmad), QStringLiteral("IX A"));
+        run("delete from tperiode where kode=:k", promoted);
+        QCOMPARE(classOf(s.ahmad), QStringLiteral("VIII A"));
+
+        run("update tperiode set isaktif=false, ismutasikeluar=true where kodesiswa=:k", s.ahmad);
+        QCOMPARE(classOf(s.ahmad), QString());
+        run("update tperiode set isaktif=true, ismutasikeluar=false where kodesiswa=:k", s.ahmad);
+        QCOMPARE(classOf(s.ahmad), QStringLiteral("VIII A"));
+
+        const qint64 umar = s.student(QStringLiteral("S003"), QStringLiteral("2026003"), QStringLiteral("Umar Said"));
+        s.book(s.enrol(umar, s.desk.year, s.vii), umar, 10000, true, s.today);
+        QCOMPARE(classOf(umar), QStringLiteral("VII A"));
+        QCOMPARE(classOf(s.ahmad), QStringLiteral("VIII A"));
+    }
 };
 
 KALVORO_TEST_CLASS(SavingsReportsTest)

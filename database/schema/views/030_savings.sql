@@ -28,11 +28,13 @@ where not t.isdebet;
 -- Balance per student over all lines of all the student's enrolments: one row per student with at
 -- least one line, none for a student without. The sums are kept per student in tsaldotabungan as lines
 -- are written and removed, so the balance of one student or of the whole school is read, not summed.
--- The amounts are whole rupiah, so the sums are exact.
+-- The amounts are whole rupiah, so the sums are exact. `skelas` is the student's class today, kept
+-- beside the sums (the latest current enrolment's), empty for a student who has left.
 create or replace view public.qrsaldotabungan as
-select b.kodesiswa, s.noinduk, s.nama, b.debet - b.kredit as saldo
+select b.kodesiswa, s.noinduk, s.nama, b.debet - b.kredit as saldo, coalesce(k.skelas, '')::text as skelas
 from public.tsaldotabungan b
 join public.tsiswa s on s.kode = b.kodesiswa
+left join public.qrkelas k on k.kode = b.kodeskelas
 where b.jumlah > 0;
 
 -- Every line with its student and the class of its enrolment, for the period and class recapitulation.
