@@ -7,6 +7,7 @@
 #include "database/queries.h"
 #include "gateway/broadcast/tfinfokeguru.h"
 #include "gateway/broadcast/tfsmstest.h"
+#include "gateway/broadcast/tftunggakan.h"
 #include "gateway/gatewaydialogs.h"
 #include "gateway/inbox/inboxwindows.h"
 #include "gateway/outbox/tfsmskeluar.h"
@@ -172,7 +173,7 @@ void Tfmain::buildRibbon() {
             } else if (window == QLatin1String("Tfsetmodem") || window == QLatin1String("Tfsetserversms") ||
                        window == QLatin1String("Tfinfo") || window == QLatin1String("Tfsmskeluar") ||
                        window == QLatin1String("Tfkuncisms") || window == QLatin1String("Tfsmstest") ||
-                       window == QLatin1String("Tfinfokeguru")) {
+                       window == QLatin1String("Tfinfokeguru") || window.startsWith(QLatin1String("Tftunggakan"))) {
                 connect(command, &QAction::triggered, this, [this, window] { openWindow(window); });
             } else {
                 command->setEnabled(false);
@@ -322,6 +323,18 @@ void Tfmain::openWindow(const QString& windowClass) {
         window = std::make_unique<Tfinfokeguru>(service.Connection, &service.outboxSender, this);
     else if (windowClass == QLatin1String("Tfsmstest"))
         window = std::make_unique<Tfsmstest>(service.Connection, &service.outboxSender, this);
+    else if (windowClass == QLatin1String("Tftunggakanbulanan"))
+        window = std::make_unique<Tftunggakanbulanan>(service.Connection, &service.outboxSender, kodethnpelajaranlogin,
+                                                      this);
+    else if (windowClass == QLatin1String("Tftunggakanangsuran"))
+        window = std::make_unique<Tftunggakanangsuran>(service.Connection, &service.outboxSender, kodethnpelajaranlogin,
+                                                       this);
+    else if (windowClass == QLatin1String("Tftunggakanperitem"))
+        window = std::make_unique<Tftunggakanperitem>(service.Connection, &service.outboxSender, kodethnpelajaranlogin,
+                                                      this);
+    else if (windowClass == QLatin1String("Tftunggakansukarela"))
+        window = std::make_unique<Tftunggakansukarela>(service.Connection, &service.outboxSender, kodethnpelajaranlogin,
+                                                       this);
     else if (windowClass == QLatin1String("Tfkuncisms"))
         window = std::make_unique<Tfkuncisms>(service.Connection, this);
     else if (windowClass == QLatin1String("Tfsmskeluar"))
