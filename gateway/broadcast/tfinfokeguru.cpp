@@ -6,7 +6,6 @@
 #include "database/queries.h"
 #include "gateway/broadcast/batchsender.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -38,18 +37,12 @@ Tfinfokeguru::Tfinfokeguru(db::Database& database, OutboxSender* sender, QWidget
 
     auto* rows = new FormRows(this);
     rows->add(QStringLiteral("Info :"), infoBox);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(batch->progressLabel, 1);
-    buttons->addWidget(batch->stopButton);
-    buttons->addWidget(showButton);
-    buttons->addWidget(sendButton);
-    buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new HeadingPanel(QStringLiteral("Info Ke Guru"),
                                        QStringLiteral("Digunakan Untuk Pemberitahuan Ke Guru"), this));
     layout->addWidget(rows);
     layout->addWidget(grid, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(batch->buttonRow({showButton, sendButton, closeButton}));
     connect(showButton, &QPushButton::clicked, this, &Tfinfokeguru::reload);
     connect(sendButton, &QPushButton::clicked, this, &Tfinfokeguru::send);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -7,7 +7,6 @@
 #include "database/queries.h"
 #include "gateway/broadcast/batchsender.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -124,18 +123,12 @@ ReminderWindow::ReminderWindow(Kind kind, db::Database& database, OutboxSender* 
     grid->setColumns(columns);
     grid->setModel(&arrears);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(batch->progressLabel, 1);
-    buttons->addWidget(batch->stopButton);
-    buttons->addWidget(showButton);
-    buttons->addWidget(sendButton);
-    buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new HeadingPanel(
         caption, QStringLiteral("Digunakan Untuk Pemberitahuan Tunggakan Pembayaran Ke Wali Murid"), this));
     layout->addWidget(rows);
     layout->addWidget(grid, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(batch->buttonRow({showButton, sendButton, closeButton}));
     connect(showButton, &QPushButton::clicked, this, [this] { showList(); });
     connect(sendButton, &QPushButton::clicked, this, &ReminderWindow::send);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -49,24 +49,26 @@ struct Reminders : arrearstest::ArrearsSchool {
         db::RunCommand(d, QStringLiteral("update tperiode set isaktif=false, ismutasikeluar=true where kode=:p"),
                        {{QStringLiteral("p"), dewi}});
 
-        const auto payment = [](qint64 period, qint64 type, qint64 item, double debet, qint64 month = 2) {
-            arrearstest::Payment p;
-            p.period = period;
-            p.type = type;
-            p.item = item;
-            p.debet = debet;
-            p.month = month;
-            return p;
-        };
-        pay(payment(ahmad, spp, makan, 100000));
-        pay(payment(budi, spp, makan, 200000));
-        pay(payment(budi, spp, asrama, 150000));
-        pay(payment(ahmad, gedung, bangunan, 60000, 0));
-        pay(payment(ahmad, gedung, sarana, 40000, 0));
-        pay(payment(budi, gedung, bangunan, 200000, 0));
-        pay(payment(budi, gedung, sarana, 100000, 0));
-        pay(payment(ahmad, perlengkapan, seragam, 150000, 0));
-        pay(payment(budi, infaq, infaqMasjid, 5000, 0));
+        paid(ahmad, spp, makan, 100000);
+        paid(budi, spp, makan, 200000);
+        paid(budi, spp, asrama, 150000);
+        paid(ahmad, gedung, bangunan, 60000, 0);
+        paid(ahmad, gedung, sarana, 40000, 0);
+        paid(budi, gedung, bangunan, 200000, 0);
+        paid(budi, gedung, sarana, 100000, 0);
+        paid(ahmad, perlengkapan, seragam, 150000, 0);
+        paid(budi, infaq, infaqMasjid, 5000, 0);
+    }
+
+    // One payment action on an item (in August for a monthly fee).
+    void paid(qint64 period, qint64 type, qint64 item, double debet, qint64 month = 2) {
+        arrearstest::Payment p;
+        p.period = period;
+        p.type = type;
+        p.item = item;
+        p.debet = debet;
+        p.month = month;
+        pay(p);
     }
 };
 
@@ -256,13 +258,7 @@ private slots:
         QCOMPARE(db::queryValue(t.db(), QStringLiteral("select galat from tsmskeluar where nohp='-'")).toString(),
                  QStringLiteral("Nomor HP kosong"));
 
-        arrearstest::Payment rest;
-        rest.period = school.ahmad;
-        rest.type = school.spp;
-        rest.item = school.asrama;
-        rest.month = 2;
-        rest.debet = 250000;
-        school.pay(rest);
+        school.paid(school.ahmad, school.spp, school.asrama, 250000);
         dialogs.clear();
         dialogs.answers = {false};
         w.sendButton->click();
@@ -270,9 +266,7 @@ private slots:
         QCOMPARE(listed(w), QStringList{QStringLiteral("A003 350000")});
 
         // Once everybody has paid there is nothing to send, and the user is told so.
-        rest.period = school.citra;
-        rest.debet = 350000;
-        school.pay(rest);
+        school.paid(school.citra, school.spp, school.asrama, 350000);
         dialogs.clear();
         w.sendButton->click();
         QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Tidak ada siswa yang mempunyai tunggakan.")});

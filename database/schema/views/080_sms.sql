@@ -38,30 +38,15 @@ select kodeperiode, noinduk, nama, skelas, kodeuser, kodejenispembayaran, tgl, k
        nohpwali, kodedtransaksi
 from public.smslaporanpembayaran where kodekunci = 3;
 
--- Arrears reminders per fee line of a per-item or installment fee type, for the current members only
--- (active, not graduated): besar is the fee line, dibayar the debet paid on its item; a discount is
--- waived as in the arrears lists, and what is owed is never below 0. As there, the journal is read
--- per student period inside lateral subqueries, so a filter on year, class or fee type comes first.
+-- Arrears reminders per fee line of a per-item fee type: the arrears list's rows (besar the fee line,
+-- dibayar the debet paid on its item, a discount waived, never below 0) of the current members only
+-- (active, not graduated). A filter on year, class, fee type or item reaches the journal first, as in
+-- the list. Installment reminders go once per student and read the arrears per fee type instead.
 create or replace view public.smstunggakanperitem as
-select p.kode as kodeperiode, s.barcode, s.noinduk, s.nama, k.skelas, j.kode as kodejenispembayaran,
-       f.kodeuraianpembayaran, f.uraianpembayaran, f.besarpersiswa as besar,
-       coalesce(paid.total, 0)::double precision as dibayar, coalesce(paid.potongan, 0)::double precision as potongan,
-       greatest(f.besarpersiswa - coalesce(paid.total, 0) - coalesce(paid.potongan, 0), 0)::double precision
-           as besartunggakan,
-       s.nohpwali, p.kodethnpelajaran, t.thnpelajaran
-from public.tperiode p
+select q.kodeperiode, s.barcode, q.noinduk, q.nama, q.skelas, q.kodejenispembayaran, q.kodeuraianpembayaran,
+       q.uraianpembayaran, q.besar, q.dibayar, q.besartunggakan, q.nohpwali, q.kodethnpelajaran, t.thnpelajaran
+from public.qrtunggakanperitem q
+join public.tperiode p on p.kode = q.kodeperiode
 join public.tsiswa s on s.kode = p.kodesiswa
-join public.qrkelas k on k.kode = p.kodeskelas
-left join public.tmthnpelajaran t on t.kode = p.kodethnpelajaran
-join public.tmjenispembayaran j on (j.isperitem or j.isangsuran) and not j.isdelete and j.kode <> 0
-join lateral (select d.kodeuraianpembayaran, min(d.uraianpembayaran)::varchar(75) as uraianpembayaran,
-                     sum(d.besarpersiswa)::double precision as besarpersiswa
-              from public.qrpembayaransiswa d
-              where d.kodeperiode = p.kode and d.kodejenispembayaran = j.kode
-              group by d.kodeuraianpembayaran) f on true
-left join lateral (select sum(l.debet) as total, sum(l.potongan) as potongan
-                   from public.tmtransaksi h
-                   join public.tdtransaksi l on l.kodemtransaksi = h.kode
-                   where h.kodeperiode = p.kode and l.ispembayaran and l.kodejenispembayaran = j.kode
-                     and l.kodeuraianpembayaran = f.kodeuraianpembayaran) paid on true
-where p.kodesiswa <> 0 and p.isaktif and not p.isalumni;
+left join public.tmthnpelajaran t on t.kode = q.kodethnpelajaran
+where p.isaktif and not p.isalumni;
