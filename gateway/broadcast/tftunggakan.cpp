@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QVBoxLayout>
+#include <initializer_list>
 #include <utility>
 
 namespace lorvani {
@@ -132,6 +133,16 @@ ReminderWindow::ReminderWindow(Kind kind, db::Database& database, OutboxSender* 
     connect(showButton, &QPushButton::clicked, this, [this] { showList(); });
     connect(sendButton, &QPushButton::clicked, this, &ReminderWindow::send);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    // From the choices down to the buttons; Enter in a choice lists.
+    QWidget* previous = nullptr;
+    for (QWidget* next : std::initializer_list<QWidget*>{typeBox, monthBox, itemBox, classBox, showButton, sendButton,
+                                                         closeButton, grid}) {
+        if (next && previous)
+            setTabOrder(previous, next);
+        previous = next ? next : previous;
+    }
+    showButton->setDefault(true);
+    typeBox->setFocus();
     resize(820, 560);
     guarded(this, [this] { loadChoices(); });
 }

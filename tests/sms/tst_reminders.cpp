@@ -230,6 +230,7 @@ private slots:
         auto w = window(Kind(kind), t.db(), nullptr, school.year);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(QApplication::focusWidget(), w->typeBox);
         choose(*w, choice[0], choice[1], choice[2], choice[3]);
         w->sendButton->click();
         QCOMPARE(dialogs.texts(), QStringList{message});
