@@ -6,6 +6,9 @@
 #include "common/ribbon.h"
 #include "database/queries.h"
 #include "gateway/broadcast/tfinfokeguru.h"
+#include "gateway/broadcast/tfinfosiswa.h"
+#include "gateway/broadcast/tfinfowalimurid.h"
+#include "gateway/broadcast/tfsmsharian.h"
 #include "gateway/broadcast/tfsmstest.h"
 #include "gateway/broadcast/tftunggakan.h"
 #include "gateway/gatewaydialogs.h"
@@ -173,7 +176,9 @@ void Tfmain::buildRibbon() {
             } else if (window == QLatin1String("Tfsetmodem") || window == QLatin1String("Tfsetserversms") ||
                        window == QLatin1String("Tfinfo") || window == QLatin1String("Tfsmskeluar") ||
                        window == QLatin1String("Tfkuncisms") || window == QLatin1String("Tfsmstest") ||
-                       window == QLatin1String("Tfinfokeguru") || window.startsWith(QLatin1String("Tftunggakan"))) {
+                       window == QLatin1String("Tfinfokeguru") || window == QLatin1String("Tfinfosiswa") ||
+                       window == QLatin1String("Tfinfowalimurid") || window == QLatin1String("Tfsmsharian") ||
+                       window.startsWith(QLatin1String("Tftunggakan"))) {
                 connect(command, &QAction::triggered, this, [this, window] { openWindow(window); });
             } else {
                 command->setEnabled(false);
@@ -321,6 +326,13 @@ void Tfmain::openWindow(const QString& windowClass) {
         window = std::make_unique<Tfsetserversms>(service.Connection, this);
     else if (windowClass == QLatin1String("Tfinfokeguru"))
         window = std::make_unique<Tfinfokeguru>(service.Connection, &service.outboxSender, this);
+    else if (windowClass == QLatin1String("Tfinfosiswa"))
+        window = std::make_unique<Tfinfosiswa>(service.Connection, &service.outboxSender, kodethnpelajaranlogin, this);
+    else if (windowClass == QLatin1String("Tfinfowalimurid"))
+        window =
+            std::make_unique<Tfinfowalimurid>(service.Connection, &service.outboxSender, kodethnpelajaranlogin, this);
+    else if (windowClass == QLatin1String("Tfsmsharian"))
+        window = std::make_unique<Tfsmsharian>(service.Connection, &service.outboxSender, this);
     else if (windowClass == QLatin1String("Tfsmstest"))
         window = std::make_unique<Tfsmstest>(service.Connection, &service.outboxSender, this);
     else if (windowClass == QLatin1String("Tftunggakanbulanan"))

@@ -257,8 +257,10 @@ FeeOutcome writeFee(db::Database& database, const FeeEntry& e) {
     const QVariant existing = findHeader(database, e.visit);
     if (existing.isValid()) {
         const db::Params header{{QStringLiteral("h"), existing}};
-        if (e.correction &&
-            !isCorrectionReceipt(
+        // Payments and corrections never share a visit: a correction receipt holds no cash and a cash
+        // receipt no correction, whichever number the cashier typed into "Ke :".
+        if (e.correction !=
+            isCorrectionReceipt(
                 db::queryValue(database, QStringLiteral("select nokwitansi from tmtransaksi where kode=:h"), header)
                     .toString())) {
             out.refusal = payment::Refusal::VisitTaken;

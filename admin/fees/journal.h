@@ -140,7 +140,8 @@ struct FeeEntry {
 // Checks the entry against the bill read under the period's lock and writes it, header and lines, in one
 // transaction; a refused entry writes nothing. Monthly and installment entries write one line per fee line
 // of the type (shares that add up exactly), per-item and voluntary entries one line for the item. A
-// correction writes debet = kredit and never into a payment visit; a voluntary item is taken once a visit.
+// correction writes debet = kredit and never into a payment visit, a payment never into a correction visit; a voluntary
+// item is taken once a visit.
 FeeOutcome writeFee(db::Database& database, const FeeEntry& entry);
 
 } // namespace journal

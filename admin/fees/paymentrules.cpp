@@ -138,7 +138,8 @@ Notice refusalNotice(FeeKind kind, bool correction, Refusal refusal, const Wordi
     case Refusal::AlreadyRecorded:
         return {true, QStringLiteral("Pembayaran Ini Sudah Tercatat Pada Transaksi Ini")};
     case Refusal::VisitTaken:
-        return {true, QStringLiteral("No. Ke Sudah Dipakai Transaksi Pembayaran")};
+        return {true, correction ? QStringLiteral("No. Ke Sudah Dipakai Transaksi Pembayaran")
+                                 : QStringLiteral("No. Ke Sudah Dipakai Transaksi Koreksi")};
     }
     return {true, QString()};
 }

@@ -79,7 +79,7 @@ enum class Refusal {
     DiscountTooLarge, // a discount below 0 or above the amount
     NoAmount,         // an amount of 0 or less where the cashier types it: "Isikan Besar Pembayaran"
     AlreadyRecorded,  // the visit already holds this voluntary item
-    VisitTaken,       // a correction into a payment visit (its receipt is a cash receipt)
+    VisitTaken,       // a correction into a payment visit or a payment into a correction visit
 };
 
 // The check of a monthly payment of `amount` of which `discount` is waived. The amount is bounded by what

@@ -1,41 +1,20 @@
 #pragma once
 
-#include <QDialog>
-#include <QSqlQueryModel>
-
-class DataGrid;
-class OutboxSender;
-class QPlainTextEdit;
-class QPushButton;
-
-namespace db {
-class Database;
-}
+#include "gateway/broadcast/broadcastwindow.h"
 
 namespace lorvani {
 
-class BatchSender;
-
 // "Info Ke Guru": a notice to the active staff ticked "Kirim".
-class Tfinfokeguru : public QDialog {
+class Tfinfokeguru : public BroadcastWindow {
     Q_OBJECT
 public:
     Tfinfokeguru(db::Database& database, OutboxSender* sender, QWidget* parent = nullptr);
 
     QPlainTextEdit* infoBox;
-    DataGrid* grid;
-    QPushButton* showButton;
-    QPushButton* sendButton;
-    QPushButton* closeButton;
-    BatchSender* batch;
     QSqlQueryModel staff;
 
-    void reload();
-    void send();
-
-private:
-    bool toggle(int row, bool value);
-    db::Database& m_db;
+    void reload() override;
+    void send() override;
 };
 
 } // namespace lorvani

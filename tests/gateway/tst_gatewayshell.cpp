@@ -114,8 +114,7 @@ private slots:
         QCOMPARE(w.kodethnpelajaranlogin, older);
         QCOMPARE(visiblePages(*w.ribbon).size(), w.ribbon->count());
         QCOMPARE(w.loginCommand->text(), QStringLiteral("Logout"));
-        // The windows of later work are shown but cannot be opened yet.
-        QVERIFY(!w.ribbon->command(QStringLiteral("Tfinfosiswa"))->isEnabled());
+        QVERIFY(w.ribbon->command(QStringLiteral("Tfinfosiswa"))->isEnabled());
         QVERIFY(w.ribbon->command(QStringLiteral("Tfsetmodem"))->isEnabled());
 
         // "Logout": No keeps the user, Yes returns to System and Info and a new login is possible.

@@ -181,6 +181,34 @@ private slots:
         QCOMPARE(c.count(QStringLiteral("select count(*) from tmtransaksi")), 1);
     }
 
+    // The other way round: a payment keyed into the day's correction visit (the cashier typed its number into
+    // "Ke :") is refused with its own text and writes nothing; the next number takes it.
+    void paymentRefusesCorrectionVisit() {
+        Cashier c;
+        journal::FeeEntry fee;
+        fee.visit = journal::correctionVisit(c.db(), c.ahmad, QStringLiteral("2026001"), c.today, 1, c.user());
+        fee.kind = payment::FeeKind::Installment;
+        fee.correction = true;
+        fee.feeType = c.fees.gedung;
+        fee.amount = 100000;
+        QCOMPARE(journal::writeFee(c.db(), fee).refusal, payment::Refusal::None);
+        const qint64 lines = c.count(QStringLiteral("select count(*) from tdtransaksi"));
+
+        fee.correction = false;
+        fee.visit.receipt = payment::receiptNumber(QStringLiteral("2026001"), c.today, 1);
+        const payment::Refusal refusal = journal::writeFee(c.db(), fee).refusal;
+        QCOMPARE(refusal, payment::Refusal::VisitTaken);
+        QCOMPARE(payment::refusalNotice(fee.kind, false, refusal, {}).text,
+                 QStringLiteral("No. Ke Sudah Dipakai Transaksi Koreksi"));
+        QCOMPARE(c.count(QStringLiteral("select count(*) from tdtransaksi")), lines);
+        QCOMPARE(c.count(QStringLiteral("select count(*) from tmtransaksi")), 1);
+
+        fee.visit.number = 2;
+        fee.visit.receipt = payment::receiptNumber(QStringLiteral("2026001"), c.today, 2);
+        QCOMPARE(journal::writeFee(c.db(), fee).refusal, payment::Refusal::None);
+        QCOMPARE(c.count(QStringLiteral("select count(*) from tmtransaksi")), 2);
+    }
+
     // A student of an earlier year is found among every year's enrolments and corrected from that
     // enrolment's fee lines; the header carries the configured current year.
     void earlierYearStudentIsCorrected() {
