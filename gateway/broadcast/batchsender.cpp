@@ -1,7 +1,6 @@
 #include "gateway/broadcast/batchsender.h"
 #include "common/dialogs.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -57,15 +56,6 @@ void BatchSender::refresh() {
     stopButton->setEnabled(c.waiting > 0);
     if (c.waiting == 0)
         m_poll.stop();
-}
-
-QHBoxLayout* BatchSender::buttonRow(const QList<QPushButton*>& buttons) const {
-    auto* row = new QHBoxLayout;
-    row->addWidget(progressLabel, 1);
-    row->addWidget(stopButton);
-    for (QPushButton* button : buttons)
-        row->addWidget(button);
-    return row;
 }
 
 } // namespace lorvani

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QTimer>
 
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -27,8 +26,6 @@ public:
     void stop();
     // Reads the batch's counts afresh.
     void refresh();
-    // The foot of a broadcast window: the counts on the left, "Hentikan", then the window's buttons.
-    QHBoxLayout* buttonRow(const QList<QPushButton*>& buttons) const;
 
 private:
     db::Database& m_db;

@@ -2,15 +2,10 @@
 #include "common/datagrid.h"
 #include "common/dialogs.h"
 #include "common/formrows.h"
-#include "common/headingpanel.h"
 #include "common/lookupbox.h"
 #include "database/queries.h"
-#include "gateway/broadcast/batchsender.h"
 
-#include <QLabel>
 #include <QPushButton>
-#include <QSqlRecord>
-#include <QVBoxLayout>
 #include <initializer_list>
 #include <utility>
 
@@ -34,43 +29,37 @@ const KindText& kindText(reminder::Kind kind) {
     return texts[static_cast<int>(kind)];
 }
 
-// A student who has left or graduated gets no reminder, whatever the fee lines still say.
-const QString kCurrentMember = QStringLiteral(" and exists (select 1 from public.tperiode p where p.kode=q.kodeperiode"
-                                              " and p.isaktif and not p.isalumni)");
 const QString kColumns = QStringLiteral("select q.kodeperiode, q.noinduk, q.nama, q.skelas, q.nohpwali, ");
-const QString kOrder = QStringLiteral(" order by q.skelas, q.noinduk, q.kodeperiode");
 
-// The students to remind. Installments come from the arrears per fee type, so a student owing on
-// several items of one installment fee is listed, and reminded, once.
-QString statement(reminder::Kind kind) {
+// The students to remind, among `members` (a sub-select of the year's current members in the chosen
+// class): a student who has left or graduated gets no reminder, whatever the fee lines still say.
+// Installments come from the arrears per fee type, so a student owing on several items of one
+// installment fee is listed, and reminded, once.
+QString statement(reminder::Kind kind, const QString& members) {
+    QString sql;
     switch (kind) {
     case reminder::Kind::Monthly:
-        return kColumns +
-               QStringLiteral("q.besartunggakan from public.qrtunggakanbulanan q where q.kodethnpelajaran=:y"
-                              " and q.skelas=:k and q.kodejenispembayaran=:t and q.kodebulan=:m"
-                              " and q.besartunggakan>0") +
-               kCurrentMember + kOrder;
+        sql = QStringLiteral("q.besartunggakan from public.qrtunggakanbulanan q where q.kodethnpelajaran=:y"
+                             " and q.kodejenispembayaran=:t and q.kodebulan=:m and q.besartunggakan>0");
+        break;
     case reminder::Kind::Installment:
-        return kColumns +
-               QStringLiteral("q.besartunggakan from public.qrtunggakanangsuran q where q.kodethnpelajaran=:y"
-                              " and q.skelas=:k and q.kodejenispembayaran=:t and q.besartunggakan>0") +
-               kCurrentMember + kOrder;
+        sql = QStringLiteral("q.besartunggakan from public.qrtunggakanangsuran q where q.kodethnpelajaran=:y"
+                             " and q.kodejenispembayaran=:t and q.besartunggakan>0");
+        break;
     case reminder::Kind::PerItem:
-        return kColumns +
-               QStringLiteral("q.besartunggakan from public.smstunggakanperitem q"
-                              " where q.kodethnpelajaran=:y and q.skelas=:k and q.kodejenispembayaran=:t"
-                              " and q.kodeuraianpembayaran=:i and q.besartunggakan>0") +
-               kOrder;
+        sql = QStringLiteral("q.besartunggakan from public.smstunggakanperitem q where q.kodethnpelajaran=:y"
+                             " and q.kodejenispembayaran=:t and q.kodeuraianpembayaran=:i and q.besartunggakan>0");
+        break;
     case reminder::Kind::Voluntary:
-        // Current members of the year without any payment of the item.
-        return kColumns +
-               QStringLiteral("null::double precision as besartunggakan from public.qrdaftarsiswa q"
-                              " where q.kodethnpelajaran=:y and q.kodesiswa<>0 and not exists (select 1"
-                              " from public.qrviewsukarela v where v.kodeperiode=q.kodeperiode"
-                              " and v.kodejenispembayaran=:t and v.kodeuraianpembayaran=:i)") +
-               kOrder;
+        // Whoever has paid nothing yet on the item.
+        sql = QStringLiteral("null::double precision as besartunggakan from public.qrdaftarsiswa q"
+                             " where q.kodethnpelajaran=:y and q.kodesiswa<>0 and not exists (select 1"
+                             " from public.qrviewsukarela v where v.kodeperiode=q.kodeperiode"
+                             " and v.kodejenispembayaran=:t and v.kodeuraianpembayaran=:i)");
+        break;
     }
-    return {};
+    return kColumns + sql + QStringLiteral(" and q.kodeperiode in (") + members +
+           QStringLiteral(") order by q.skelas, q.noinduk, q.kodeperiode");
 }
 
 LookupBox* addChoice(FormRows* rows, const QString& caption, const QString& name, QSqlQueryModel* model,
@@ -85,18 +74,9 @@ LookupBox* addChoice(FormRows* rows, const QString& caption, const QString& name
 } // namespace
 
 ReminderWindow::ReminderWindow(Kind kind, db::Database& database, OutboxSender* sender, qint64 year, QWidget* parent)
-    : QDialog(parent), grid(new DataGrid(this)), showButton(new QPushButton(QStringLiteral("Tampilkan"), this)),
-      sendButton(new QPushButton(QStringLiteral("Kirim SMS"), this)),
-      closeButton(new QPushButton(QStringLiteral("Keluar"), this)), batch(new BatchSender(database, sender, this)),
-      m_kind(kind), m_db(database), m_year(year) {
-    const QString caption = QLatin1String(kindText(kind).caption);
-    setObjectName(QLatin1String(kindText(kind).objectName));
-    setWindowTitle(caption);
-    showButton->setObjectName(QStringLiteral("btntampil"));
-    sendButton->setObjectName(QStringLiteral("btnkirim"));
-    closeButton->setObjectName(QStringLiteral("btnkeluar"));
-
-    auto* rows = new FormRows(this);
+    : BroadcastWindow(database, sender, QLatin1String(kindText(kind).objectName), QLatin1String(kindText(kind).caption),
+                      QStringLiteral("Digunakan Untuk Pemberitahuan Tunggakan Pembayaran Ke Wali Murid"), parent),
+      m_kind(kind), m_year(year) {
     typeBox = addChoice(rows, QStringLiteral("Jenis Pembayaran :"), QStringLiteral("jenispembayaran"), &types,
                         QStringLiteral("kode"), QStringLiteral("jenispembayaran"));
     if (kind == Kind::Monthly)
@@ -108,9 +88,10 @@ ReminderWindow::ReminderWindow(Kind kind, db::Database& database, OutboxSender* 
                             QStringLiteral("kodeuraianpembayaran"));
         connect(typeBox, &LookupBox::keyChanged, this, [this] { guarded(this, [this] { typeChosen(); }); });
     }
-    if (kind != Kind::Voluntary)
-        classBox = addChoice(rows, QStringLiteral("Kelas :"), QStringLiteral("kelas"), &classes, QStringLiteral("kode"),
-                             QStringLiteral("skelas"));
+    if (kind != Kind::Voluntary) {
+        classBox = addClassBox();
+        classBox->setMinimumWidth(260);
+    }
 
     grid->setObjectName(QStringLiteral("cxGridtunggakan"));
     QList<GridColumn> columns{GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 90),
@@ -124,15 +105,6 @@ ReminderWindow::ReminderWindow(Kind kind, db::Database& database, OutboxSender* 
     grid->setColumns(columns);
     grid->setModel(&arrears);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new HeadingPanel(
-        caption, QStringLiteral("Digunakan Untuk Pemberitahuan Tunggakan Pembayaran Ke Wali Murid"), this));
-    layout->addWidget(rows);
-    layout->addWidget(grid, 1);
-    layout->addLayout(batch->buttonRow({showButton, sendButton, closeButton}));
-    connect(showButton, &QPushButton::clicked, this, [this] { showList(); });
-    connect(sendButton, &QPushButton::clicked, this, &ReminderWindow::send);
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     // From the choices down to the buttons; Enter in a choice lists.
     QWidget* previous = nullptr;
     for (QWidget* next : std::initializer_list<QWidget*>{typeBox, monthBox, itemBox, classBox, showButton, sendButton,
@@ -156,8 +128,6 @@ void ReminderWindow::loadChoices() {
                      QLatin1String(kindText(m_kind).typeFlag) + QStringLiteral(" and not isdelete) order by kode"));
     if (monthBox)
         db::RunQuery(months, m_db, QStringLiteral("select kode, bulan from public.tmbulan order by kode"));
-    if (classBox)
-        db::RunQuery(classes, m_db, QStringLiteral("select kode, skelas from public.qrkelas order by kode"));
     if (itemBox)
         typeChosen();
 }
@@ -190,36 +160,30 @@ bool ReminderWindow::showList() {
         box->setFocus();
         return false;
     }
-    db::Params params{{QStringLiteral("y"), m_year}, {QStringLiteral("t"), typeBox->key().toLongLong()}};
+    db::Params params{{QStringLiteral("t"), typeBox->key().toLongLong()}};
     if (monthBox)
         params.append({QStringLiteral("m"), monthBox->key().toLongLong()});
     if (itemBox)
         params.append({QStringLiteral("i"), itemBox->key().toLongLong()});
-    if (classBox)
-        params.append({QStringLiteral("k"), classBox->text()});
-    return guarded(this, [&] { db::RunQuery(arrears, m_db, statement(m_kind), params); });
+    const QString members = currentMembers(QStringLiteral("p.kode"), m_year, classBox, params);
+    return guarded(this, [&] { db::RunQuery(arrears, m_db, statement(m_kind, members), params); });
 }
 
 void ReminderWindow::send() {
     // Listed afresh, so a payment made since "Tampilkan" is not reminded of.
     if (!showList())
         return;
-    if (arrears.rowCount() == 0) {
-        Dialogs::instance().information(this, QStringLiteral("Tidak ada siswa yang mempunyai tunggakan."));
-        return;
-    }
     reminder::Wording wording{{},
                               typeBox->text(),
                               monthBox ? monthBox->text() : QString(),
                               itemBox ? itemBox->text() : QString(),
                               m_yearName};
-    QList<outbox::Message> messages;
-    for (int row = 0; row < arrears.rowCount(); ++row) {
-        const QSqlRecord r = arrears.record(row);
-        wording.name = r.value(QStringLiteral("nama")).toString();
-        messages.append({r.value(QStringLiteral("nohpwali")).toString(), reminder::text(m_kind, wording)});
-    }
-    batch->send(messages);
+    queue(listedMessages(QStringLiteral("nohpwali"),
+                         [&](int row) {
+                             wording.name = grid->value(row, QStringLiteral("nama")).toString();
+                             return reminder::text(m_kind, wording);
+                         }),
+          QStringLiteral("Tidak ada siswa yang mempunyai tunggakan."));
 }
 
 } // namespace lorvani

@@ -1,27 +1,18 @@
 #pragma once
 
+#include "gateway/broadcast/broadcastwindow.h"
 #include "gateway/broadcast/remindertext.h"
 
-#include <QDialog>
 #include <QSqlQueryModel>
 
-class DataGrid;
 class LookupBox;
-class OutboxSender;
-class QPushButton;
-
-namespace db {
-class Database;
-}
 
 namespace lorvani {
-
-class BatchSender;
 
 // The arrears reminders to guardians: the current members of the login year who still owe a monthly fee
 // for a month, an installment fee, an item of a per-item fee, or have paid nothing yet for a voluntary
 // item. "Tampilkan" lists them, "Kirim SMS" lists them afresh and queues one reminder per listed student.
-class ReminderWindow : public QDialog {
+class ReminderWindow : public BroadcastWindow {
     Q_OBJECT
 public:
     using Kind = reminder::Kind;
@@ -32,17 +23,13 @@ public:
     LookupBox* monthBox = nullptr; // monthly only
     LookupBox* itemBox = nullptr;  // per item and voluntary
     LookupBox* classBox = nullptr; // all but voluntary
-    DataGrid* grid;
-    QPushButton* showButton;
-    QPushButton* sendButton;
-    QPushButton* closeButton;
-    BatchSender* batch;
-    QSqlQueryModel types, months, items, classes;
+    QSqlQueryModel types, months, items;
     QSqlQueryModel arrears; // the listed students
 
     // "Tampilkan": false, with a message and the focus in the box, while a choice is missing.
     bool showList();
-    void send();
+    void reload() override { showList(); }
+    void send() override;
     Kind kind() const { return m_kind; }
 
 private:
@@ -51,7 +38,6 @@ private:
     QWidget* missingChoice(QString& message) const;
 
     Kind m_kind;
-    db::Database& m_db;
     qint64 m_year;
     QString m_yearName;
 };
