@@ -10,6 +10,7 @@
 #include "gateway/broadcast/tfinfowalimurid.h"
 #include "gateway/broadcast/tfsmsharian.h"
 #include "gateway/broadcast/tfsmstest.h"
+#include "gateway/broadcast/tftunggakan.h"
 #include "gateway/gatewaydialogs.h"
 #include "gateway/inbox/inboxwindows.h"
 #include "gateway/inbox/tfhapusinbox.h"
@@ -49,7 +50,7 @@ struct Page {
     QList<Command> commands;
 };
 
-// The windows of the information, arrears and admin pages come later; their commands are shown disabled.
+// The ribbon: pages, tool bars and the window each command opens (see windowMakers()).
 const QList<Page>& pages() {
     static const QList<Page> list{
         {"AdvPage1",
@@ -174,12 +175,7 @@ void Tfmain::buildRibbon() {
             } else if (window.isEmpty()) {
                 exitCommand = command;
                 connect(command, &QAction::triggered, this, &QWidget::close);
-            } else if (window == QLatin1String("Tfsetmodem") || window == QLatin1String("Tfsetserversms") ||
-                       window == QLatin1String("Tfinfo") || window == QLatin1String("Tfsmskeluar") ||
-                       window == QLatin1String("Tfkuncisms") || window == QLatin1String("Tfsmstest") ||
-                       window == QLatin1String("Tfinfokeguru") || window == QLatin1String("Tfinfosiswa") ||
-                       window == QLatin1String("Tfinfowalimurid") || window == QLatin1String("Tfsmsharian") ||
-                       window == QLatin1String("Tfhapusinbox") || window == QLatin1String("Tfsmscheck")) {
+            } else if (windowMakers().contains(window)) {
                 connect(command, &QAction::triggered, this, [this, window] { openWindow(window); });
             } else {
                 command->setEnabled(false);
@@ -319,35 +315,56 @@ void Tfmain::loginOrLogout() {
     loginCommand->setText(QStringLiteral("Logout"));
 }
 
+// The gateway's windows by class name; a ribbon command whose window is not listed here stays disabled.
+const QHash<QString, Tfmain::WindowMaker>& Tfmain::windowMakers() {
+    using W = std::unique_ptr<QDialog>;
+    // Every broadcast takes the same three things: the connection, the outbox, the login year.
+    auto broadcast = []<class T>() {
+        return WindowMaker([](Tfmain& m) -> W {
+            return std::make_unique<T>(m.service.Connection, &m.service.outboxSender, m.kodethnpelajaranlogin, &m);
+        });
+    };
+    static const QHash<QString, WindowMaker> makers{
+        {QStringLiteral("Tfsetmodem"),
+         [](Tfmain& m) -> W { return std::make_unique<Tfsetmodem>(m.service.Connection, &m); }},
+        {QStringLiteral("Tfsetserversms"),
+         [](Tfmain& m) -> W { return std::make_unique<Tfsetserversms>(m.service.Connection, &m); }},
+        {QStringLiteral("Tfinfokeguru"),
+         [](Tfmain& m) -> W {
+             return std::make_unique<Tfinfokeguru>(m.service.Connection, &m.service.outboxSender, &m);
+         }},
+        {QStringLiteral("Tfinfosiswa"), broadcast.operator()<Tfinfosiswa>()},
+        {QStringLiteral("Tfinfowalimurid"), broadcast.operator()<Tfinfowalimurid>()},
+        {QStringLiteral("Tfsmsharian"),
+         [](Tfmain& m) -> W {
+             return std::make_unique<Tfsmsharian>(m.service.Connection, &m.service.outboxSender, &m);
+         }},
+        {QStringLiteral("Tfsmstest"),
+         [](Tfmain& m) -> W { return std::make_unique<Tfsmstest>(m.service.Connection, &m.service.outboxSender, &m); }},
+        {QStringLiteral("Tftunggakanbulanan"), broadcast.operator()<Tftunggakanbulanan>()},
+        {QStringLiteral("Tftunggakanangsuran"), broadcast.operator()<Tftunggakanangsuran>()},
+        {QStringLiteral("Tftunggakanperitem"), broadcast.operator()<Tftunggakanperitem>()},
+        {QStringLiteral("Tftunggakansukarela"), broadcast.operator()<Tftunggakansukarela>()},
+        {QStringLiteral("Tfkuncisms"),
+         [](Tfmain& m) -> W { return std::make_unique<Tfkuncisms>(m.service.Connection, &m); }},
+        {QStringLiteral("Tfhapusinbox"),
+         [](Tfmain& m) -> W { return std::make_unique<Tfhapusinbox>(m.service.Connection, &m); }},
+        {QStringLiteral("Tfsmscheck"),
+         [](Tfmain& m) -> W { return std::make_unique<Tfsmscheck>(m.service.modem.get(), &m); }},
+        {QStringLiteral("Tfsmskeluar"),
+         [](Tfmain& m) -> W {
+             return std::make_unique<Tfsmskeluar>(m.service.Connection, &m.service.outboxSender, &m);
+         }},
+        {QStringLiteral("Tfinfo"), [](Tfmain& m) -> W { return std::make_unique<Tfinfo>(&m); }}};
+    return makers;
+}
+
 void Tfmain::openWindow(const QString& windowClass) {
-    std::unique_ptr<QDialog> window;
-    if (windowClass == QLatin1String("Tfsetmodem"))
-        window = std::make_unique<Tfsetmodem>(service.Connection, this);
-    else if (windowClass == QLatin1String("Tfsetserversms"))
-        window = std::make_unique<Tfsetserversms>(service.Connection, this);
-    else if (windowClass == QLatin1String("Tfinfokeguru"))
-        window = std::make_unique<Tfinfokeguru>(service.Connection, &service.outboxSender, this);
-    else if (windowClass == QLatin1String("Tfinfosiswa"))
-        window = std::make_unique<Tfinfosiswa>(service.Connection, &service.outboxSender, kodethnpelajaranlogin, this);
-    else if (windowClass == QLatin1String("Tfinfowalimurid"))
-        window =
-            std::make_unique<Tfinfowalimurid>(service.Connection, &service.outboxSender, kodethnpelajaranlogin, this);
-    else if (windowClass == QLatin1String("Tfsmsharian"))
-        window = std::make_unique<Tfsmsharian>(service.Connection, &service.outboxSender, this);
-    else if (windowClass == QLatin1String("Tfsmstest"))
-        window = std::make_unique<Tfsmstest>(service.Connection, &service.outboxSender, this);
-    else if (windowClass == QLatin1String("Tfkuncisms"))
-        window = std::make_unique<Tfkuncisms>(service.Connection, this);
-    else if (windowClass == QLatin1String("Tfhapusinbox"))
-        window = std::make_unique<Tfhapusinbox>(service.Connection, this);
-    else if (windowClass == QLatin1String("Tfsmscheck"))
-        window = std::make_unique<Tfsmscheck>(service.modem.get(), this);
-    else if (windowClass == QLatin1String("Tfsmskeluar"))
-        window = std::make_unique<Tfsmskeluar>(service.Connection, &service.outboxSender, this);
-    else
-        window = std::make_unique<Tfinfo>(this);
-    if (window)
-        openModal(*window);
+    const WindowMaker make = windowMakers().value(windowClass);
+    if (!make)
+        return;
+    const std::unique_ptr<QDialog> window = make(*this);
+    openModal(*window);
     // Messages deleted there must not stay on the main window's list.
     if (windowClass == QLatin1String("Tfhapusinbox"))
         reloadInbox();

@@ -2,8 +2,14 @@
 
 #include "gateway/gatewayservice.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QSqlQueryModel>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
 
 class DataGrid;
 class DateBox;
@@ -30,6 +36,8 @@ public:
     void Reconnect();
     void chooseConnection();
     void loginOrLogout();
+    using WindowMaker = std::function<std::unique_ptr<QDialog>(Tfmain&)>;
+    static const QHash<QString, WindowMaker>& windowMakers();
     void openWindow(const QString& windowClass);
     void reloadInbox();
 

@@ -76,7 +76,7 @@ QString BroadcastWindow::currentMembers(const QString& column, qint64 year, Look
                   QStringLiteral(" from public.tperiode p where p.kode<>0 and p.isaktif and not p.isalumni "
                                  "and p.kodethnpelajaran=:y");
     params.append({QStringLiteral("y"), year});
-    const qint64 kodeskelas = classBox->key().toLongLong();
+    const qint64 kodeskelas = classBox ? classBox->key().toLongLong() : 0;
     if (kodeskelas != 0) {
         sql += QStringLiteral(" and p.kodeskelas=:c");
         params.append({QStringLiteral("c"), kodeskelas});

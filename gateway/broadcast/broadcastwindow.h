@@ -43,7 +43,8 @@ protected:
     // The trimmed text of the box; when it is empty the user is told and the box gets the focus.
     QString noticeText(QPlainTextEdit* box, const QString& emptyMessage);
     // A sub-select of the enrolments that are current members of the year (in the class chosen in the
-    // box, when one is), giving `column` of tperiode p; its values are added to params.
+    // box, when there is one and a class is chosen), giving `column` of tperiode p; its values are added
+    // to params.
     static QString currentMembers(const QString& column, qint64 year, LookupBox* classBox, db::Params& params);
     // One message per listed row to the number in `numberField`; a row whose text is empty gets none.
     QList<outbox::Message> listedMessages(const QString& numberField,
