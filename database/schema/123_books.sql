@@ -1,0 +1,104 @@
+-- Books at school size: the dated books read a page at a time and their totals from the index alone,
+-- the ledger reads per-account sums kept beside the journal.
+
+-- The posted lines in the books' order (tgl_post, kode), with the amounts: the totals of a period and
+-- the place of a page are read from the index without visiting the table. The account key is carried
+-- too: the journal's view names it in its joins, and without it the server would visit every line.
+create index if not exists ix_tdtransaksi_buku on public.tdtransaksi (tgl_post, kode)
+    include (debet, kredit, koderoot3)
+    where ispost;
+-- The same per account as the journal's view gives it (no account is 0), for the journal of one account.
+create index if not exists ix_tdtransaksi_buku_akun on public.tdtransaksi ((coalesce(koderoot3, 0)), tgl_post, kode)
+    include (debet, kredit, koderoot3)
+    where ispost;
+
+-- Posted sums per account key, kept by the triggers below on every statement that writes the journal, so
+-- that the ledger reads one row per account instead of adding up the whole journal. Sums are numeric,
+-- each amount converted as the journal's views convert it, so they equal the journal's totals exactly.
+-- `jumlah` counts the posted lines: an account whose posted lines are all gone has no ledger row.
+create table if not exists public.tbukubesar (
+    koderoot3 bigint primary key,
+    debet     numeric not null default 0,
+    kredit    numeric not null default 0,
+    jumlah    bigint not null default 0
+);
+
+-- One upsert per statement: the posted lines it added less those it took away, per account, in key
+-- order (two writers meet the accounts in the same order). The payment desk writes unposted lines, which
+-- add nothing here.
+create or replace function public.tdtransaksi_bukubesar() returns trigger language plpgsql as $$
+begin
+    if tg_op = 'INSERT' then
+        insert into public.tbukubesar as b (koderoot3, debet, kredit, jumlah)
+        select coalesce(n.koderoot3, 0), sum(coalesce(n.debet, 0)::numeric), sum(coalesce(n.kredit, 0)::numeric),
+               count(*)
+          from baru n
+         where n.ispost
+         group by 1
+         order by 1
+        on conflict (koderoot3) do update
+           set debet = b.debet + excluded.debet, kredit = b.kredit + excluded.kredit,
+               jumlah = b.jumlah + excluded.jumlah;
+    elsif tg_op = 'DELETE' then
+        insert into public.tbukubesar as b (koderoot3, debet, kredit, jumlah)
+        select coalesce(o.koderoot3, 0), -sum(coalesce(o.debet, 0)::numeric), -sum(coalesce(o.kredit, 0)::numeric),
+               -count(*)
+          from lama o
+         where o.ispost
+         group by 1
+         order by 1
+        on conflict (koderoot3) do update
+           set debet = b.debet + excluded.debet, kredit = b.kredit + excluded.kredit,
+               jumlah = b.jumlah + excluded.jumlah;
+    else
+        insert into public.tbukubesar as b (koderoot3, debet, kredit, jumlah)
+        select c.koderoot3, sum(c.debet), sum(c.kredit), sum(c.jumlah)
+          from (select coalesce(n.koderoot3, 0) as koderoot3, coalesce(n.debet, 0)::numeric as debet,
+                       coalesce(n.kredit, 0)::numeric as kredit, 1 as jumlah
+                  from baru n
+                 where n.ispost
+                union all
+                select coalesce(o.koderoot3, 0), -coalesce(o.debet, 0)::numeric, -coalesce(o.kredit, 0)::numeric, -1
+                  from lama o
+                 where o.ispost) c
+         group by 1
+        having sum(c.debet) <> 0 or sum(c.kredit) <> 0 or sum(c.jumlah) <> 0
+         order by 1
+        on conflict (koderoot3) do update
+           set debet = b.debet + excluded.debet, kredit = b.kredit + excluded.kredit,
+               jumlah = b.jumlah + excluded.jumlah;
+    end if;
+    return null;
+end;
+$$;
+
+create or replace function public.tdtransaksi_bukubesar_kosong() returns trigger language plpgsql as $$
+begin
+    delete from public.tbukubesar;
+    return null;
+end;
+$$;
+
+drop trigger if exists tdtransaksi_bukubesar_insert on public.tdtransaksi;
+create trigger tdtransaksi_bukubesar_insert after insert on public.tdtransaksi
+    referencing new table as baru
+    for each statement execute function public.tdtransaksi_bukubesar();
+drop trigger if exists tdtransaksi_bukubesar_update on public.tdtransaksi;
+create trigger tdtransaksi_bukubesar_update after update on public.tdtransaksi
+    referencing old table as lama new table as baru
+    for each statement execute function public.tdtransaksi_bukubesar();
+drop trigger if exists tdtransaksi_bukubesar_delete on public.tdtransaksi;
+create trigger tdtransaksi_bukubesar_delete after delete on public.tdtransaksi
+    referencing old table as lama
+    for each statement execute function public.tdtransaksi_bukubesar();
+drop trigger if exists tdtransaksi_bukubesar_truncate on public.tdtransaksi;
+create trigger tdtransaksi_bukubesar_truncate after truncate on public.tdtransaksi
+    for each statement execute function public.tdtransaksi_bukubesar_kosong();
+
+-- The lines already posted.
+insert into public.tbukubesar (koderoot3, debet, kredit, jumlah)
+select coalesce(d.koderoot3, 0), sum(coalesce(d.debet, 0)::numeric), sum(coalesce(d.kredit, 0)::numeric), count(*)
+  from public.tdtransaksi d
+ where d.ispost
+ group by 1
+on conflict (koderoot3) do nothing;
