@@ -352,7 +352,8 @@ private Q_SLOTS:
                      "from generate_series(1, 6) i",
                      b.donations);
              }},
-            {"posted line deleted", [&] { run("delete from tdtransaksi where kode=:k", lineOf(disbursement)); }},
+            {"posted lines deleted, others of their accounts stay",
+             [&] { run("delete from tdtransaksi where kode in (1002, :k)", lineOf(disbursement)); }},
             {"every posted line of an account deleted",
              [&] { run("delete from tdtransaksi where koderoot3=:k and ispost", b.donations); }},
         };
@@ -389,11 +390,9 @@ private Q_SLOTS:
                                  {"ismasuk", in},
                                  {"ispost", true}};
         }
-        lines.append(QVariantMap{{"kodemtransaksi", 0},
-                                 {"tgl_post", QDate(2026, 9, 4)},
-                                 {"koderoot3", b.donations},
-                                 {"debet", 1},
-                                 {"ispost", true}}); // the day after
+        QVariantMap dayAfter = lines.first(); // outside the days shown
+        dayAfter.insert(QStringLiteral("tgl_post"), QDate(2026, 9, 4));
+        lines.append(dayAfter);
         db::insertRows(b.db(), QStringLiteral("tdtransaksi"), lines);
         QList<qint64> expected;
         for (const QSqlRecord& r : db::queryRows(
@@ -418,7 +417,8 @@ private Q_SLOTS:
                              row < std::min(kLines, (page + 1) * JournalPages::kPageSize); ++row)
                             shown[row] = w.grid->value(row, QStringLiteral("kode")).toLongLong();
                     QCOMPARE(shown, expected);
-                    QCOMPARE(w.grid->text(kLines - 1, 1), QStringLiteral("03/09/2026"));
+                    QCOMPARE(w.grid->text(kLines - 1, w.grid->columnOf(QStringLiteral("tgl_post"))),
+                             QStringLiteral("03/09/2026"));
                     QCOMPARE(w.lines().size(), kLines);
                 };
                 b.open(window.toLatin1().constData());
