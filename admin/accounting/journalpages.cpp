@@ -37,19 +37,18 @@ void JournalPages::open(db::Database& database, const Filter& filter) {
     m_database = &database;
     m_filter = filter;
     try {
-        // One statement (one round of prepare and execute): the count and the totals from the index alone,
-        // beside them the first page. Each amount is rounded to whole rupiah as the grid shows it (halves
-        // away from zero); sums of whole numbers are exact in double precision far beyond any school's
-        // books, and much cheaper than numeric.
-        QSqlQuery first = db::exec(
-            database,
-            QStringLiteral("select t.lines, t.debet_total, t.kredit_total, p.* from (select count(*) as lines, "
-                           "coalesce(sum(sign(debet) * floor(abs(debet) + 0.5)), 0)::bigint as debet_total, "
-                           "coalesce(sum(sign(kredit) * floor(abs(kredit) + 0.5)), 0)::bigint as kredit_total "
-                           "from %1 where %2) t left join lateral (%3%4 limit %5) p on true")
-                .arg(m_view, filter.where, select(filter.where), kOrder)
-                .arg(kPageSize),
-            filter.params);
+        // One statement (one round of prepare and execute): the count and the totals from the posted
+        // sums per account and day, beside them the first page.
+        QSqlQuery first =
+            db::exec(database,
+                     QStringLiteral("select t.lines, t.debet_total, t.kredit_total, p.* from (select "
+                                    "coalesce(sum(jumlah), 0)::bigint as lines, "
+                                    "coalesce(round(sum(debet)), 0)::bigint as debet_total, "
+                                    "coalesce(round(sum(kredit)), 0)::bigint as kredit_total "
+                                    "from public.tbukubesar where %1) t left join lateral (%2%3 limit %4) p on true")
+                         .arg(filter.where, select(filter.where), kOrder)
+                         .arg(kPageSize),
+                     filter.params);
         QList<QSqlRecord> rows = allRows(first);
         const int count = rows.isEmpty() ? 0 : rows.first().value(0).toInt();
         const qint64 debet = rows.isEmpty() ? 0 : rows.first().value(1).toLongLong();

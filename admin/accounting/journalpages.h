@@ -10,10 +10,11 @@
 
 // Posted journal lines of a book (cash book, journal) as a grid's source, read a page at a time in the
 // books' order (tgl_post, then key) as the rows come into view: a month of a busy school is tens of
-// thousands of lines, of which the window shows a few dozen. The number of rows and the debet and kredit
-// totals come from one aggregate over the same lines when the list is opened; the footer takes the totals
-// from here (GridTotalRole). Pages are read by their last key (the index on tgl_post, kode serves it); a
-// page reached by a jump finds its first key by position first.
+// thousands of lines, of which the window shows a few dozen. The number of lines and the debet and kredit
+// totals come from the posted sums per account and day (tbukubesar) when the list is opened, so the
+// filter may name only tgl_post and koderoot3; the footer takes the totals from here (GridTotalRole).
+// Pages are read after the last key of the page before (the index on tgl_post, kode serves it); a page
+// reached by a jump finds its first key by position first.
 //
 // Lines posted or changed after opening show up in the pages read later; the count and the totals stay
 // those of the opening until the list is opened again ("Tampilkan").
@@ -22,7 +23,7 @@ class JournalPages : public QAbstractTableModel {
 public:
     static constexpr int kPageSize = 200;
 
-    // The condition on the view's lines, with its bound values.
+    // The condition on the view's lines (tgl_post and koderoot3 only), with its bound values.
     struct Filter {
         QString where;
         db::Params params;
@@ -32,7 +33,7 @@ public:
     // are always read.
     JournalPages(QString view, QStringList fields, QObject* parent = nullptr);
 
-    // Reads the count and the totals and the first page; throws db::Error (and shows no rows) on failure.
+    // Reads the count, the totals and the first page; throws db::Error (and shows no rows) on failure.
     void open(db::Database& database, const Filter& filter);
     // Every line, in the books' order, read at once (the prints take them all).
     QList<QSqlRecord> readAll() const;

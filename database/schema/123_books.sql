@@ -12,59 +12,64 @@ create index if not exists ix_tdtransaksi_buku_akun on public.tdtransaksi ((coal
     include (debet, kredit, koderoot3)
     where ispost;
 
--- Posted sums per account key, kept by the triggers below on every statement that writes the journal, so
--- that the ledger reads one row per account instead of adding up the whole journal. Sums are numeric,
--- each amount converted as the journal's views convert it, so they equal the journal's totals exactly.
--- `jumlah` counts the posted lines: an account whose posted lines are all gone has no ledger row.
+-- Posted sums per account key and posting day, kept by the triggers below on every statement that
+-- writes the journal: the ledger adds up a few rows per account and day instead of the whole journal,
+-- and the dated books take the count and totals of a period from here. Sums are numeric, each amount
+-- converted as the journal's views convert it, so they equal the journal's totals exactly. `jumlah`
+-- counts the posted lines: an account whose posted lines are all gone has no ledger row. A posted line
+-- without a day (older data) is kept under an empty day: in the ledger, in no period.
 create table if not exists public.tbukubesar (
-    koderoot3 bigint primary key,
+    tgl_post  date,
+    koderoot3 bigint not null,
     debet     numeric not null default 0,
     kredit    numeric not null default 0,
-    jumlah    bigint not null default 0
+    jumlah    bigint not null default 0,
+    constraint tbukubesar_hari unique nulls not distinct (tgl_post, koderoot3)
 );
 
--- One upsert per statement: the posted lines it added less those it took away, per account, in key
--- order (two writers meet the accounts in the same order). The payment desk writes unposted lines, which
+-- One upsert per statement: the posted lines it added less those it took away, per account and day, in
+-- key order (two writers meet the rows in the same order). The payment desk writes unposted lines, which
 -- add nothing here.
 create or replace function public.tdtransaksi_bukubesar() returns trigger language plpgsql as $$
 begin
     if tg_op = 'INSERT' then
-        insert into public.tbukubesar as b (koderoot3, debet, kredit, jumlah)
-        select coalesce(n.koderoot3, 0), sum(coalesce(n.debet, 0)::numeric), sum(coalesce(n.kredit, 0)::numeric),
-               count(*)
+        insert into public.tbukubesar as b (tgl_post, koderoot3, debet, kredit, jumlah)
+        select n.tgl_post, coalesce(n.koderoot3, 0), sum(coalesce(n.debet, 0)::numeric),
+               sum(coalesce(n.kredit, 0)::numeric), count(*)
           from baru n
          where n.ispost
-         group by 1
-         order by 1
-        on conflict (koderoot3) do update
+         group by 1, 2
+         order by 1, 2
+        on conflict (tgl_post, koderoot3) do update
            set debet = b.debet + excluded.debet, kredit = b.kredit + excluded.kredit,
                jumlah = b.jumlah + excluded.jumlah;
     elsif tg_op = 'DELETE' then
-        insert into public.tbukubesar as b (koderoot3, debet, kredit, jumlah)
-        select coalesce(o.koderoot3, 0), -sum(coalesce(o.debet, 0)::numeric), -sum(coalesce(o.kredit, 0)::numeric),
-               -count(*)
+        insert into public.tbukubesar as b (tgl_post, koderoot3, debet, kredit, jumlah)
+        select o.tgl_post, coalesce(o.koderoot3, 0), -sum(coalesce(o.debet, 0)::numeric),
+               -sum(coalesce(o.kredit, 0)::numeric), -count(*)
           from lama o
          where o.ispost
-         group by 1
-         order by 1
-        on conflict (koderoot3) do update
+         group by 1, 2
+         order by 1, 2
+        on conflict (tgl_post, koderoot3) do update
            set debet = b.debet + excluded.debet, kredit = b.kredit + excluded.kredit,
                jumlah = b.jumlah + excluded.jumlah;
     else
-        insert into public.tbukubesar as b (koderoot3, debet, kredit, jumlah)
-        select c.koderoot3, sum(c.debet), sum(c.kredit), sum(c.jumlah)
-          from (select coalesce(n.koderoot3, 0) as koderoot3, coalesce(n.debet, 0)::numeric as debet,
+        insert into public.tbukubesar as b (tgl_post, koderoot3, debet, kredit, jumlah)
+        select c.tgl_post, c.koderoot3, sum(c.debet), sum(c.kredit), sum(c.jumlah)
+          from (select n.tgl_post, coalesce(n.koderoot3, 0) as koderoot3, coalesce(n.debet, 0)::numeric as debet,
                        coalesce(n.kredit, 0)::numeric as kredit, 1 as jumlah
                   from baru n
                  where n.ispost
                 union all
-                select coalesce(o.koderoot3, 0), -coalesce(o.debet, 0)::numeric, -coalesce(o.kredit, 0)::numeric, -1
+                select o.tgl_post, coalesce(o.koderoot3, 0), -coalesce(o.debet, 0)::numeric,
+                       -coalesce(o.kredit, 0)::numeric, -1
                   from lama o
                  where o.ispost) c
-         group by 1
+         group by 1, 2
         having sum(c.debet) <> 0 or sum(c.kredit) <> 0 or sum(c.jumlah) <> 0
-         order by 1
-        on conflict (koderoot3) do update
+         order by 1, 2
+        on conflict (tgl_post, koderoot3) do update
            set debet = b.debet + excluded.debet, kredit = b.kredit + excluded.kredit,
                jumlah = b.jumlah + excluded.jumlah;
     end if;
@@ -96,9 +101,10 @@ create trigger tdtransaksi_bukubesar_truncate after truncate on public.tdtransak
     for each statement execute function public.tdtransaksi_bukubesar_kosong();
 
 -- The lines already posted.
-insert into public.tbukubesar (koderoot3, debet, kredit, jumlah)
-select coalesce(d.koderoot3, 0), sum(coalesce(d.debet, 0)::numeric), sum(coalesce(d.kredit, 0)::numeric), count(*)
+insert into public.tbukubesar (tgl_post, koderoot3, debet, kredit, jumlah)
+select d.tgl_post, coalesce(d.koderoot3, 0), sum(coalesce(d.debet, 0)::numeric), sum(coalesce(d.kredit, 0)::numeric),
+       count(*)
   from public.tdtransaksi d
  where d.ispost
- group by 1
-on conflict (koderoot3) do nothing;
+ group by 1, 2
+on conflict (tgl_post, koderoot3) do nothing;

@@ -281,24 +281,32 @@ private Q_SLOTS:
         Bookkeeper b;
         FeeSchool school{b.db(), b.desk.year};
         const qint64 student = school.enrol(QStringLiteral("S1"), QStringLiteral("20261"), QStringLiteral("Santri 1"));
-        const auto ledger = [&] {
+        const auto texts = [&](const char* sql) {
             QStringList out;
-            for (const QSqlRecord& r : db::queryRows(
-                     b.db(), QStringLiteral("select koderoot3, debet::numeric, kredit::numeric from qrbukubesar "
-                                            "order by koderoot3")))
-                out << QStringLiteral("%1: %2 / %3")
-                           .arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString());
+            for (const QSqlRecord& r : db::queryRows(b.db(), QString::fromLatin1(sql))) {
+                QStringList values;
+                for (int c = 0; c < r.count(); ++c)
+                    values << r.value(c).toString();
+                out << values.join(QLatin1Char('/'));
+            }
             return out;
         };
+        // What the ledger shows and the sums per day the dated books' totals read, against the journal.
+        const auto ledger = [&] {
+            return texts("select koderoot3, debet::numeric, kredit::numeric from qrbukubesar order by 1");
+        };
         const auto journal = [&] {
-            QStringList out;
-            for (const QSqlRecord& r : db::queryRows(
-                     b.db(), QStringLiteral("select coalesce(koderoot3, 0), sum(coalesce(debet, 0)::numeric), "
-                                            "sum(coalesce(kredit, 0)::numeric) from tdtransaksi "
-                                            "where ispost group by 1 order by 1")))
-                out << QStringLiteral("%1: %2 / %3")
-                           .arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString());
-            return out;
+            return texts("select coalesce(koderoot3, 0), sum(coalesce(debet, 0)::numeric), "
+                         "sum(coalesce(kredit, 0)::numeric) from tdtransaksi where ispost group by 1 order by 1");
+        };
+        const auto days = [&] {
+            return texts("select tgl_post, koderoot3, debet, kredit, jumlah from tbukubesar "
+                         "where jumlah <> 0 or debet <> 0 or kredit <> 0 order by 1, 2");
+        };
+        const auto journalDays = [&] {
+            return texts("select tgl_post, coalesce(koderoot3, 0), sum(coalesce(debet, 0)::numeric), "
+                         "sum(coalesce(kredit, 0)::numeric), count(*) from tdtransaksi where ispost "
+                         "group by 1, 2 order by 1, 2");
         };
         const auto entry = [&](cash::Kind kind, qint64 header, qint64 account, qint64 amount) {
             cash::Entry e;
@@ -338,6 +346,8 @@ private Q_SLOTS:
             {"posted line taken back",
              [&] { run("update tdtransaksi set ispost=false where kode=:k", lineOf(receipt)); }},
             {"posted again", [&] { run("update tdtransaksi set ispost=true where kode=:k", lineOf(receipt)); }},
+            {"posted line moved to another day",
+             [&] { run("update tdtransaksi set tgl_post=tgl_post + 3 where kode=:k", lineOf(receipt)); }},
             {"account cleared", [&] { run("update tdtransaksi set koderoot3=null where kode=:k", lineOf(receipt)); }},
             {"two accounts swapped in one statement",
              [&] {
@@ -348,7 +358,7 @@ private Q_SLOTS:
             {"several posted lines in one statement",
              [&] {
                  run("insert into tdtransaksi (kode, kodemtransaksi, tgl_post, koderoot3, debet, kredit, ispost) "
-                     "select 1000 + i, 0, date '2026-09-02', :k, 1000 * i, 0, i % 2 = 0 "
+                     "select 1000 + i, 0, case when i < 6 then date '2026-09-02' end, :k, 1000 * i, 0, i % 2 = 0 "
                      "from generate_series(1, 6) i",
                      b.donations);
              }},
@@ -361,12 +371,14 @@ private Q_SLOTS:
             step();
             if (QTest::currentTestFailed())
                 return;
-            QVERIFY2(ledger() == journal(), qPrintable(QStringLiteral("%1:\n%2\n%3")
-                                                           .arg(QLatin1String(name), ledger().join(QLatin1Char('\n')),
-                                                                journal().join(QLatin1Char('\n')))));
+            for (const auto& [kept, added] : {std::pair{days(), journalDays()}, std::pair{ledger(), journal()}})
+                QVERIFY2(kept == added, qPrintable(QStringLiteral("%1:\n%2\n%3")
+                                                       .arg(QLatin1String(name), kept.join(QLatin1Char('\n')),
+                                                            added.join(QLatin1Char('\n')))));
         }
         QVERIFY(!ledger().isEmpty());
-        QVERIFY(!ledger().join(QLatin1Char('\n')).contains(QString::number(b.donations) + QLatin1Char(':')));
+        for (const QString& row : ledger())
+            QVERIFY(!row.startsWith(QString::number(b.donations) + QLatin1Char('/')));
     }
 
     // A book longer than a page: the grid shows every line once in the books' order wherever the user
