@@ -1,15 +1,15 @@
--- Books at school size: the dated books read a page at a time and their totals from the index alone,
--- the ledger reads per-account sums kept beside the journal.
+-- Books at school size: the dated books read a page at a time, their counts and totals and the ledger
+-- from posted sums per account and day kept beside the journal.
 
--- The posted lines in the books' order (tgl_post, kode), with the amounts: the totals of a period and
--- the place of a page are read from the index without visiting the table. The account key is carried
--- too: the journal's view names it in its joins, and without it the server would visit every line.
-create index if not exists ix_tdtransaksi_buku on public.tdtransaksi (tgl_post, kode)
-    include (debet, kredit, koderoot3)
+-- The posted lines in the books' order (tgl_post, kode): a page of the cash book or the journal follows
+-- the last key of the page before, and a page reached by a jump finds its first key by position from the
+-- index alone. The account key is carried because the journal's view names it in its joins; without it
+-- the server would visit every line before the page.
+create index if not exists ix_tdtransaksi_buku on public.tdtransaksi (tgl_post, kode) include (koderoot3)
     where ispost;
 -- The same per account as the journal's view gives it (no account is 0), for the journal of one account.
 create index if not exists ix_tdtransaksi_buku_akun on public.tdtransaksi ((coalesce(koderoot3, 0)), tgl_post, kode)
-    include (debet, kredit, koderoot3)
+    include (koderoot3)
     where ispost;
 
 -- Posted sums per account key and posting day, kept by the triggers below on every statement that
