@@ -438,6 +438,36 @@ private Q_SLOTS:
         QCOMPARE(b.dialogs.texts(QStringLiteral("error")), QStringList());
     }
 
+    // A page that cannot be read (the connection went) leaves its rows empty and shows the message once,
+    // after the painting that asked for it.
+    void lostConnectionWhileScrolling() {
+        Bookkeeper b;
+        QList<QVariantMap> lines;
+        for (int i = 0; i < JournalPages::kPageSize + 1; ++i)
+            lines << QVariantMap{{"kodemtransaksi", 0},
+                                 {"tgl_post", QDate(2026, 9, 1)},
+                                 {"koderoot3", b.donations},
+                                 {"ket3", QStringLiteral("Baris %1").arg(i)},
+                                 {"debet", 1000},
+                                 {"ispost", true}};
+        db::insertRows(b.db(), QStringLiteral("tdtransaksi"), lines);
+        b.inBook = [&](BookList& w) {
+            showDays(w, QDate(2026, 9, 1), QDate(2026, 9, 1));
+            const qint64 pid =
+                db::queryValue(b.desk.modul.Connection, QStringLiteral("select pg_backend_pid()")).toLongLong();
+            auto other = b.desk.t.connectAgain(QStringLiteral("killer"));
+            db::exec(*other, QStringLiteral("select pg_terminate_backend(:p)"), {{QStringLiteral("p"), pid}});
+            QVERIFY(w.grid->value(JournalPages::kPageSize, QStringLiteral("kode")).isNull());
+            QCOMPARE(b.dialogs.texts(), QStringList());
+            QCoreApplication::processEvents();
+            QCOMPARE(b.dialogs.texts(), QStringList{QStringLiteral("Koneksi ke server Terputus!")});
+            QVERIFY(w.grid->value(JournalPages::kPageSize, QStringLiteral("kode")).isNull()); // asked once
+            QCoreApplication::processEvents();
+            QCOMPARE(b.dialogs.texts().size(), 1);
+        };
+        b.open("Tfbukukas");
+    }
+
     // The journal opens on today; its dates include both ends; an account choice shows that account's
     // lines (by name, so equal names show together) and a cleared choice all of them again. The
     // ledger keeps accounts of equal name apart.
