@@ -1,7 +1,10 @@
 // The cash book, journal and ledger at school scale, on the benchmark school made by
 // bench/generate_school.sh (about a million journal lines): medians (90th percentile, worst) of
-//   - the cash book of one month and the journal of one month, as "Tampilkan" reads them into the grid;
-//   - the journal of one account (the school's SPP account) over one month;
+//   - the cash book of one month and the journal of one month as "Tampilkan" shows them: the count and
+//     totals, the first page of lines and the grid painted;
+//   - the journal of one account (the account most of the month's lines are booked to) over one month;
+//   - for information: a jump to the month's last line (one page found by position), and the whole month
+//     read as the print reads it;
 //   - the ledger over everything;
 //   - a posting run of 5,000 unposted payment lines (committed; the lines' posting is put back at the end);
 // then the plan the server used for each of them (auto_explain, analyzed; needs a superuser connection).
@@ -22,6 +25,7 @@
 
 #include <QApplication>
 #include <QSqlRecord>
+#include <QTableView>
 #include <cstdio>
 
 using bench::timed;
@@ -68,23 +72,39 @@ int main(int argc, char* argv[]) {
             qPrintable(monthStart.toString(QStringLiteral("MM/yyyy"))), qPrintable(account));
 
         Times roundTrips{"one round trip to the server (select 1)", {}};
-        Times cashBook{"cash book of one month (Tampilkan)", {}};
-        Times journalMonth{"journal of one month (Tampilkan)", {}};
-        Times journalAccount{"journal of one account, one month", {}};
+        Times cashBook{"cash book of one month (Tampilkan: totals, first page shown)", {}};
+        Times journalMonth{"journal of one month (Tampilkan: totals, first page shown)", {}};
+        Times journalAccount{"journal of one account, one month (Tampilkan)", {}};
+        Times lastPage{"cash book: jump to the month's last line", {}};
+        Times wholeMonth{"cash book: the whole month as the print reads it", {}};
         Times ledger{"ledger over everything (Tampilkan)", {}};
         Times posting{"posting run of 5,000 lines", {}};
         int rowsShown[4] = {0, 0, 0, 0};
 
         for (int i = 0; i < rounds; ++i)
             roundTrips.ms.push_back(timed([&] { db::queryValue(database, QStringLiteral("select 1")); }));
+        // "Tampilkan" as the user sees it: read, then the visible rows painted.
+        const auto show = [](BookList& w) {
+            w.reload();
+            w.grid->view()->viewport()->repaint();
+        };
         {
             Tfbukukas w(modul, session);
             w.show();
             w.fromBox->setValue(monthStart);
             w.toBox->setValue(monthEnd);
             for (int i = 0; i < rounds; ++i)
-                cashBook.ms.push_back(timed([&] { w.reload(); }));
+                cashBook.ms.push_back(timed([&] { show(w); }));
             rowsShown[0] = w.grid->rowCount();
+            for (int i = 0; i < rounds; ++i) {
+                show(w);
+                lastPage.ms.push_back(timed([&] { w.grid->value(w.grid->rowCount() - 1, QStringLiteral("kode")); }));
+            }
+            for (int i = 0; i < std::max(5, rounds / 5); ++i)
+                wholeMonth.ms.push_back(timed([&] {
+                    if (int(w.lines().size()) != rowsShown[0])
+                        std::fprintf(stderr, "the print read another number of lines\n");
+                }));
         }
         {
             Tfbukujurnal w(modul, session);
@@ -92,11 +112,11 @@ int main(int argc, char* argv[]) {
             w.fromBox->setValue(monthStart);
             w.toBox->setValue(monthEnd);
             for (int i = 0; i < rounds; ++i)
-                journalMonth.ms.push_back(timed([&] { w.reload(); }));
+                journalMonth.ms.push_back(timed([&] { show(w); }));
             rowsShown[1] = w.grid->rowCount();
             w.accountBox->setText(account);
             for (int i = 0; i < rounds; ++i)
-                journalAccount.ms.push_back(timed([&] { w.reload(); }));
+                journalAccount.ms.push_back(timed([&] { show(w); }));
             rowsShown[2] = w.grid->rowCount();
         }
         {
@@ -130,6 +150,8 @@ int main(int argc, char* argv[]) {
         cashBook.report();
         journalMonth.report();
         journalAccount.report();
+        lastPage.report();
+        wholeMonth.report();
         ledger.report();
         posting.report();
         std::printf("rows shown: cash book %d, journal %d, one account %d, ledger %d\n", rowsShown[0], rowsShown[1],
@@ -151,6 +173,7 @@ int main(int argc, char* argv[]) {
             bench::explainEveryStatement(database, true);
             bench::CapturedNotices capture;
             cash.reload();
+            cash.grid->value(cash.grid->rowCount() - 1, QStringLiteral("kode"));
             journal.reload();
             journal.accountBox->setText(account);
             journal.reload();

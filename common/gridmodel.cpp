@@ -287,6 +287,12 @@ QSqlRecord GridModel::record(int row) const {
 
 double GridModel::sum(int gridColumn) const {
     // The total of what the cells show: money in whole rupiah, other numbers to the cent.
+    const int i = gridColumn - firstColumn();
+    if (m_source && i >= 0 && i < m_sourceColumns.size() && m_sourceColumns.at(i) >= 0) {
+        const QVariant total = m_source->headerData(m_sourceColumns.at(i), Qt::Horizontal, GridTotalRole);
+        if (total.isValid())
+            return total.toDouble();
+    }
     const bool money = column(gridColumn).kind == ColumnKind::Money;
     const double scale = money ? 1.0 : 100.0;
     qint64 total = 0;

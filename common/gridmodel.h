@@ -96,6 +96,10 @@ struct GridColumn {
 // horizontal header text. -1 when there is none.
 int modelColumn(const QAbstractItemModel* model, const QString& field);
 
+// A source that reads its rows only as they are shown gives the footer's sum of a column itself: its
+// headerData for that column with this role (whole rupiah for money). The grid adds up the rows otherwise.
+constexpr int GridTotalRole = Qt::UserRole + 700;
+
 // Reads every row a model can still fetch (a query model hands its rows out in blocks).
 void fetchAllRows(QAbstractItemModel* model);
 

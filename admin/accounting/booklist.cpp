@@ -9,6 +9,7 @@
 #include "common/headingpanel.h"
 #include "common/inputboxes.h"
 #include "common/report/reportbutton.h"
+#include "database/dberror.h"
 #include "database/queries.h"
 
 #include <QHBoxLayout>
@@ -25,7 +26,23 @@ BookList::BookList(Tfmodul& modul, Session& session, Config config, QWidget* par
     adoview.setObjectName(QStringLiteral("adoview"));
     grid->setObjectName(QStringLiteral("cxGrid1"));
     grid->setColumns(m_config.columns);
-    grid->setModel(&adoview);
+    if (m_config.pagedView.isEmpty()) {
+        grid->setModel(&adoview);
+    } else {
+        QStringList fields;
+        for (const GridColumn& column : m_config.columns)
+            fields << column.field;
+        pages = new JournalPages(m_config.pagedView, fields, this);
+        pages->setObjectName(QStringLiteral("adoview"));
+        grid->setModel(pages);
+        // Outside the painting that read the page.
+        connect(
+            pages, &JournalPages::readFailed, this,
+            [this](const QString& message, int kind) {
+                guarded(this, [&] { throw db::Error(message, db::ErrorKind(kind)); });
+            },
+            Qt::QueuedConnection);
+    }
 
     if (m_config.dated) {
         showButton =
@@ -110,22 +127,36 @@ bool BookList::reload() {
 }
 
 void BookList::runList() {
-    if (m_config.dated)
+    if (pages)
+        pages->open(m_modul.Connection, pageFilter());
+    else if (m_config.dated)
         db::RunQueryDates(adoview, m_modul.Connection, m_config.sql, fromBox->value(), toBox->value());
     else
         db::RunQuery(adoview, m_modul.Connection, m_config.sql);
 }
 
+JournalPages::Filter BookList::pageFilter() const {
+    return {QStringLiteral("tgl_post>=:tgl1 and tgl_post<=:tgl2"),
+            {{QStringLiteral("tgl1"), fromBox->value()}, {QStringLiteral("tgl2"), toBox->value()}}};
+}
+
 QList<cashreports::Line> BookList::lines() const {
     QList<cashreports::Line> out;
     const bool ledger = grid->columnOf(QStringLiteral("tgl_post")) < 0;
-    for (int row = 0; row < grid->rowCount(); ++row) {
+    const auto add = [&](const auto& value) {
         cashreports::Line line;
-        line.date = grid->value(row, QStringLiteral("tgl_post")).toDate();
-        line.text = grid->value(row, ledger ? QStringLiteral("root3") : QStringLiteral("ket3")).toString();
-        line.debet = cash::rupiah(grid->value(row, QStringLiteral("debet")));
-        line.kredit = cash::rupiah(grid->value(row, QStringLiteral("kredit")));
+        line.date = value(QStringLiteral("tgl_post")).toDate();
+        line.text = value(ledger ? QStringLiteral("root3") : QStringLiteral("ket3")).toString();
+        line.debet = cash::rupiah(value(QStringLiteral("debet")));
+        line.kredit = cash::rupiah(value(QStringLiteral("kredit")));
         out << line;
+    };
+    if (pages) {
+        for (const QSqlRecord& record : pages->readAll())
+            add([&](const QString& field) { return record.value(field); });
+        return out;
     }
+    for (int row = 0; row < grid->rowCount(); ++row)
+        add([&](const QString& field) { return grid->value(row, field); });
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/accounting/cashreports.h"
+#include "admin/accounting/journalpages.h"
 #include "common/gridmodel.h"
 
 #include <QDate>
@@ -34,6 +35,8 @@ public:
         QString heading;
         QString line;
         QString sql; // with :tgl1 and :tgl2 when dated
+        // Books of many lines: the view read a page at a time as the rows are shown (sql is unused).
+        QString pagedView;
         bool dated = true;
         QList<GridColumn> columns;
         // Buttons in front of "Print" (objectName, caption); the window connects them.
@@ -52,13 +55,14 @@ public:
     QPushButton* exitButton;
     DataGrid* grid;
     QSqlQueryModel adoview;
+    JournalPages* pages = nullptr; // paged books only; the grid's source instead of adoview
 
     // Today's date; tests set another day.
     std::function<QDate()> clock = [] { return QDate::currentDate(); };
 
     // "Tampilkan": reads the list for the dates shown; false when it failed (the error was shown).
     bool reload();
-    // The shown rows as the prints take them.
+    // The rows of the list as the prints take them (a paged book reads them all again).
     QList<cashreports::Line> lines() const;
 
 protected:
@@ -66,6 +70,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Reads the list into adoview (the dated statement by default).
     virtual void runList();
+    // The lines of a paged book: the dates shown by default.
+    virtual JournalPages::Filter pageFilter() const;
     // Where a window puts its own choices (under the dates).
     FormRows* filters() const { return m_filters; }
     QPushButton* button(const QString& objectName) const;

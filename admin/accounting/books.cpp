@@ -7,6 +7,8 @@
 #include "common/lookupbox.h"
 #include "database/queries.h"
 
+#include <QSqlRecord>
+
 namespace {
 
 const QString kAccounts = QStringLiteral("select * from qrrootakuntansi order by kode");
@@ -25,7 +27,7 @@ BookList::Config cashBookConfig() {
     c.caption = QStringLiteral("Buku Kas");
     c.heading = QStringLiteral("Buku Kas");
     c.line = QStringLiteral("Digunakan Untuk Melihat Buku Kas");
-    c.sql = QStringLiteral("select * from qrbukukas where tgl_post>=:tgl1 and tgl_post<=:tgl2 order by tgl_post, kode");
+    c.pagedView = QStringLiteral("qrbukukas");
     c.columns = {GridColumn::date(QStringLiteral("Tanggal"), QStringLiteral("tgl_post"), 90),
                  GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket3"), 420), debetColumn(),
                  kreditColumn()};
@@ -41,7 +43,7 @@ BookList::Config journalConfig() {
     c.caption = QStringLiteral("Buku Jurnal");
     c.heading = QStringLiteral("Buku Jurnal");
     c.line = QStringLiteral("Digunakan Untuk Melihat Buku Jurnal Umum");
-    c.sql.clear(); // chosen per account
+    c.pagedView = QStringLiteral("qrbukujurnal");
     c.columns.prepend(GridColumn::text(QStringLiteral("Root"), QStringLiteral("root3"), 200));
     c.columns[2].width = 360; // Keterangan: room for the account
     c.size = QSize(1060, 600);
@@ -80,18 +82,34 @@ Tfbukujurnal::Tfbukujurnal(Tfmodul& modul, Session& session, QWidget* parent)
 }
 
 void Tfbukujurnal::runList() {
+    // The accounts of the chosen name (equal names show together), by key so that the account's own
+    // index serves the lines; looked up on every "Tampilkan", as accounts may have been added meanwhile.
+    m_accounts.clear();
     const QString name = accountBox->text();
-    if (name.trimmed().isEmpty()) {
-        db::RunQueryDates(adoview, m_modul.Connection,
-                          QStringLiteral("select * from qrbukujurnal where tgl_post>=:tgl1 and tgl_post<=:tgl2 "
-                                         "order by tgl_post, kode"),
-                          fromBox->value(), toBox->value());
-        return;
+    if (!name.trimmed().isEmpty())
+        for (const QSqlRecord& account :
+             db::queryRows(m_modul.Connection, QStringLiteral("select kode from troot3 where root3=:root3 and kode<>0"),
+                           {{QStringLiteral("root3"), name}}))
+            m_accounts << account.value(0).toLongLong();
+    m_allAccounts = name.trimmed().isEmpty();
+    BookList::runList();
+}
+
+JournalPages::Filter Tfbukujurnal::pageFilter() const {
+    JournalPages::Filter filter = BookList::pageFilter();
+    if (m_allAccounts)
+        return filter;
+    if (m_accounts.isEmpty()) {
+        filter.where += QStringLiteral(" and false");
+        return filter;
     }
-    db::RunQueryDates(adoview, m_modul.Connection,
-                      QStringLiteral("select * from qrbukujurnal where root3=:root3 and tgl_post>=:tgl1 "
-                                     "and tgl_post<=:tgl2 order by tgl_post, kode"),
-                      fromBox->value(), toBox->value(), {{QStringLiteral("root3"), name}});
+    QStringList keys;
+    for (int i = 0; i < m_accounts.size(); ++i) {
+        keys << QStringLiteral(":account%1").arg(i);
+        filter.params.append({QStringLiteral("account%1").arg(i), m_accounts.at(i)});
+    }
+    filter.where += QStringLiteral(" and koderoot3 in (%1)").arg(keys.join(QStringLiteral(", ")));
+    return filter;
 }
 
 Tfbukubesar::Tfbukubesar(Tfmodul& modul, Session& session, QWidget* parent)

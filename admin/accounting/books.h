@@ -22,6 +22,11 @@ public:
 
 protected:
     void runList() override;
+    JournalPages::Filter pageFilter() const override;
+
+private:
+    QList<qint64> m_accounts; // the chosen name's account keys
+    bool m_allAccounts = true;
 };
 
 // "Buku Besar": one total line per account over all posted lines.

@@ -1,6 +1,7 @@
 #include "admin/accounting/books.h"
 #include "admin/accounting/cashbook.h"
 #include "admin/accounting/cashreports.h"
+#include "common/format.h"
 #include "tests/accounting/bookkeeper.h"
 #include "tests/accounting/feepayments.h"
 #include "tests/support/testmain.h"
@@ -202,6 +203,8 @@ private Q_SLOTS:
                 const Totals expected = j.posted(from, to);
                 QCOMPARE(gridTotals(w), expected);
                 QCOMPARE(qint64(w.grid->gridModel()->sum(w.grid->columnOf(QStringLiteral("debet")))), expected.debet);
+                QCOMPARE(qint64(w.grid->gridModel()->sum(w.grid->columnOf(QStringLiteral("kredit")))), expected.kredit);
+                QCOMPARE(w.grid->rowCount(), int(w.lines().size()));
                 const auto sums = printedSums(cashreports::cashBook({}, QStringLiteral("BUKU KAS"), w.lines()));
                 QCOMPARE(sums.size(), 2);
                 QCOMPARE(qint64(sums[0].values.at(1).second), expected.debet);
@@ -269,6 +272,200 @@ private Q_SLOTS:
             QCOMPARE(qint64(sums[1].values.at(0).second), gridTotals(w).debet - gridTotals(w).kredit);
         };
         b.open("Tfbukubesar");
+    }
+
+    // The ledger's per-account sums are kept by the journal's triggers: after every kind of change a
+    // writer makes they equal the posted lines added up afresh, and an account whose posted lines are
+    // all gone has no ledger row.
+    void ledgerFollowsEveryChange() {
+        Bookkeeper b;
+        FeeSchool school{b.db(), b.desk.year};
+        const qint64 student = school.enrol(QStringLiteral("S1"), QStringLiteral("20261"), QStringLiteral("Santri 1"));
+        const auto texts = [&](const char* sql) {
+            QStringList out;
+            for (const QSqlRecord& r : db::queryRows(b.db(), QString::fromLatin1(sql))) {
+                QStringList values;
+                for (int c = 0; c < r.count(); ++c)
+                    values << r.value(c).toString();
+                out << values.join(QLatin1Char('/'));
+            }
+            return out;
+        };
+        // What the ledger shows and the sums per day the dated books' totals read, against the journal.
+        const auto ledger = [&] {
+            return texts("select koderoot3, debet::numeric, kredit::numeric from qrbukubesar order by 1");
+        };
+        const auto journal = [&] {
+            return texts("select coalesce(koderoot3, 0), sum(coalesce(debet, 0)::numeric), "
+                         "sum(coalesce(kredit, 0)::numeric) from tdtransaksi where ispost group by 1 order by 1");
+        };
+        const auto days = [&] {
+            return texts("select tgl_post, koderoot3, debet, kredit, jumlah from tbukubesar "
+                         "where jumlah <> 0 or debet <> 0 or kredit <> 0 order by 1, 2");
+        };
+        const auto journalDays = [&] {
+            return texts("select tgl_post, coalesce(koderoot3, 0), sum(coalesce(debet, 0)::numeric), "
+                         "sum(coalesce(kredit, 0)::numeric), count(*) from tdtransaksi where ispost "
+                         "group by 1, 2 order by 1, 2");
+        };
+        const auto entry = [&](cash::Kind kind, qint64 header, qint64 account, qint64 amount) {
+            cash::Entry e;
+            e.header = header;
+            e.date = QDate(2026, 9, 1);
+            e.account = account;
+            e.description = QStringLiteral("Kas");
+            e.amount = amount;
+            return cash::saveEntry(b.db(), kind, e, 1);
+        };
+        const auto lineOf = [&](qint64 header) {
+            return db::queryValue(b.db(), QStringLiteral("select kode from tdtransaksi where kodemtransaksi=:h"),
+                                  {{QStringLiteral("h"), header}})
+                .toLongLong();
+        };
+        const auto run = [&](const char* sql, qint64 key = 0) {
+            db::RunCommand(b.db(), QString::fromLatin1(sql), {{QStringLiteral("k"), key}});
+        };
+        qint64 receipt = 0, disbursement = 0;
+        const QList<std::pair<const char*, std::function<void()>>> steps{
+            {"payment written, not posted", [&] { payMonth(school, student, QDate(2026, 8, 3), 1); }},
+            {"posting", [&] { QCOMPARE(cash::postPayments(b.db(), QDate(2026, 8, 4)), 3); }},
+            {"receipt entered", [&] { receipt = entry(cash::Kind::Receipt, 0, b.donations, 250000); }},
+            {"disbursement entered", [&] { disbursement = entry(cash::Kind::Disbursement, 0, b.salaries, 90000); }},
+            {"receipt's amount and account changed", [&] { entry(cash::Kind::Receipt, receipt, b.salaries, 120000); }},
+            {"correction posted",
+             [&] {
+                 db::insertRow(b.db(), QStringLiteral("tdtransaksi"),
+                               {{"kodemtransaksi", 0},
+                                {"koderoot3", school.account},
+                                {"debet", 5000},
+                                {"kredit", 5000},
+                                {"ispembayaran", true},
+                                {"ismasuk", true}});
+                 QCOMPARE(cash::postPayments(b.db(), QDate(2026, 8, 5)), 1);
+             }},
+            {"posted line taken back",
+             [&] { run("update tdtransaksi set ispost=false where kode=:k", lineOf(receipt)); }},
+            {"posted again", [&] { run("update tdtransaksi set ispost=true where kode=:k", lineOf(receipt)); }},
+            {"posted line moved to another day",
+             [&] { run("update tdtransaksi set tgl_post=tgl_post + 3 where kode=:k", lineOf(receipt)); }},
+            {"account cleared", [&] { run("update tdtransaksi set koderoot3=null where kode=:k", lineOf(receipt)); }},
+            {"two accounts swapped in one statement",
+             [&] {
+                 run("update tdtransaksi t set koderoot3=s.k - t.koderoot3 from (select cast(:k as bigint) k) s "
+                     "where t.koderoot3 in (0, s.k)",
+                     b.salaries);
+             }},
+            {"several posted lines in one statement",
+             [&] {
+                 run("insert into tdtransaksi (kode, kodemtransaksi, tgl_post, koderoot3, debet, kredit, ispost) "
+                     "select 1000 + i, 0, case when i < 6 then date '2026-09-02' end, :k, 1000 * i, 0, i % 2 = 0 "
+                     "from generate_series(1, 6) i",
+                     b.donations);
+             }},
+            {"posted lines deleted, others of their accounts stay",
+             [&] { run("delete from tdtransaksi where kode in (1002, :k)", lineOf(disbursement)); }},
+            {"every posted line of an account deleted",
+             [&] { run("delete from tdtransaksi where koderoot3=:k and ispost", b.donations); }},
+        };
+        for (const auto& [name, step] : steps) {
+            step();
+            if (QTest::currentTestFailed())
+                return;
+            for (const auto& [kept, added] : {std::pair{days(), journalDays()}, std::pair{ledger(), journal()}})
+                QVERIFY2(kept == added, qPrintable(QStringLiteral("%1:\n%2\n%3")
+                                                       .arg(QLatin1String(name), kept.join(QLatin1Char('\n')),
+                                                            added.join(QLatin1Char('\n')))));
+        }
+        QVERIFY(!ledger().isEmpty());
+        for (const QString& row : ledger())
+            QVERIFY(!row.startsWith(QString::number(b.donations) + QLatin1Char('/')));
+    }
+
+    // A book longer than a page: the grid shows every line once in the books' order wherever the user
+    // scrolls to first, with the totals of all of them; the print takes every line.
+    void longBookReadByPages() {
+        Bookkeeper b;
+        constexpr int kLines = 2 * JournalPages::kPageSize + 37;
+        // Keys and dates in different orders, and days longer than a page, so that pages end inside a day.
+        QList<QVariantMap> lines;
+        qint64 debet = 0, kredit = 0;
+        for (int i = 0; i < kLines; ++i) {
+            const bool in = i % 3 != 0;
+            const qint64 amount = 1000 + i;
+            (in ? debet : kredit) += amount;
+            lines << QVariantMap{{"kodemtransaksi", 0},
+                                 {"tgl_post", QDate(2026, 9, 3 - i % 3)},
+                                 {"koderoot3", b.donations},
+                                 {"ket3", QStringLiteral("Baris %1").arg(i)},
+                                 {"debet", in ? amount : 0},
+                                 {"kredit", in ? 0 : amount},
+                                 {"ismasuk", in},
+                                 {"ispost", true}};
+        }
+        QVariantMap dayAfter = lines.first(); // outside the days shown
+        dayAfter.insert(QStringLiteral("tgl_post"), QDate(2026, 9, 4));
+        lines.append(dayAfter);
+        db::insertRows(b.db(), QStringLiteral("tdtransaksi"), lines);
+        QList<qint64> expected;
+        for (const QSqlRecord& r : db::queryRows(
+                 b.db(), QStringLiteral("select kode from tdtransaksi where tgl_post between '2026-09-01' and "
+                                        "'2026-09-03' order by tgl_post, kode")))
+            expected << r.value(0).toLongLong();
+        QCOMPARE(expected.size(), kLines);
+
+        const QList<QList<int>> readingOrders{{0, 1, 2},  // scrolling down
+                                              {2, 0, 1},  // to the end first, then from the top
+                                              {1, 2, 0}}; // into the middle first
+        for (const QString& window : {QStringLiteral("Tfbukukas"), QStringLiteral("Tfbukujurnal")})
+            for (const QList<int>& order : readingOrders) {
+                b.inBook = [&](BookList& w) {
+                    showDays(w, QDate(2026, 9, 1), QDate(2026, 9, 3));
+                    QCOMPARE(w.grid->rowCount(), kLines);
+                    QCOMPARE(w.grid->footerText(QStringLiteral("debet")), fmt::money(double(debet)));
+                    QCOMPARE(w.grid->footerText(QStringLiteral("kredit")), fmt::money(double(kredit)));
+                    QList<qint64> shown(kLines);
+                    for (int page : order)
+                        for (int row = page * JournalPages::kPageSize;
+                             row < std::min(kLines, (page + 1) * JournalPages::kPageSize); ++row)
+                            shown[row] = w.grid->value(row, QStringLiteral("kode")).toLongLong();
+                    QCOMPARE(shown, expected);
+                    QCOMPARE(w.grid->text(kLines - 1, w.grid->columnOf(QStringLiteral("tgl_post"))),
+                             QStringLiteral("03/09/2026"));
+                    QCOMPARE(w.lines().size(), kLines);
+                };
+                b.open(window.toLatin1().constData());
+            }
+        QCOMPARE(b.dialogs.texts(QStringLiteral("error")), QStringList());
+    }
+
+    // A page that cannot be read (the connection went) leaves its rows empty and shows the message once,
+    // after the painting that asked for it.
+    void lostConnectionWhileScrolling() {
+        Bookkeeper b;
+        QList<QVariantMap> lines;
+        for (int i = 0; i < JournalPages::kPageSize + 1; ++i)
+            lines << QVariantMap{{"kodemtransaksi", 0},
+                                 {"tgl_post", QDate(2026, 9, 1)},
+                                 {"koderoot3", b.donations},
+                                 {"ket3", QStringLiteral("Baris %1").arg(i)},
+                                 {"debet", 1000},
+                                 {"ispost", true}};
+        db::insertRows(b.db(), QStringLiteral("tdtransaksi"), lines);
+        b.inBook = [&](BookList& w) {
+            showDays(w, QDate(2026, 9, 1), QDate(2026, 9, 1));
+            const qint64 pid =
+                db::queryValue(b.desk.modul.Connection, QStringLiteral("select pg_backend_pid()")).toLongLong();
+            auto other = b.desk.t.connectAgain(QStringLiteral("killer"));
+            db::exec(*other, QStringLiteral("select pg_terminate_backend(:p)"), {{QStringLiteral("p"), pid}});
+            QVERIFY(w.grid->value(JournalPages::kPageSize, QStringLiteral("kode")).isNull());
+            QCOMPARE(b.dialogs.texts(), QStringList());
+            QCoreApplication::processEvents();
+            QCOMPARE(b.dialogs.texts(), QStringList{QStringLiteral("Koneksi ke server Terputus!")});
+            QVERIFY(w.grid->value(JournalPages::kPageSize, QStringLiteral("kode")).isNull()); // asked once
+            QCoreApplication::processEvents();
+            QCOMPARE(b.dialogs.texts().size(), 1);
+        };
+        b.open("Tfbukukas");
     }
 
     // The journal opens on today; its dates include both ends; an account choice shows that account's

@@ -82,7 +82,8 @@ left join public.troot1 g1 on g1.kode = g2.koderoot1
 where d.ispost;
 
 -- General ledger: one row per account key with posted lines (accounts of equal name stay apart), over
--- all dates and years. Added up as numeric so that the totals are exact whatever the order of the lines.
+-- all dates and years, from the posted sums the journal's triggers keep per account and day (exact numeric
+-- sums); a filter on the account key reaches those rows before they are added up.
 create or replace view public.qrbukubesar as
 select 0::bigint as kodethnpelajaran,
        coalesce(case when s.koderoot3 <> 0 then g1.root1 end, '')::varchar(50) as root1,
@@ -91,12 +92,10 @@ select 0::bigint as kodethnpelajaran,
        s.debet::double precision as debet,
        s.kredit::double precision as kredit,
        s.koderoot3
-from (select coalesce(d.koderoot3, 0)::bigint as koderoot3,
-             sum(coalesce(d.debet, 0)::numeric) as debet,
-             sum(coalesce(d.kredit, 0)::numeric) as kredit
-      from public.tdtransaksi d
-      where d.ispost
-      group by 1) s
+from (select b.koderoot3, sum(b.debet) as debet, sum(b.kredit) as kredit
+      from public.tbukubesar b
+      group by b.koderoot3
+      having sum(b.jumlah) > 0) s
 left join public.troot3 a on a.kode = s.koderoot3
 left join public.troot2 g2 on g2.kode = a.kodetroot2
 left join public.troot1 g1 on g1.kode = g2.koderoot1;
