@@ -1,4 +1,5 @@
 #include "admin/accounting/accountingwindows.h"
+#include "admin/audit/auditwindows.h"
 #include "admin/core/corewindows.h"
 #include "admin/core/password.h"
 #include "admin/core/tfmain.h"
@@ -111,6 +112,7 @@ int main(int argc, char* argv[]) {
     registerStudentWindows(registry);
     registerAccountingWindows(registry);
     registerFeeWindows(registry);
+    registerAuditWindows(registry);
     Tfmain fmain(fmodul, folder, registry);
     fmain.showMaximized();
     fmain.Reconnect();

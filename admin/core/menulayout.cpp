@@ -260,6 +260,8 @@ const QList<Page>& mainRibbon() {
               QStringLiteral("Daftar Siswa Alumni")},
              {QStringLiteral("AdvToolBar58"), QStringLiteral("Walpaper"), QStringLiteral("Tfwalpaper"),
               QStringLiteral("Walpaper")},
+             {QStringLiteral("AdvToolBar90"), QStringLiteral("Log Audit"), QStringLiteral("Tflogaudit"),
+              QStringLiteral("Log Audit")},
          }},
         {QStringLiteral("AdvPage16"),
          QStringLiteral("Info"),

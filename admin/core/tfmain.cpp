@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QSysInfo>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <memory>
@@ -237,6 +238,12 @@ void Tfmain::applyLogin(qint64 userKey, qint64 yearKey) {
     const auto year = db::queryRows(d, QStringLiteral("select * from tmthnpelajaran where kode=:k"),
                                     {{QStringLiteral("k"), yearKey}});
     rights::applyRights(*ribbon, rows);
+    // The audit triggers read these, so every change this desk makes names its user and workstation.
+    db::queryValue(d,
+                   QStringLiteral("select set_config('kalvoro.user', :u, false), "
+                                  "set_config('kalvoro.workstation', :w, false)"),
+                   {{QStringLiteral("u"), user.value(0).value(QStringLiteral("usr")).toString()},
+                    {QStringLiteral("w"), QSysInfo::machineHostName()}});
     session.adouser = user.value(0);
     session.adomthnpelajaran = year.value(0);
     session.kodeuserlogin = userKey;
