@@ -7,6 +7,7 @@
 #include "common/dialogs.h"
 #include "common/ribbon.h"
 #include "database/queries.h"
+#include "database/roles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -185,6 +186,9 @@ void Tfmain::Reconnect() {
     }
     guarded(this, [this] {
         db::RunQuery(identity, m_modul.Connection, QStringLiteral("select * from tidentitas where kode=1"));
+        statusNotice->setText(db::connectedAsSuperuser(m_modul.Connection)
+                                  ? db::superuserNotice()
+                                  : QStringLiteral("Kalvoro - Sistem Administrasi Pondok Pesantren"));
     });
 }
 

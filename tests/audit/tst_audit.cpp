@@ -9,6 +9,7 @@
 #include "common/report/reportpreview.h"
 #include "common/ribbon.h"
 #include "database/dberror.h"
+#include "database/roles.h"
 #include "tests/fees/paymentschool.h"
 #include "tests/support/desk.h"
 #include "tests/support/fakedialogs.h"
@@ -17,7 +18,9 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlRecord>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -194,6 +197,16 @@ private slots:
         QCOMPARE(json(r.value(2)).value(QStringLiteral("pwd")).toString(), QStringLiteral("(diubah)"));
         QVERIFY(!r.value(1).toString().contains(QStringLiteral("argon")));
         QVERIFY(!r.value(2).toString().contains(QStringLiteral("argon")));
+    }
+
+    // Connected as the program role the status bar shows the program's name; as a superuser it warns.
+    void superuserIsAnnounced() {
+        Desk desk;
+        QCOMPARE(desk.w->statusNotice->text(), QStringLiteral("Kalvoro - Sistem Administrasi Pondok Pesantren"));
+        QSettings(desk.folder.path() + QStringLiteral("/config/config.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("config/user"), serverSettings().user);
+        desk.w->Reconnect();
+        QCOMPARE(desk.w->statusNotice->text(), db::superuserNotice());
     }
 
     // The programs' role may read the audit but the server refuses changing it or the schema.
