@@ -1,5 +1,6 @@
 #include "admin/accounting/accountingwindows.h"
 #include "admin/audit/auditwindows.h"
+#include "admin/backup/backupwindows.h"
 #include "admin/core/corewindows.h"
 #include "admin/core/password.h"
 #include "admin/core/tfmain.h"
@@ -113,6 +114,7 @@ int main(int argc, char* argv[]) {
     registerAccountingWindows(registry);
     registerFeeWindows(registry);
     registerAuditWindows(registry);
+    registerBackupWindows(registry);
     Tfmain fmain(fmodul, folder, registry);
     fmain.showMaximized();
     fmain.Reconnect();

@@ -11,6 +11,8 @@ const QList<Page>& mainRibbon() {
               QStringLiteral("Connect DB")},
              {QStringLiteral("AdvToolBar3"), QStringLiteral("Login"), QStringLiteral("Tflogin"),
               QStringLiteral("Login")},
+             {QStringLiteral("AdvToolBar91"), QStringLiteral("Backup Database"), QStringLiteral("Tfbackupdatabase"),
+              QStringLiteral("Backup Database")},
              {QStringLiteral("AdvToolBar4"), QStringLiteral("Keluar"), QString(), QString()},
          }},
         {QStringLiteral("AdvPage2"),
