@@ -146,8 +146,9 @@ private slots:
         QVERIFY2(texts.value(0).startsWith(QStringLiteral("Backup Sukses")), qPrintable(texts.join('\n')));
         QVERIFY2(texts.last().contains(QStringLiteral("tidak boleh menimpa")), qPrintable(texts.join('\n')));
 
-        dialogs.clear();
+        dialogs.answers = {true};
         desk.w->loginCommand->trigger(); // logs out
+        dialogs.clear();
         desk.login(QStringLiteral("kasir"), QStringLiteral("k"));
         inWindow([&](Tfbackupdatabase& w) { click(&w, QStringLiteral("Backup")); });
         QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Backup Dan Restore Hanya Untuk Administrator")});
