@@ -265,25 +265,24 @@ int runCommandLine(const QStringList& arguments, const QString& programFolder) {
     const std::optional<db::ConnectionSettings> settings = connectionSettings(parser, o, programFolder);
     if (!settings)
         return ExitUsage;
-    if (parser.isSet(o.backup))
-        return backup(*settings, parser.value(o.backup));
-    if (parser.isSet(o.restore)) {
-        // --dbname names the new database; the server is reached through its maintenance database.
-        db::ConnectionSettings server = *settings;
-        server.database = QStringLiteral("postgres");
-        return restore(server, parser.value(o.restore), parser.value(o.dbname));
-    }
+    // For a restore --dbname names the new database; the server is reached through its maintenance database.
+    db::ConnectionSettings target = *settings;
+    if (parser.isSet(o.restore))
+        target.database = QStringLiteral("postgres");
     db::Database database(QStringLiteral("kestrum"));
     try {
-        openConnection(database, *settings);
+        openConnection(database, target);
         if (timeoutSeconds > 0)
             db::exec(database, QStringLiteral("select set_config('statement_timeout', :ms, false)"),
                      {{QStringLiteral("ms"), QString::number(qint64(timeoutSeconds) * 1000)}});
     } catch (const db::Error& e) {
-        say(errStream(),
-            QStringLiteral("kestrum: koneksi ke database %1 gagal: %2").arg(settings->database, e.message()));
+        say(errStream(), QStringLiteral("kestrum: koneksi ke database %1 gagal: %2").arg(target.database, e.message()));
         return ExitUsage;
     }
+    if (parser.isSet(o.backup))
+        return backup(target, parser.value(o.backup));
+    if (parser.isSet(o.restore))
+        return restore(target, parser.value(o.restore), parser.value(o.dbname));
     return parser.isSet(o.run) ? runFile(database, parser.value(o.run)) : upgrade(database, parser.value(o.upgrade));
 }
 
