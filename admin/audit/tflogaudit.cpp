@@ -82,7 +82,7 @@ Tflogaudit::Tflogaudit(Tfmodul& modul, QWidget* parent)
     job.load = [this, school] { *school = reports::schoolIdentity(m_modul.Connection); };
     job.hasData = [this] { return entries.rowCount() > 0; };
     job.emptyMessage = QStringLiteral("Data Log Audit Tidak Ada");
-    job.build = [this, school] { return audit::logAudit(*school, filter(), rows()); };
+    job.build = [this, school] { return audit::logAudit(*school, filter(), listed()); };
     print = new report::ReportButton(printButton, job);
 }
 
@@ -102,7 +102,7 @@ void Tflogaudit::refresh() {
     });
 }
 
-QList<QSqlRecord> Tflogaudit::rows() const {
+QList<QSqlRecord> Tflogaudit::listed() const {
     QList<QSqlRecord> list;
     for (int row = 0; row < entries.rowCount(); ++row)
         list.append(entries.record(row));

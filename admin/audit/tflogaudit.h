@@ -40,7 +40,7 @@ public:
     void refresh();
 
 private:
-    QList<QSqlRecord> rows() const;
+    QList<QSqlRecord> listed() const;
 
     Tfmodul& m_modul;
 };

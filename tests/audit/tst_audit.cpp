@@ -206,6 +206,9 @@ private slots:
         QSettings(desk.folder.path() + QStringLiteral("/config/config.ini"), QSettings::IniFormat)
             .setValue(QStringLiteral("config/user"), serverSettings().user);
         desk.w->Reconnect();
+        QCOMPARE(db::queryValue(desk.modul.Connection, QStringLiteral("select current_user")).toString(),
+                 serverSettings().user);
+        QVERIFY(db::connectedAsSuperuser(desk.modul.Connection));
         QCOMPARE(desk.w->statusNotice->text(), db::superuserNotice());
     }
 
