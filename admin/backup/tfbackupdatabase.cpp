@@ -97,6 +97,18 @@ void Tfbackupdatabase::showProgress(int percent, const QString& step) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// Runs the tool with the buttons off and the progress shown, then tells the result.
+void Tfbackupdatabase::run(const std::function<db::BackupResult(const db::BackupProgress&)>& tool) {
+    setBusy(true);
+    const db::BackupResult result = tool([this](int percent, const QString& step) { showProgress(percent, step); });
+    setBusy(false);
+    stepLabel->clear();
+    if (result.ok)
+        Dialogs::instance().information(this, result.message);
+    else
+        Dialogs::instance().warning(this, result.message);
+}
+
 void Tfbackupdatabase::backup() {
     if (!allowed())
         return;
@@ -108,15 +120,7 @@ void Tfbackupdatabase::backup() {
         file += QStringLiteral(".backup");
     db::ConnectionSettings settings = m_modul.server;
     settings.database = name;
-    setBusy(true);
-    const db::BackupResult result =
-        db::backupDatabase(settings, file, [this](int percent, const QString& step) { showProgress(percent, step); });
-    setBusy(false);
-    stepLabel->clear();
-    if (result.ok)
-        Dialogs::instance().information(this, result.message);
-    else
-        Dialogs::instance().warning(this, result.message);
+    run([&](const db::BackupProgress& progress) { return db::backupDatabase(settings, file, progress); });
 }
 
 void Tfbackupdatabase::restore() {
@@ -135,13 +139,5 @@ void Tfbackupdatabase::restore() {
         return;
     db::ConnectionSettings settings = m_modul.server;
     settings.database = databaseBox->text();
-    setBusy(true);
-    const db::BackupResult result = db::restoreDatabase(
-        settings, file, newName, [this](int percent, const QString& step) { showProgress(percent, step); });
-    setBusy(false);
-    stepLabel->clear();
-    if (result.ok)
-        Dialogs::instance().information(this, result.message);
-    else
-        Dialogs::instance().warning(this, result.message);
+    run([&](const db::BackupProgress& progress) { return db::restoreDatabase(settings, file, newName, progress); });
 }

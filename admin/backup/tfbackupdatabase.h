@@ -1,6 +1,9 @@
 #pragma once
 
+#include "database/backup.h"
+
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -35,6 +38,7 @@ private:
     bool allowed();
     void setBusy(bool busy);
     void showProgress(int percent, const QString& step);
+    void run(const std::function<db::BackupResult(const db::BackupProgress&)>& tool);
 
     Tfmodul& m_modul;
     Session& m_session;
