@@ -27,8 +27,9 @@ done
 
 contents() { dpkg-deb --contents "$(deb "$1")"; }
 depends() { dpkg-deb --field "$(deb "$1")" Depends; }
-expect_file() { contents "$1" | grep -q -- "$2" || fail "$1 lacks $2"; }
-expect_dep() { depends "$1" | grep -q -- "$2" || fail "$1 Depends lacks $2: $(depends "$1")"; }
+# Read whole first: grep -q would stop dpkg-deb mid-stream.
+expect_file() { grep -q -- "$2" <<<"$(contents "$1")" || fail "$1 lacks $2"; }
+expect_dep() { grep -q -- "$2" <<<"$(depends "$1")" || fail "$1 Depends lacks $2: $(depends "$1")"; }
 
 for p in kalvoro lorvani kestrum; do
     expect_file $p "./usr/lib/kalvoro/$p\$"
@@ -58,6 +59,6 @@ KESTRUM_PASSWORD='' "$root/usr/lib/kalvoro/kestrum" --upgrade "$root/usr/share/k
     --port "$port" --dbname "$db" --user postgres | grep -q "sudah mutakhir" || fail "packaged schema differs"
 printf '[config]\nhost=%s\nport=%s\ndbfile=%s\nuser=%s\n' "$host" "$port" "$db" "$programuser" \
     >"$root/usr/lib/kalvoro/config/config.ini"
-result=$("$root/usr/lib/kalvoro/kalvoro" --check 2>&1) || fail "kalvoro --check: $result"
-[ "$result" = "connected" ] || fail "kalvoro --check said: $result"
+result=$("$root/usr/lib/kalvoro/kalvoro" --check 2>"$out/check.err") || fail "kalvoro --check: $(cat "$out/check.err")"
+[ "$result" = "connected" ] || fail "kalvoro --check said: $result $(cat "$out/check.err")"
 echo "packages ok: $(cd "$out" && ls *.deb | tr '\n' ' ')"
