@@ -159,7 +159,8 @@ private Q_SLOTS:
 
         const QStringList adminPage{QStringLiteral("AdvPage15"),    QStringLiteral("AdvToolBar81"),
                                     QStringLiteral("AdvToolBar18"), QStringLiteral("AdvToolBar49"),
-                                    QStringLiteral("AdvToolBar57"), QStringLiteral("AdvToolBar58")};
+                                    QStringLiteral("AdvToolBar57"), QStringLiteral("AdvToolBar58"),
+                                    QStringLiteral("AdvToolBar90")};
         const int page = rowOf(w.rightsGrid, QStringLiteral("AdvPage15"));
         clickCell(w.rightsGrid, page, QStringLiteral("isstatus"));
         QCOMPARE(withStatus(t.db(), other, false), adminPage);

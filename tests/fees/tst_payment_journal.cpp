@@ -14,7 +14,7 @@ using paymenttest::FeeSchool;
 namespace {
 
 struct Journal {
-    TestDatabase t;
+    TestDatabase t{TestDatabase::Role::Owner}; // a test injects a failing trigger
     qint64 year = db::insertRow(t.db(), QStringLiteral("tmthnpelajaran"), {{"thnpelajaran", "2026/2027"}});
     FeeSchool school{t.db(), year};
     qint64 ahmad = school.enrol(QStringLiteral("S001"), QStringLiteral("2026001"), QStringLiteral("Ahmad"));
