@@ -169,9 +169,10 @@ private Q_SLOTS:
 
         const int identitas = rowOf(w.rightsGrid, QStringLiteral("AdvToolBar18"));
         clickCell(w.rightsGrid, identitas, QStringLiteral("isstatus"));
-        QCOMPARE(withStatus(t.db(), other, false),
-                 (QStringList{QStringLiteral("AdvToolBar81"), QStringLiteral("AdvToolBar49"),
-                              QStringLiteral("AdvToolBar57"), QStringLiteral("AdvToolBar58")}));
+        QCOMPARE(
+            withStatus(t.db(), other, false),
+            (QStringList{QStringLiteral("AdvToolBar81"), QStringLiteral("AdvToolBar49"), QStringLiteral("AdvToolBar57"),
+                         QStringLiteral("AdvToolBar58"), QStringLiteral("AdvToolBar90")}));
         QCOMPARE(w.rightsGrid->currentRow(), identitas);
         QVERIFY(w.rightsGrid->value(page, QStringLiteral("isstatus")).toBool());
 
