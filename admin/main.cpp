@@ -1,4 +1,6 @@
+#include "admin/academics/academicwindows.h"
 #include "admin/accounting/accountingwindows.h"
+#include "admin/arrears/arrearswindows.h"
 #include "admin/audit/auditwindows.h"
 #include "admin/backup/backupwindows.h"
 #include "admin/core/corewindows.h"
@@ -7,7 +9,10 @@
 #include "admin/core/tfmodul.h"
 #include "admin/core/useraccounts.h"
 #include "admin/core/windowregistry.h"
+#include "admin/discipline/disciplinewindows.h"
 #include "admin/fees/feewindows.h"
+#include "admin/library/librarywindows.h"
+#include "admin/savings/savingswindows.h"
 #include "admin/students/studentwindows.h"
 #include "common/dialogs.h"
 #include "database/dberror.h"
@@ -115,6 +120,11 @@ int main(int argc, char* argv[]) {
     registerFeeWindows(registry);
     registerAuditWindows(registry);
     registerBackupWindows(registry);
+    registerArrearsWindows(registry);
+    registerDisciplineWindows(registry);
+    registerLibraryWindows(registry);
+    registerAcademicWindows(registry);
+    registerSavingsWindows(registry);
     Tfmain fmain(fmodul, folder, registry);
     fmain.showMaximized();
     fmain.Reconnect();

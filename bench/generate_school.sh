@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmark school (bench/generate_school.sql) in a new database: the schema through kestrum,
-# then six years of students and payments. Reused by every benchmark that needs a school at full size.
+# then six years of students, payments and savings. Reused by every benchmark that needs a school at full size.
 #   bench/generate_school.sh [DBNAME [COHORT]]      (default kalvoro_bench, 500 students a year)
 # The server is the demo one (127.0.0.1:54329, password in var/pgpass) unless PGHOST/PGPORT/PGUSER
 # (and PGPASSWORD) name another. An existing database of that name is dropped first.
@@ -21,4 +21,5 @@ psql -d postgres -qc "create database $db"
 "$kestrum" --upgrade "$root/database/schema" --host "$PGHOST" --port "$PGPORT" --user "$PGUSER" --dbname "$db" >/dev/null
 start=$(date +%s)
 psql -d "$db" -q -v cohort="$cohort" -f "$root/bench/generate_school.sql"
+psql -d "$db" -q -f "$root/bench/generate_savings.sql"
 echo "generated in $(($(date +%s) - start)) s"

@@ -14,6 +14,7 @@
 #include "admin/fees/journal.h"
 #include "admin/fees/tftransaksibulanan.h"
 #include "admin/fees/tftransaksipembayaran.h"
+#include "bench/benchtools.h"
 #include "common/dialogs.h"
 #include "common/inputboxes.h"
 #include "common/lookupbox.h"
@@ -34,78 +35,16 @@
 #include <unistd.h>
 #include <vector>
 
+using bench::timed;
+using bench::Times;
+
 namespace {
 
-// Nobody reads message boxes here: they are counted and printed.
-class CountingDialogs : public Dialogs {
-public:
-    void warning(QWidget*, const QString& text) override { note(text); }
-    void information(QWidget*, const QString& text) override { note(text); }
-    bool confirm(QWidget*, const QString& text) override {
-        note(text);
-        return true;
-    }
-    void error(QWidget*, const QString& text) override { note(text); }
-    void plain(QWidget*, const QString& text) override { note(text); }
-    int shown = 0;
-
-private:
-    void note(const QString& text) {
-        ++shown;
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-};
-
-struct Times {
-    const char* name;
-    std::vector<double> ms;
-
-    void report() {
-        std::sort(ms.begin(), ms.end());
-        const auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * ms.size()))]; };
-        std::printf("%-44s median %7.2f ms   p90 %7.2f ms   max %7.2f ms   (%zu runs)\n", name, at(0.5), at(0.9),
-                    ms.back(), ms.size());
-    }
-};
-
-double timed(const std::function<void()>& step) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-QString env(const char* name, const QString& fallback) {
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
-}
+using bench::CountingDialogs;
 
 struct Student {
     qint64 period;
     QString barcode;
-};
-
-// While alive, what the server writes as notices (the plans) lands in a file instead of on stderr.
-class CapturedNotices {
-public:
-    CapturedNotices() {
-        m_file.open();
-        std::fflush(stderr);
-        m_saved = dup(2);
-        dup2(m_file.handle(), 2);
-    }
-    QString finish() {
-        std::fflush(stderr);
-        dup2(m_saved, 2);
-        close(m_saved);
-        QFile read(m_file.fileName());
-        read.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(read.readAll());
-    }
-
-private:
-    QTemporaryFile m_file;
-    int m_saved = -1;
 };
 
 } // namespace
@@ -120,21 +59,8 @@ int main(int argc, char* argv[]) {
     Dialogs::install(&dialogs);
 
     Tfmodul modul;
-    db::ConnectionSettings settings;
-    settings.host = env("PGHOST", QStringLiteral("127.0.0.1"));
-    settings.port = env("PGPORT", QStringLiteral("54329")).toInt();
-    settings.user = env("PGUSER", QStringLiteral("postgres"));
-    QFile demoPassword(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../../var/pgpass")));
-    settings.password =
-        env("PGPASSWORD",
-            demoPassword.open(QIODevice::ReadOnly) ? QString::fromUtf8(demoPassword.readAll()).trimmed() : QString());
-    settings.database = dbname;
-    try {
-        modul.Connection.open(settings);
-    } catch (const db::Error& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+    if (!bench::connect(modul.Connection, dbname))
         return 2;
-    }
     db::Database& database = modul.Connection;
 
     Session session;
@@ -269,12 +195,8 @@ int main(int argc, char* argv[]) {
     // The same steps once more, with the server reporting the plan of every statement.
     QString plans;
     try {
-        db::exec(database, QStringLiteral("load 'auto_explain'"));
-        for (const char* setting : {"set auto_explain.log_min_duration = 0", "set auto_explain.log_analyze = on",
-                                    "set auto_explain.log_buffers = on", "set auto_explain.log_level = notice",
-                                    "set client_min_messages = notice"})
-            db::exec(database, QString::fromLatin1(setting));
-        CapturedNotices capture;
+        bench::explainEveryStatement(database, true);
+        bench::CapturedNotices capture;
         const Student s = pick();
         lookUp(s);
         reopen(lastVisit(s));
@@ -286,8 +208,7 @@ int main(int argc, char* argv[]) {
         }
         payOne(false);
         plans = capture.finish();
-        db::exec(database, QStringLiteral("set auto_explain.log_min_duration = -1"));
-        db::exec(database, QStringLiteral("set client_min_messages = warning"));
+        bench::explainEveryStatement(database, false);
     } catch (const db::Error& e) {
         plans = QStringLiteral("no plans: ") + e.message();
     }

@@ -64,6 +64,9 @@ void Database::open(const ConnectionSettings& settings) {
     m_live = true;
     QSqlQuery setup(handle);
     setup.exec(QStringLiteral("set client_min_messages to warning"));
+    // The programs run short desk queries; compiling one with JIT costs more than running it, and the planner
+    // turns JIT on for any query it misjudges as large.
+    setup.exec(QStringLiteral("set jit to off"));
     // A desk waiting on a row another workstation holds gives up after a while instead of freezing.
     const std::pair<const char*, int> limits[] = {{"lock_timeout", settings.lockTimeout},
                                                   {"statement_timeout", settings.statementTimeout}};

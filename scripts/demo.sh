@@ -63,16 +63,24 @@ echo "PostgreSQL is running on 127.0.0.1:$port (log: $cluster/server.log)"
 
 export PGPASSWORD=$password KESTRUM_PASSWORD=$password
 connection=(--host 127.0.0.1 --port "$port" --user postgres)
+fresh=0
 if ! psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -tAc "select 1 from pg_database where datname='$dbname'" |
     grep -q 1; then
     psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -q -c "create database $dbname"
+    fresh=1
 fi
 "$build/bin/kestrum" --upgrade "$root/database/schema" "${connection[@]}" --dbname "$dbname"
-# The demo data only adds what is missing, so a run that was cut short is completed by the next one.
-# One file per area, in name order (the school first, then what each subsystem shows).
-for demo in "$root"/database/demo/*.sql; do
-    "$build/bin/kestrum" --run "$demo" "${connection[@]}" --dbname "$dbname" >/dev/null
-done
+# The demo data goes into a new database only, one file per area in name order (the school first, then
+# what each subsystem shows). When a file fails the database is dropped again, so the next run starts over.
+if [ "$fresh" = 1 ]; then
+    for demo in "$root"/database/demo/*.sql; do
+        if ! "$build/bin/kestrum" --run "$demo" "${connection[@]}" --dbname "$dbname" >/dev/null; then
+            psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -q -c "drop database $dbname"
+            echo "Demo data $demo failed; the demo database was removed, run the demo command again." >&2
+            exit 1
+        fi
+    done
+fi
 echo "Demo school data is in $dbname."
 # The schema created kalvoro_app and its grants; the programs log in as kalvoro, schema upgrades stay with postgres.
 psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -q -v ON_ERROR_STOP=1 -v pw="$app_password" <<'SQL'
@@ -80,7 +88,9 @@ select format('create role kalvoro login in role kalvoro_app')
 where not exists (select 1 from pg_roles where rolname = 'kalvoro') \gexec
 alter role kalvoro password :'pw';
 SQL
-users=$(psql -h 127.0.0.1 -p "$port" -U postgres -d "$dbname" -tAc "select count(*) from tuser where kode<>0")
+# The demo staff users come without passwords; the administrator is the user ADMIN.
+users=$(psql -h 127.0.0.1 -p "$port" -U postgres -d "$dbname" -tAc \
+    "select count(*) from tuser where upper(usr)='ADMIN' and not isdelete")
 
 # Configuration beside the programs (they share build/bin/config); it holds the password, so owner-only.
 config=$build/bin/config
@@ -94,6 +104,8 @@ port=$port
 dbfile=$dbname
 user=$2
 pwd=$3
+modem=simulated
+simlog=$var/sms-sent.jsonl
 INI
     )
 }
@@ -112,9 +124,19 @@ else
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display: everything is set up. Start Kalvoro on a display with $build/bin/kalvoro,"
+    echo "No display: everything is set up. Start Kalvoro on a display with $build/bin/kalvoro"
+    echo "(and the SMS gateway with $build/bin/lorvani, or without a window: $build/bin/lorvani --headless),"
     echo "or on a virtual one with: xvfb-run -a bash scripts/demo.sh"
     exit 0
 fi
-echo "Starting Kalvoro ..."
-exec "$build/bin/kalvoro"
+# The gateway listens where the demo school's settings say (127.0.0.1, port 5000) with the simulated
+# modem; every SMS it would send goes into var/sms-sent.jsonl.
+echo "Starting Lorvani (simulated modem, SMS log: $var/sms-sent.jsonl) and Kalvoro ..."
+if [ -n "${LORVANI_HEADLESS:-}" ]; then
+    "$build/bin/lorvani" --headless >"$var/lorvani.log" 2>&1 &
+else
+    "$build/bin/lorvani" &
+fi
+lorvani=$!
+trap 'kill $lorvani 2>/dev/null || true' EXIT
+"$build/bin/kalvoro"

@@ -1,17 +1,4 @@
 #pragma once
 
-#include <QString>
-
-// Login passwords are kept as Argon2id hashes. Case and surrounding blanks of what is typed do not
-// matter, so the hash is taken of the trimmed, upper-cased text.
-namespace password {
-
-QString hash(const QString& typed);
-// True when the stored value belongs to the typed password. A stored value that is not a hash (a
-// password kept in clear by an older installation) is compared as before and flagged for re-hashing.
-bool verify(const QString& stored, const QString& typed, bool* needsRehash = nullptr);
-bool isHash(const QString& stored);
-// A new random password of letters and digits that are hard to mistake for each other.
-QString generate(int length = 12);
-
-} // namespace password
+// The hashing lives with the database code, which the gateway's login shares.
+#include "database/password.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/userlogin.h"
+
 #include <QDialog>
 #include <optional>
 
@@ -11,11 +13,6 @@ class Tfmodul;
 namespace db {
 class Database;
 }
-
-// The user whose name and password these are: the first active user whose name matches (case and
-// surrounding blanks ignored) and whose stored password verifies. A password still kept in clear is
-// replaced by its hash on the way.
-std::optional<qint64> findLoginUser(db::Database& database, const QString& user, const QString& typedPassword);
 
 // "Login": academic year, user name and password.
 class Tflogin : public QDialog {

@@ -3,6 +3,7 @@
 #include "admin/core/tfmodul.h"
 #include "admin/core/windowregistry.h"
 #include "admin/fees/tfduplikatsettingpembayaran.h"
+#include "admin/fees/tfkoreksipembayaransiswa.h"
 #include "admin/fees/tfmjenispembayaran.h"
 #include "admin/fees/tfmuraianpembayaran.h"
 #include "admin/fees/tfspembayaran.h"
@@ -24,4 +25,6 @@ void registerFeeWindows(WindowRegistry& registry) {
     });
     registry.add(QStringLiteral("Tftransaksipembayaran"),
                  [](const WindowContext& c) { return new Tftransaksipembayaran(c.modul, c.session, c.parent); });
+    registry.add(QStringLiteral("Tfkoreksipembayaransiswa"),
+                 [](const WindowContext& c) { return new Tfkoreksipembayaransiswa(c.modul, c.session, c.parent); });
 }

@@ -15,6 +15,9 @@ class Database;
 // lines are stored together or not at all.
 namespace journal {
 
+// A visit that a voluntary payment or correction opens is recorded under user 1, whoever is logged in.
+constexpr qint64 kVoluntaryHeaderUser = 1;
+
 // A payment visit as the payment desk fixes it.
 struct Visit {
     qint64 period = 0; // kodeperiode
@@ -29,15 +32,17 @@ struct Line {
     qint64 item = 0;       // kodeuraianpembayaran
     qint64 lineAmount = 0; // besarpembayaran: the fee line's amount at the time of payment
     qint64 debet = 0;
+    qint64 kredit = 0;   // equal to debet on a correction, else 0
     qint64 discount = 0; // potongan
     payment::Descriptions text;
 };
 
 // The lines of one press of "Bayar": one fee type, one month, one cancellation key.
 struct Action {
-    qint64 feeType = 0; // kodejenispembayaran
-    qint64 account = 0; // koderoot3, the fee type's account
-    qint64 month = 0;   // kodebulan
+    qint64 feeType = 0;      // kodejenispembayaran
+    qint64 account = 0;      // koderoot3, the fee type's account
+    qint64 month = 0;        // kodebulan
+    bool correction = false; // corrections carry no cancellation key: the desk never takes them back
     QList<Line> lines;
 };
 
@@ -71,6 +76,26 @@ CancelOutcome cancelAction(db::Database& database, qint64 header, qint64 cancell
 // Due, paid and waived for one month of a monthly fee of the period (from the balance views).
 payment::Balance monthlyBalance(db::Database& database, qint64 year, qint64 period, qint64 feeType, qint64 month);
 
+// Due, paid and waived for one bill of the period: a month of a monthly fee, the whole of an installment
+// fee (its lines carry the lowest month), or one item of a per-item or voluntary fee. Read by the student
+// period alone, which belongs to one academic year.
+struct Bill {
+    qint64 period = 0;
+    payment::FeeKind kind = payment::FeeKind::Monthly;
+    qint64 feeType = 0;
+    qint64 month = 0; // monthly fees; the others read the lowest month
+    qint64 item = 0;  // per-item and voluntary fees
+};
+payment::Balance billBalance(db::Database& database, const Bill& bill);
+
+// The month key the installment, per-item and voluntary lines carry: the lowest of tmbulan.
+qint64 lowestMonth(db::Database& database);
+
+// The visit a correction of the student period writes into: the date and number the correction window
+// shows, the correction receipt of the student, the configured current academic year.
+Visit correctionVisit(db::Database& database, qint64 period, const QString& noinduk, const QDate& date, qint64 number,
+                      qint64 user);
+
 struct MonthlyPayment {
     Visit visit;
     qint64 feeType = 0;
@@ -82,17 +107,40 @@ struct MonthlyPayment {
     qint64 discount = 0; // waived out of the amount
 };
 
-struct MonthlyOutcome {
+struct FeeOutcome {
     payment::Refusal refusal = payment::Refusal::None;
     payment::Balance balance; // as read just before writing
     int installment = 0;
     Written written;
 };
+using MonthlyOutcome = FeeOutcome;
 
 // One monthly payment: checked against the balance read under a lock on the student period (two
 // workstations cannot both settle the same month), then one line per fee line of the type, the amount
 // less the discount and the discount each split so that the lines add up exactly. A refused payment
 // writes nothing.
 MonthlyOutcome payMonthly(db::Database& database, const MonthlyPayment& payment);
+
+// One press of "Bayar" in any payment or correction window.
+struct FeeEntry {
+    Visit visit;
+    payment::FeeKind kind = payment::FeeKind::Installment;
+    bool correction = false;
+    qint64 feeType = 0;
+    QString feeTypeName;
+    qint64 month = 0; // monthly fees only; the other kinds take the lowest month
+    QString monthName;
+    qint64 item = 0; // per-item and voluntary fees
+    QString itemName;
+    QString studentName;
+    qint64 amount = 0;
+    qint64 discount = 0; // monthly payments only
+};
+
+// Checks the entry against the bill read under the period's lock and writes it, header and lines, in one
+// transaction; a refused entry writes nothing. Monthly and installment entries write one line per fee line
+// of the type (shares that add up exactly), per-item and voluntary entries one line for the item. A
+// correction writes debet = kredit and never into a payment visit; a voluntary item is taken once a visit.
+FeeOutcome writeFee(db::Database& database, const FeeEntry& entry);
 
 } // namespace journal

@@ -80,13 +80,13 @@ QList<qint64> shares(qint64 total, const QList<qint64>& weights) {
 
 Descriptions describe(FeeKind kind, const Wording& w) {
     const bool byItem = kind == FeeKind::PerItem || kind == FeeKind::Voluntary;
-    const bool whole = w.whole || kind == FeeKind::Voluntary;
+    const bool whole = w.whole || w.correction || kind == FeeKind::Voluntary;
     const QString subject = byItem ? w.item : w.type;
     const QString fullSubject = w.type + QStringLiteral(" Uraian ") + w.item;
     const QString when = kind == FeeKind::Monthly ? QStringLiteral(" Bulan ") + w.month : QString();
     const QString part = whole ? QString() : QStringLiteral(" Angsuran Ke ") + QString::number(w.installment);
     const QString payer = QStringLiteral(" Oleh ") + w.name;
-    const QString paid = QStringLiteral("Pembayaran ");
+    const QString paid = w.correction ? QStringLiteral("Koreksi Pembayaran ") : QStringLiteral("Pembayaran ");
 
     Descriptions d;
     d.ket1 = paid + subject + when + part;
@@ -94,7 +94,7 @@ Descriptions describe(FeeKind kind, const Wording& w) {
     d.ket3 = d.ket1 + payer;
     d.ket4 = d.ket2 + payer;
     if (kind == FeeKind::Voluntary)
-        d.ket5 = QStringLiteral("Pembayaran 1");
+        d.ket5 = w.correction ? QStringLiteral("Angsuran 1") : QStringLiteral("Pembayaran 1");
     else
         d.ket5 = QStringLiteral("Angsuran Ke ") + QString::number(whole ? 1 : w.installment);
     for (QString* text : {&d.ket1, &d.ket2, &d.ket3, &d.ket4, &d.ket5})
@@ -110,6 +110,37 @@ Refusal checkMonthly(qint64 amount, qint64 discount, const Balance& balance) {
     if (discount < 0 || discount > amount)
         return Refusal::DiscountTooLarge;
     return Refusal::None;
+}
+
+Refusal checkAmount(FeeKind kind, bool correction, qint64 amount, const Balance& balance) {
+    const bool settlesOpen = kind == FeeKind::Monthly && correction;
+    if (amount <= 0)
+        return settlesOpen ? Refusal::NothingToPay : Refusal::NoAmount;
+    if (kind != FeeKind::Voluntary && amount > balance.open())
+        return Refusal::AboveBill;
+    return Refusal::None;
+}
+
+Notice refusalNotice(FeeKind kind, bool correction, Refusal refusal, const Wording& w) {
+    switch (refusal) {
+    case Refusal::None:
+        return {false, QString()};
+    case Refusal::AboveBill:
+        return {true, kind == FeeKind::PerItem ? QStringLiteral("Pembayaran Lebih Besar Dari Tagihan")
+                                               : QStringLiteral("Pembayaran Melebihi Tagihan")};
+    case Refusal::NothingToPay:
+        return {true, paidMessage(w.name, w.type, w.month)};
+    case Refusal::DiscountTooLarge:
+        return {true, QStringLiteral("Potongan Tidak Boleh Melebihi Besar Bayar")};
+    case Refusal::NoAmount:
+        return {false, correction ? QStringLiteral("Isikan Besar Koreksi Pembayaran")
+                                  : QStringLiteral("Isikan Besar Pembayaran")};
+    case Refusal::AlreadyRecorded:
+        return {true, QStringLiteral("Pembayaran Ini Sudah Tercatat Pada Transaksi Ini")};
+    case Refusal::VisitTaken:
+        return {true, QStringLiteral("No. Ke Sudah Dipakai Transaksi Pembayaran")};
+    }
+    return {true, QString()};
 }
 
 QString paidMessage(const QString& name, const QString& type, const QString& month) {

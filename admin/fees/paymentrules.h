@@ -52,7 +52,8 @@ struct Wording {
     QString month; // the month's name (monthly fees)
     QString name;  // the student's name
     int installment = 1;
-    bool whole = true; // the whole amount due paid at once: no installment number in the texts
+    bool whole = true;       // the whole amount due paid at once: no installment number in the texts
+    bool correction = false; // a correction settles the bill without cash: "Koreksi Pembayaran ..."
 };
 
 // Longest text a description column holds.
@@ -76,11 +77,26 @@ enum class Refusal {
     AboveBill,        // more than is still open: "Pembayaran Melebihi Tagihan"
     NothingToPay,     // an amount of 0 or less: the "telah membayar" message
     DiscountTooLarge, // a discount below 0 or above the amount
+    NoAmount,         // an amount of 0 or less where the cashier types it: "Isikan Besar Pembayaran"
+    AlreadyRecorded,  // the visit already holds this voluntary item
+    VisitTaken,       // a correction into a payment visit (its receipt is a cash receipt)
 };
 
 // The check of a monthly payment of `amount` of which `discount` is waived. The amount is bounded by what
 // is still open, earlier discounts included, so a bill is never settled twice.
 Refusal checkMonthly(qint64 amount, qint64 discount, const Balance& balance);
+
+// The check of an installment, per-item or voluntary payment, or of any correction, of `amount` against
+// what is still open. A monthly correction settles exactly what is open, so nothing open is "telah
+// membayar"; the other kinds ask for an amount first. Voluntary fees have no bill to exceed.
+Refusal checkAmount(FeeKind kind, bool correction, qint64 amount, const Balance& balance);
+
+// What the cashier is told when a payment or correction is refused.
+struct Notice {
+    bool warning = true; // else information
+    QString text;
+};
+Notice refusalNotice(FeeKind kind, bool correction, Refusal refusal, const Wording& wording);
 
 // Shown when a month is already settled: the name, then "telah membayar" the fee, then "bulan" the month.
 QString paidMessage(const QString& name, const QString& type, const QString& month);

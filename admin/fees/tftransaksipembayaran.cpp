@@ -2,7 +2,11 @@
 #include "admin/core/session.h"
 #include "admin/core/tfmodul.h"
 #include "admin/fees/enterkeys.h"
+#include "admin/fees/paymentnotice.h"
+#include "admin/fees/tftransaksiangsuran.h"
 #include "admin/fees/tftransaksibulanan.h"
+#include "admin/fees/tftransaksiperitem.h"
+#include "admin/fees/tftransaksisukarela.h"
 #include "admin/reports/schoolidentity.h"
 #include "common/buttonpanel.h"
 #include "common/datagrid.h"
@@ -74,9 +78,6 @@ Tftransaksipembayaran::Tftransaksipembayaran(Tfmodul& modul, Session& session, Q
     installmentButton = kinds->addButton(QStringLiteral("RzBitBtn4"), QStringLiteral("Transaksi Angsuran"));
     perItemButton = kinds->addButton(QStringLiteral("RzBitBtn5"), QStringLiteral("Transaksi Per Item"));
     voluntaryButton = kinds->addButton(QStringLiteral("RzBitBtn6"), QStringLiteral("Transaksi Sukarela"));
-    // Their windows come with the other kinds of fee.
-    for (QPushButton* later : {installmentButton, perItemButton, voluntaryButton})
-        later->setEnabled(false);
 
     auto* buttons = new ButtonPanel(this);
     newButton = buttons->addButton(QStringLiteral("btnsimpan"), QStringLiteral("Baru"));
@@ -84,9 +85,6 @@ Tftransaksipembayaran::Tftransaksipembayaran(Tfmodul& modul, Session& session, Q
     printButton = buttons->addButton(QStringLiteral("RzBitBtn7"), QStringLiteral("Print"));
     smsButton = buttons->addButton(QStringLiteral("RzBitBtn9"), QStringLiteral("SMS Ke Ortu"));
     printSmsButton = buttons->addButton(QStringLiteral("RzBitBtn10"), QStringLiteral("Print + SMS"));
-    // The notice to the parents goes through the SMS gateway, which is not connected yet.
-    smsButton->setEnabled(false);
-    printSmsButton->setEnabled(false);
     buttons->addStretch();
     exitButton = buttons->addButton(QStringLiteral("RzBitBtn1"), QStringLiteral("Keluar"));
 
@@ -125,7 +123,18 @@ Tftransaksipembayaran::Tftransaksipembayaran(Tfmodul& modul, Session& session, Q
     connect(pickerButton, &QPushButton::clicked, this, &Tftransaksipembayaran::openPicker);
     connect(newButton, &QPushButton::clicked, this, &Tftransaksipembayaran::startOver);
     connect(monthlyButton, &QPushButton::clicked, this, &Tftransaksipembayaran::openMonthly);
+    connect(installmentButton, &QPushButton::clicked, this, &Tftransaksipembayaran::openInstallment);
+    connect(perItemButton, &QPushButton::clicked, this, &Tftransaksipembayaran::openPerItem);
+    connect(voluntaryButton, &QPushButton::clicked, this, &Tftransaksipembayaran::openVoluntary);
     connect(cancelButton, &QPushButton::clicked, this, &Tftransaksipembayaran::cancelPayment);
+    connect(smsButton, &QPushButton::clicked, this, [this] { paymentnotice::send(*this); });
+    // The receipt is printed whatever became of the notice; with no payments neither happens.
+    connect(printSmsButton, &QPushButton::clicked, this, [this] {
+        if (payments.rowCount() == 0)
+            return;
+        paymentnotice::send(*this);
+        printButton->click();
+    });
     connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
     // Another date or visit number shows that visit: its payments and its receipt number.
     const auto visitChanged = [this] {
@@ -295,17 +304,44 @@ reports::Receipt Tftransaksipembayaran::receipt() {
     return r;
 }
 
-void Tftransaksipembayaran::openMonthly() {
+template <typename Window> void Tftransaksipembayaran::openPayment() {
     if (!hasStudent()) {
         Dialogs::instance().warning(this, kMissingCode);
         barcodeBox->setFocus();
         return;
     }
-    Tftransaksibulanan window(*this, this);
+    Window window(*this, this);
     openModal(window);
     guarded(this, [this] { reloadPayments(); });
     barcodeBox->setFocus();
     barcodeBox->selectAll();
+}
+
+void Tftransaksipembayaran::openMonthly() {
+    openPayment<Tftransaksibulanan>();
+}
+
+void Tftransaksipembayaran::openInstallment() {
+    openPayment<Tftransaksiangsuran>();
+}
+
+void Tftransaksipembayaran::openPerItem() {
+    openPayment<Tftransaksiperitem>();
+}
+
+void Tftransaksipembayaran::openVoluntary() {
+    openPayment<Tftransaksisukarela>();
+}
+
+EntryContext Tftransaksipembayaran::entryContext(std::optional<qint64> headerUser) {
+    return EntryContext{m_modul, period(), studentName(),
+                        [this, headerUser] {
+                            journal::Visit v = visit();
+                            if (headerUser)
+                                v.user = *headerUser;
+                            return v;
+                        },
+                        [this] { reloadPayments(); }};
 }
 
 void Tftransaksipembayaran::openPicker() {

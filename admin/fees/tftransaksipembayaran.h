@@ -1,11 +1,13 @@
 #pragma once
 
+#include "admin/fees/feeentrywindow.h"
 #include "admin/fees/journal.h"
 #include "admin/reports/buktipembayaran.h"
 
 #include <QDialog>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <optional>
 
 class DataGrid;
 class DateBox;
@@ -62,6 +64,9 @@ public:
     // "Batal": removes the focused payment action after confirmation.
     void cancelPayment();
     void openMonthly();
+    void openInstallment();
+    void openPerItem();
+    void openVoluntary();
     void openPicker();
 
     // What the payment windows take from the desk.
@@ -69,6 +74,9 @@ public:
     QString studentName() const;
     journal::Visit visit() const;
     Tfmodul& modul() { return m_modul; }
+    // What the installment, per-item and voluntary windows write for; a header they create is recorded
+    // under `headerUser` when given, else under the logged-in user.
+    EntryContext entryContext(std::optional<qint64> headerUser = std::nullopt);
 
     // The receipt of the listed payments.
     reports::Receipt receipt();
@@ -83,6 +91,8 @@ private:
     // The student fields, visit number, payments and receipt number for the code in the box.
     void findStudent(bool reportMissing);
     bool hasStudent();
+    // Opens a payment window over the desk's student and visit, then lists what it wrote.
+    template <typename Window> void openPayment();
 
     Tfmodul& m_modul;
     Session& m_session;

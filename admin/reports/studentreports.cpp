@@ -1,4 +1,5 @@
 #include "admin/reports/studentreports.h"
+#include "admin/reports/recordtext.h"
 #include "common/format.h"
 
 #include <QStringList>
@@ -8,10 +9,6 @@ namespace reports {
 using namespace report;
 
 namespace {
-
-QString text(const QSqlRecord& row, const char* column) {
-    return row.value(QLatin1String(column)).toString().trimmed();
-}
 
 // "Malang, 15 Januari 2011"; either part may be missing.
 QString placeAndDate(const QSqlRecord& row, const char* place, const char* date) {

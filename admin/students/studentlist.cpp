@@ -6,6 +6,7 @@
 #include "common/dialogs.h"
 #include "common/formrows.h"
 #include "common/headingpanel.h"
+#include "common/searchlist.h"
 #include "database/queries.h"
 #include "database/searchpattern.h"
 
@@ -29,32 +30,10 @@ StudentList::StudentList(Tfmodul& modul, Session& session, const StudentListConf
     : QDialog(parent), searchBox(new QLineEdit(this)), searchButton(new QPushButton(QStringLiteral("Cari"), this)),
       grid(new DataGrid(this)), buttons(new ButtonPanel(this)), m_modul(modul), m_session(session) {
     setObjectName(config.objectName);
-    setWindowTitle(config.heading);
-    searchBox->setObjectName(QStringLiteral("edtcari"));
-    searchBox->setMinimumWidth(300);
-    searchButton->setObjectName(QStringLiteral("btncari"));
-    searchButton->setIcon(ButtonPanel::iconFor(QStringLiteral("Cari")));
-    searchButton->setAutoDefault(false);
-    grid->setObjectName(QStringLiteral("cxGrid1"));
     grid->setColumns(config.columns);
     grid->setModel(&studentModel);
-
-    auto* rows = new FormRows(this);
-    rows->add(config.searchLabel, QList<QWidget*>{searchBox, searchButton});
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(new HeadingPanel(config.heading, config.line, this));
-    layout->addWidget(rows);
-    auto* gridBox = new QVBoxLayout;
-    gridBox->setContentsMargins(6, 0, 6, 6);
-    gridBox->addWidget(grid);
-    layout->addLayout(gridBox, 1);
-    layout->addWidget(buttons);
+    layOutSearchWindow(*this, config.heading, config.line, config.searchLabel, searchBox, searchButton, grid, buttons);
     resize(config.size);
-
-    grid->enterFrom(searchBox);
     connect(searchButton, &QPushButton::clicked, this, &StudentList::search);
     connect(searchBox, &QLineEdit::returnPressed, this, &StudentList::search);
 }

@@ -1,5 +1,5 @@
 #include "admin/students/studentregister.h"
-#include "admin/core/password.h"
+#include "admin/core/savingspassword.h"
 #include "database/database.h"
 #include "database/dberror.h"
 #include "database/keys.h"
@@ -47,22 +47,6 @@ QString refusalText(Refusal refusal) {
     return QString();
 }
 
-QString defaultSavingsPassword(const QString& noinduk, const QString& suffix) {
-    return noinduk.trimmed() + suffix;
-}
-
-QString savingsPasswordSuffix(db::Database& database) {
-    const QVariant suffix =
-        db::queryValue(database, QStringLiteral("select sufikspassword from public.tstabungan where kode=1"));
-    if (suffix.isNull())
-        throw db::Error(QStringLiteral("Setting sufiks password tabungan belum ada di database."));
-    return suffix.toString();
-}
-
-QString defaultSavingsPasswordHash(db::Database& database, const QString& noinduk) {
-    return password::hash(defaultSavingsPassword(noinduk, savingsPasswordSuffix(database)));
-}
-
 Saved registerStudent(db::Database& database, QVariantMap student, qint64 yearKey, const Placement& placement) {
     Saved saved;
     const QString barcode = student.value(QStringLiteral("barcode")).toString().trimmed();
@@ -81,7 +65,7 @@ Saved registerStudent(db::Database& database, QVariantMap student, qint64 yearKe
     }
     student.insert(QStringLiteral("barcode"), barcode);
     student.insert(QStringLiteral("noinduk"), noinduk);
-    student.insert(QStringLiteral("pass"), defaultSavingsPasswordHash(database, noinduk));
+    student.insert(QStringLiteral("pass"), savingspassword::defaultHash(database, noinduk));
     saved.kodesiswa = db::insertRow(database, QStringLiteral("public.tsiswa"), student);
     saved.kodeperiode = db::insertRow(database, QStringLiteral("public.tperiode"),
                                       {{QStringLiteral("kodethnpelajaran"), yearKey},

@@ -17,13 +17,6 @@ namespace studentregister {
 enum class Refusal { None, BarcodeTaken, NoindukTaken, HasPayments, HasSavings };
 QString refusalText(Refusal refusal);
 
-// The registration number followed by the school's three-digit suffix.
-QString defaultSavingsPassword(const QString& noinduk, const QString& suffix);
-// The suffix setting (tstabungan, row 1).
-QString savingsPasswordSuffix(db::Database& database);
-// What a new student's `pass` holds: the Argon2id hash of the default savings password, never the text.
-QString defaultSavingsPasswordHash(db::Database& database, const QString& noinduk);
-
 // Class setting and dormitory room of an enrolment; a null key is stored as 0 (none).
 struct Placement {
     QVariant kodeskelas;

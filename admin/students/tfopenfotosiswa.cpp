@@ -8,10 +8,15 @@
 #include <QVBoxLayout>
 
 Tfopenfotosiswa::Tfopenfotosiswa(const QString& programFolder, const QByteArray& photo, QWidget* parent)
-    : QDialog(parent), editor(new PictureEditor(QDir(programFolder).filePath(QStringLiteral("siswa.jpg")), this)),
-      m_photo(photo) {
-    setObjectName(QStringLiteral("fopenfotosiswa"));
-    setWindowTitle(QStringLiteral("Open Foto Siswa"));
+    : Tfopenfotosiswa({QStringLiteral("fopenfotosiswa"), QStringLiteral("Open Foto Siswa"),
+                       QStringLiteral("Digunakan Untuk Memasukkan Foto Siswa"), QStringLiteral("siswa.jpg")},
+                      programFolder, photo, parent) {}
+
+Tfopenfotosiswa::Tfopenfotosiswa(const Texts& texts, const QString& programFolder, const QByteArray& photo,
+                                 QWidget* parent)
+    : QDialog(parent), editor(new PictureEditor(QDir(programFolder).filePath(texts.webcamFile), this)), m_photo(photo) {
+    setObjectName(texts.objectName);
+    setWindowTitle(texts.heading);
     editor->setObjectName(QStringLiteral("editor"));
     if (!photo.isEmpty())
         editor->view()->loadBytes(photo);
@@ -26,8 +31,7 @@ Tfopenfotosiswa::Tfopenfotosiswa(const QString& programFolder, const QByteArray&
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(new HeadingPanel(QStringLiteral("Open Foto Siswa"),
-                                       QStringLiteral("Digunakan Untuk Memasukkan Foto Siswa"), this));
+    layout->addWidget(new HeadingPanel(texts.heading, texts.line, this));
     auto* body = new QVBoxLayout;
     body->setContentsMargins(6, 6, 6, 6);
     body->addWidget(editor);

@@ -23,6 +23,17 @@ public:
 
     void post();
 
+protected:
+    // The same dialog for another kind of person (teachers): window name, texts and webcam file.
+    struct Texts {
+        QString objectName;
+        QString heading;
+        QString line;
+        QString webcamFile;
+    };
+    Tfopenfotosiswa(const Texts& texts, const QString& programFolder, const QByteArray& photo,
+                    QWidget* parent = nullptr);
+
 private:
     QByteArray m_photo;
     bool m_changed = false;

@@ -1,5 +1,6 @@
 #include "common/spreadsheet/xlsreader.h"
 #include "common/format.h"
+#include "common/spreadsheet/sheetcells.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,107 +26,30 @@ public:
     const void* handle = nullptr;
 };
 
-QString cellText(const FreeXL_CellValue& cell) {
+QString freexlText(const FreeXL_CellValue& cell) {
     return QString::fromUtf8(cell.value.text_value);
 }
 
-bool isTextCell(const FreeXL_CellValue& cell) {
-    return cell.type == FREEXL_CELL_TEXT || cell.type == FREEXL_CELL_SST_TEXT;
-}
-
-bool isEmptyCell(const FreeXL_CellValue& cell) {
-    return cell.type == FREEXL_CELL_NULL || (isTextCell(cell) && cellText(cell).trimmed().isEmpty());
-}
-
-// Whole numbers as their plain digits (a registration number typed as a number must not become
-// "1001.0"); fractions with the Indonesian decimal comma.
-QString numberAsText(double value) {
-    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
-        return QString::number(static_cast<qint64>(value));
-    return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-// Excel serial day numbers: in the 1900 system day 1 is 1 January 1900 and day 60 is the
-// non-existent 29 February 1900; in the 1904 system day 0 is 1 January 1904.
-QDate serialDate(double serial, bool system1904) {
-    if (!std::isfinite(serial) || serial < 0 || serial > 2958465)
-        return {};
-    const qint64 day = static_cast<qint64>(std::floor(serial));
-    if (system1904)
-        return QDate(1904, 1, 1).addDays(day);
-    if (day < 1 || day == 60)
-        return {};
-    return day < 60 ? QDate(1899, 12, 31).addDays(day) : QDate(1899, 12, 30).addDays(day);
-}
-
-struct Converted {
-    QVariant value;
-    bool ok = true;
-};
-
-Converted toText(const FreeXL_CellValue& cell) {
+// The cell as stored: numbers as numbers, date-formatted cells as dates (with the time they may show),
+// everything else as text (a time of day is no date).
+Cell toCell(const FreeXL_CellValue& cell) {
     switch (cell.type) {
+    case FREEXL_CELL_NULL:
+        return {};
     case FREEXL_CELL_INT:
-        return {QString::number(cell.value.int_value)};
+        return Cell::ofNumber(double(cell.value.int_value));
     case FREEXL_CELL_DOUBLE:
-        return {numberAsText(cell.value.double_value)};
+        return Cell::ofNumber(cell.value.double_value);
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME: {
-        const QString text = cellText(cell);
+        const QString text = freexlText(cell);
         const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
         if (!date.isValid())
-            return {text};
-        return {date.toString(QStringLiteral("dd/MM/yyyy")) + text.mid(10)};
+            return Cell::ofText(text);
+        return Cell::ofDate(date, date.toString(QStringLiteral("dd/MM/yyyy")) + text.mid(10));
     }
     default:
-        return {cellText(cell)};
-    }
-}
-
-Converted toDate(const FreeXL_CellValue& cell, bool system1904) {
-    QDate date;
-    switch (cell.type) {
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-        date = QDate::fromString(cellText(cell).left(10), Qt::ISODate);
-        break;
-    case FREEXL_CELL_INT:
-        date = serialDate(cell.value.int_value, system1904);
-        break;
-    case FREEXL_CELL_DOUBLE:
-        date = serialDate(cell.value.double_value, system1904);
-        break;
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-        if (cellText(cell).trimmed().isEmpty())
-            return {};
-        date = parseDateText(cellText(cell));
-        break;
-    default: // a time of day is no date
-        break;
-    }
-    if (!date.isValid())
-        return {QVariant(), false};
-    return {date};
-}
-
-Converted toNumber(const FreeXL_CellValue& cell) {
-    switch (cell.type) {
-    case FREEXL_CELL_INT:
-        return {double(cell.value.int_value)};
-    case FREEXL_CELL_DOUBLE:
-        return {cell.value.double_value};
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT: {
-        if (cellText(cell).trimmed().isEmpty())
-            return {};
-        const std::optional<double> number = parseNumberText(cellText(cell));
-        if (!number)
-            return {QVariant(), false};
-        return {*number};
-    }
-    default:
-        return {QVariant(), false};
+        return Cell::ofText(freexlText(cell));
     }
 }
 
@@ -188,23 +112,13 @@ QDate parseDateText(const QString& text) {
     return QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
 }
 
-SheetRows readXls(const QString& path, const QList<Field>& fields, int firstRow) {
-    SheetRows result;
+CellRows readXlsCells(const QString& path, const QList<Field>& fields, int firstRow) {
+    CellRows result;
     const auto fail = [&result](const QString& message) {
         result.error = message;
         return result;
     };
     const QString name = QFileInfo(path).fileName();
-    if (fields.isEmpty())
-        return fail(QStringLiteral("Pemetaan kolom untuk membaca file '%1' kosong").arg(name));
-    if (firstRow < 1)
-        return fail(QStringLiteral("Baris awal untuk membaca file '%1' tidak valid").arg(name));
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(QStringLiteral("File '%1' tidak ditemukan").arg(path));
-    if (!info.isFile())
-        return fail(QStringLiteral("'%1' bukan file Excel (.xls)").arg(path));
-
     XlsHandle xls;
     int rc = freexl_open(QFile::encodeName(path).constData(), &xls.handle);
     if (rc == FREEXL_FILE_NOT_FOUND)
@@ -232,58 +146,64 @@ SheetRows readXls(const QString& path, const QList<Field>& fields, int firstRow)
         rc = freexl_worksheet_dimensions(xls.handle, &rowCount, &columnCount);
     if (rc != FREEXL_OK)
         return fail(QStringLiteral("Sheet pertama file '%1' tidak dapat dibaca (kode %2)").arg(name).arg(rc));
-    const bool system1904 = dateMode == FREEXL_BIFF_DATEMODE_1904;
+    result.system1904 = dateMode == FREEXL_BIFF_DATEMODE_1904;
 
-    QList<FreeXL_CellValue> cells(fields.size());
     for (unsigned int row = unsigned(firstRow - 1); row < rowCount; ++row) {
         const int sheetRow = int(row) + 1;
-        bool empty = true;
+        QList<Cell> cells(fields.size());
+        bool blank = true;
         for (int i = 0; i < fields.size(); ++i) {
-            FreeXL_CellValue& cell = cells[i];
-            cell.type = FREEXL_CELL_NULL;
             // Columns the sheet does not use are empty cells, not errors.
-            if (fields[i].column < columnCount) {
-                rc = freexl_get_cell_value(xls.handle, row, static_cast<unsigned short>(fields[i].column), &cell);
-                if (rc != FREEXL_OK) {
-                    result.errorRow = sheetRow;
-                    return fail(QStringLiteral("Baris %1: sel pada kolom %2 tidak dapat dibaca (kode %3)")
-                                    .arg(sheetRow)
-                                    .arg(columnName(fields[i].column))
-                                    .arg(rc));
-                }
+            if (fields[i].column >= columnCount)
+                continue;
+            FreeXL_CellValue cell;
+            rc = freexl_get_cell_value(xls.handle, row, static_cast<unsigned short>(fields[i].column), &cell);
+            if (rc != FREEXL_OK) {
+                result.errorRow = sheetRow;
+                return fail(QStringLiteral("Baris %1: sel pada kolom %2 tidak dapat dibaca (kode %3)")
+                                .arg(sheetRow)
+                                .arg(columnName(fields[i].column))
+                                .arg(rc));
             }
-            empty = empty && isEmptyCell(cell);
+            cells[i] = toCell(cell);
+            blank = blank && cells[i].isBlank();
         }
-        if (empty)
+        if (blank)
             break;
+        result.rows.append(cells);
+        result.sheetRows.append(sheetRow);
+    }
+    return result;
+}
 
+SheetRows readXls(const QString& path, const QList<Field>& fields, int firstRow) {
+    SheetRows result;
+    const auto fail = [&result](const QString& message) {
+        result.error = message;
+        return result;
+    };
+    if (const QString problem = readProblem(path, fields, firstRow); !problem.isEmpty())
+        return fail(problem);
+    const CellRows cells = readXlsCells(path, fields, firstRow);
+    for (int r = 0; r < cells.rows.size(); ++r) {
         QVariantMap record;
         for (int i = 0; i < fields.size(); ++i) {
-            const FreeXL_CellValue& cell = cells[i];
-            const Field& field = fields[i];
-            Converted converted;
-            if (cell.type != FREEXL_CELL_NULL) {
-                switch (field.type) {
-                case FieldType::Text:
-                    converted = toText(cell);
-                    break;
-                case FieldType::Date:
-                    converted = toDate(cell, system1904);
-                    break;
-                case FieldType::Number:
-                    converted = toNumber(cell);
-                    break;
-                }
-            }
-            if (!converted.ok) {
-                result.errorRow = sheetRow;
+            const Cell& cell = cells.rows[r][i];
+            bool ok = true;
+            const QVariant value = cellValue(cell, fields[i].type, cells.system1904, &ok);
+            if (!ok) {
+                result.errorRow = cells.sheetRows[r];
                 const QString what =
-                    field.type == FieldType::Date ? QStringLiteral("tanggal") : QStringLiteral("angka");
-                return fail(rowMessage(sheetRow, what, toText(cell).value.toString(), field.column));
+                    fields[i].type == FieldType::Date ? QStringLiteral("tanggal") : QStringLiteral("angka");
+                return fail(rowMessage(result.errorRow, what, cellText(cell), fields[i].column));
             }
-            record.insert(field.name, converted.value);
+            record.insert(fields[i].name, value);
         }
         result.rows.append(record);
+    }
+    if (!cells.error.isEmpty()) {
+        result.errorRow = cells.errorRow;
+        return fail(cells.error);
     }
     return result;
 }

@@ -42,8 +42,7 @@ private Q_SLOTS:
     void firstKeyIsOne() {
         TestDatabase t;
         // An empty table and one that holds only its placeholder row both start at 1.
-        QCOMPARE(db::insertRow(t.db(), QStringLiteral("tkuncisms"), {{QStringLiteral("kunci"), QStringLiteral("A")}}),
-                 1);
+        QCOMPARE(db::insertRow(t.db(), QStringLiteral("tmpeminjaman"), {{QStringLiteral("ke"), 1}}), 1);
         QCOMPARE(db::insertRow(t.db(), QStringLiteral("public.tmjurusan"),
                                {{QStringLiteral("jurusan"), QStringLiteral("IPA")}}),
                  1);

@@ -304,8 +304,10 @@ private slots:
             QCOMPARE(w.barcodeBox->text(), QStringLiteral("S001"));
             QCOMPARE(w.nameBox->text(), QStringLiteral("Ahmad Fauzi"));
             QCOMPARE(c.dialogs.messages.size(), 1);
-            QVERIFY(button(&w, QStringLiteral("SMS Ke Ortu"))->isEnabled() == false);
-            QVERIFY(button(&w, QStringLiteral("Print + SMS"))->isEnabled() == false);
+            // Nothing paid in this visit: neither the notice nor the receipt goes anywhere.
+            click(&w, QStringLiteral("SMS Ke Ortu"));
+            click(&w, QStringLiteral("Print + SMS"));
+            QCOMPARE(c.dialogs.messages.size(), 1);
         };
         c.openDesk();
     }

@@ -1,4 +1,4 @@
-#include "admin/core/password.h"
+#include "admin/core/savingspassword.h"
 #include "admin/core/useraccounts.h"
 #include "admin/students/studentregister.h"
 #include "admin/students/studentwindows.h"
@@ -127,8 +127,8 @@ private Q_SLOTS:
         // The default savings password is the number and the suffix, kept only as a hash.
         const QString pass = st.value("pass").toString();
         QVERIFY(!pass.contains(QLatin1String("2026101")));
-        QVERIFY(password::verify(pass, QStringLiteral("2026101123")));
-        QVERIFY(!password::verify(pass, QStringLiteral("2026101124")));
+        QVERIFY(savingspassword::verify(pass, QStringLiteral("2026101123")));
+        QVERIFY(!savingspassword::verify(pass, QStringLiteral("2026101124")));
 
         const auto enrolments = db::queryRows(s.t.db(), QStringLiteral("select * from tperiode where kodesiswa=:k"),
                                               {{QStringLiteral("k"), st.value("kode")}});
@@ -156,7 +156,7 @@ private Q_SLOTS:
         const QSqlRecord st = s.row(QStringLiteral("select noinduk, pass from tsiswa where kode=:k"),
                                     {{QStringLiteral("k"), saved.kodesiswa}});
         QCOMPARE(st.value("noinduk").toString(), QStringLiteral("77"));
-        QVERIFY(password::verify(st.value("pass").toString(), QStringLiteral("77456")));
+        QVERIFY(savingspassword::verify(st.value("pass").toString(), QStringLiteral("77456")));
     }
 
     void editingKeepsBarcodeAndPasswordHash() {
@@ -436,7 +436,7 @@ private Q_SLOTS:
         QCOMPARE(number(formOnly).toString(), QStringLiteral("0812111"));
         QCOMPARE(number(both).toString(), QStringLiteral("0857999"));
         QVERIFY(number(neither).isNull());
-        QCOMPARE(studentregister::savingsPasswordSuffix(s.t.db()), QStringLiteral("123"));
+        QCOMPARE(savingspassword::suffix(s.t.db()), QStringLiteral("123"));
     }
 
     void ribbonCommandsOpenTheRegisterWindows() {

@@ -13,3 +13,90 @@ from public.troot3 a
 left join public.troot2 g2 on g2.kode = a.kodetroot2
 left join public.troot1 g1 on g1.kode = g2.koderoot1
 where a.kode = 0 or not a.isdelete;
+
+-- Cash book, journal and ledger: the posted journal lines (ispost), cash entries and fee payments alike.
+-- A line's account name comes by left join: a line whose account is 0 or has been deleted keeps its
+-- money in the books, with an empty name. The dated lists are read by tgl_post ranges, which the
+-- tgl_post index serves; nothing is added up before that filter. The year comes from the line's own
+-- header by key, so that a day's lines never make the server read every header.
+
+-- Cash receipts: posted money-in lines (fee payments and their corrections included); kode is the
+-- entry's header, kodedtransaksi the line.
+create or replace view public.qrkasmasuk as
+select d.kodemtransaksi as kode,
+       d.tgl_post,
+       d.ket3,
+       d.debet,
+       d.kode as kodedtransaksi,
+       d.ispembayaran,
+       coalesce(case when d.koderoot3 <> 0 then a.root3 end, '')::varchar(75) as root3,
+       d.koderoot3
+from public.tdtransaksi d
+left join public.troot3 a on a.kode = d.koderoot3
+where d.ispost and d.ismasuk;
+
+-- Cash disbursements: posted money-out lines; kode is the entry's header.
+create or replace view public.qrkaskeluar as
+select d.kodemtransaksi as kode,
+       d.ket3,
+       d.kredit,
+       coalesce(case when d.koderoot3 <> 0 then a.root3 end, '')::varchar(75) as root3,
+       d.tgl_post,
+       d.kode as kodedtransaksi,
+       d.ispembayaran,
+       d.koderoot3
+from public.tdtransaksi d
+left join public.troot3 a on a.kode = d.koderoot3
+where d.ispost and not d.ismasuk;
+
+-- Cash book: every posted line; kode is the line's own key. Cash is the other side of every line, so
+-- the book's balance is debet minus kredit.
+create or replace view public.qrbukukas as
+select d.kode,
+       d.ket3,
+       d.debet,
+       d.kredit,
+       coalesce((select h.kodethnpelajaran from public.tmtransaksi h where h.kode = d.kodemtransaksi), 0)::bigint
+           as kodethnpelajaran,
+       d.tgl_post
+from public.tdtransaksi d
+where d.ispost;
+
+-- Journal: the cash book's lines with the names of their account and its groups.
+create or replace view public.qrbukujurnal as
+select d.kode,
+       coalesce(case when d.koderoot3 <> 0 then g1.root1 end, '')::varchar(50) as root1,
+       coalesce(case when d.koderoot3 <> 0 then g2.root2 end, '')::varchar(75) as root2,
+       coalesce(case when d.koderoot3 <> 0 then a.root3 end, '')::varchar(75) as root3,
+       coalesce((select h.kodethnpelajaran from public.tmtransaksi h where h.kode = d.kodemtransaksi), 0)::bigint
+           as kodethnpelajaran,
+       d.ket3,
+       d.debet,
+       d.kredit,
+       d.tgl_post,
+       coalesce(d.koderoot3, 0)::bigint as koderoot3
+from public.tdtransaksi d
+left join public.troot3 a on a.kode = d.koderoot3
+left join public.troot2 g2 on g2.kode = a.kodetroot2
+left join public.troot1 g1 on g1.kode = g2.koderoot1
+where d.ispost;
+
+-- General ledger: one row per account key with posted lines (accounts of equal name stay apart), over
+-- all dates and years. Added up as numeric so that the totals are exact whatever the order of the lines.
+create or replace view public.qrbukubesar as
+select 0::bigint as kodethnpelajaran,
+       coalesce(case when s.koderoot3 <> 0 then g1.root1 end, '')::varchar(50) as root1,
+       coalesce(case when s.koderoot3 <> 0 then g2.root2 end, '')::varchar(75) as root2,
+       coalesce(case when s.koderoot3 <> 0 then a.root3 end, '')::varchar(75) as root3,
+       s.debet::double precision as debet,
+       s.kredit::double precision as kredit,
+       s.koderoot3
+from (select coalesce(d.koderoot3, 0)::bigint as koderoot3,
+             sum(coalesce(d.debet, 0)::numeric) as debet,
+             sum(coalesce(d.kredit, 0)::numeric) as kredit
+      from public.tdtransaksi d
+      where d.ispost
+      group by 1) s
+left join public.troot3 a on a.kode = s.koderoot3
+left join public.troot2 g2 on g2.kode = a.kodetroot2
+left join public.troot1 g1 on g1.kode = g2.koderoot1;

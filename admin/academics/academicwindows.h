@@ -1,0 +1,6 @@
+#pragma once
+
+class WindowRegistry;
+
+// Subjects and settings, mark entry and report cards, daily attendance.
+void registerAcademicWindows(WindowRegistry& registry);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "admin/accounting/booklist.h"
+
+class LookupBox;
+
+// "Buku Kas": the posted lines of a period, debet and kredit.
+class Tfbukukas : public BookList {
+    Q_OBJECT
+public:
+    Tfbukukas(Tfmodul& modul, Session& session, QWidget* parent = nullptr);
+};
+
+// "Buku Jurnal": the posted lines of a period with their account, for all accounts or the one chosen
+// under "Akuntansi :" (accounts of equal name are shown together).
+class Tfbukujurnal : public BookList {
+    Q_OBJECT
+public:
+    Tfbukujurnal(Tfmodul& modul, Session& session, QWidget* parent = nullptr);
+
+    LookupBox* accountBox;
+
+protected:
+    void runList() override;
+};
+
+// "Buku Besar": one total line per account over all posted lines.
+class Tfbukubesar : public BookList {
+    Q_OBJECT
+public:
+    Tfbukubesar(Tfmodul& modul, Session& session, QWidget* parent = nullptr);
+};

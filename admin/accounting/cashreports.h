@@ -1,0 +1,30 @@
+#pragma once
+
+#include "common/report/report.h"
+#include "common/report/schoolheader.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// The prints of the cash lists and books (A4), built from the rows their windows show.
+namespace cashreports {
+
+struct Line {
+    QDate date;
+    QString text; // the description, or the account's name in the ledger
+    qint64 debet = 0;
+    qint64 kredit = 0;
+};
+
+// "BUKU KAS MASUK" / "BUKU KAS KELUAR": one column of amounts ("Debet" or "Kredit") and its "Total : ".
+report::Report cashList(const report::SchoolHeader& school, const QString& title, const QString& amountHeading,
+                        bool debet, const QList<Line>& lines);
+
+// "BUKU KAS" (the cash book and the journal's print): kredit and debet, "Total : " and "Saldo : ".
+report::Report cashBook(const report::SchoolHeader& school, const QString& title, const QList<Line>& lines);
+
+// "BUKU BESAR": one line per account, "Total : " and "Saldo : ".
+report::Report ledger(const report::SchoolHeader& school, const QList<Line>& lines);
+
+} // namespace cashreports

@@ -1,0 +1,135 @@
+#include "admin/library/librarydesk.h"
+#include "admin/core/session.h"
+#include "admin/core/tfmodul.h"
+#include "common/buttonpanel.h"
+#include "common/dialogs.h"
+#include "common/formrows.h"
+#include "common/inputboxes.h"
+#include "common/pictureframe.h"
+#include "database/queries.h"
+#include "database/searchpattern.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+LibraryDesk::LibraryDesk(Tfmodul& modul, Session& session, PickerKind picker, QWidget* parent)
+    : QDialog(parent), barcodeBox(new QLineEdit(this)), pickerButton(new QPushButton(this)),
+      noindukBox(readOnlyBox(QStringLiteral("noinduk"), this)), nameBox(readOnlyBox(QStringLiteral("nama"), this)),
+      classBox(readOnlyBox(QStringLiteral("skelas"), this)), photo(new PictureFrame(PictureFrame::Mode::Fit, this)),
+      dateBox(new DateBox(this)), bookBox(new QLineEdit(this)), m_modul(modul), m_session(session), m_picker(picker),
+      m_rows(new FormRows(this)) {
+    barcodeBox->setObjectName(QStringLiteral("cxTextEdit1"));
+    barcodeBox->setMaxLength(50);
+    pickerButton->setObjectName(QStringLiteral("RzBitBtn2"));
+    pickerButton->setIcon(ButtonPanel::iconFor(QStringLiteral("Cari")));
+    pickerButton->setAutoDefault(false);
+    photo->setObjectName(QStringLiteral("photo"));
+    photo->setFixedSize(110, 140);
+    photo->setBackground(Qt::white);
+    dateBox->setObjectName(QStringLiteral("tgl"));
+    bookBox->setObjectName(QStringLiteral("edtbuku"));
+    bookBox->setMaxLength(100);
+    m_rows->add(QStringLiteral("Barcode :"), QList<QWidget*>{barcodeBox, pickerButton});
+    m_rows->add(QStringLiteral("No. Induk :"), noindukBox);
+    m_rows->add(QStringLiteral("Nama :"), nameBox);
+    m_rows->add(QStringLiteral("Kelas :"), classBox);
+    connect(barcodeBox, &QLineEdit::returnPressed, this, &LibraryDesk::lookUpStudent);
+    connect(pickerButton, &QPushButton::clicked, this, &LibraryDesk::openPicker);
+}
+
+void LibraryDesk::keyPressEvent(QKeyEvent* event) {
+    // Enter that no box or button took does not close the desk.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void LibraryDesk::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    startOver();
+}
+
+void LibraryDesk::startOver() {
+    barcodeBox->clear();
+    bookBox->clear();
+    dateBox->setValue(QDate::currentDate());
+    guarded(this, [this] {
+        findStudent(false);
+        clearExtraLists();
+    });
+    barcodeBox->setFocus();
+}
+
+void LibraryDesk::lookUpStudent() {
+    if (barcodeBox->text().trimmed().isEmpty()) {
+        Dialogs::instance().warning(this, QStringLiteral("Silahkan Isi Barcode Siswa"));
+        barcodeBox->setFocus();
+        return;
+    }
+    guarded(this, [this] { findStudent(true); });
+    if (period() != 0) {
+        afterStudent()->setFocus();
+    } else {
+        barcodeBox->setFocus();
+        barcodeBox->selectAll();
+    }
+}
+
+void LibraryDesk::findStudent(bool reportMissing) {
+    const QString code = db::codeKey(barcodeBox->text());
+    QSqlRecord found;
+    if (!code.isEmpty()) {
+        const auto rows =
+            db::queryRows(m_modul.Connection,
+                          QStringLiteral("select * from qrdaftarsiswa where upper(barcode)=:code and kodesiswa<>0 "
+                                         "order by (kodethnpelajaran=:y) desc, kodeperiode desc limit 1"),
+                          {{QStringLiteral("code"), code}, {QStringLiteral("y"), m_session.kodethnpelajaranlogin}});
+        if (!rows.isEmpty())
+            found = rows.first();
+    }
+    showStudent(found);
+    studentChanged();
+    if (found.isEmpty() && reportMissing)
+        Dialogs::instance().warning(
+            this, QStringLiteral("Barcode Siswa Tidak Ditemukan.\nCoba Periksa Kembali Inputan Anda"));
+}
+
+void LibraryDesk::showStudent(const QSqlRecord& student) {
+    m_student = student;
+    const auto text = [&](const char* field) { return student.value(QLatin1String(field)).toString(); };
+    noindukBox->setText(text("noinduk"));
+    nameBox->setText(text("nama"));
+    classBox->setText(text("skelas"));
+    QPixmap picture;
+    const QByteArray bytes = student.value(QStringLiteral("photo")).toByteArray();
+    if (bytes.isEmpty() || !picture.loadFromData(bytes))
+        picture = QPixmap();
+    photo->setPicture(picture);
+}
+
+qint64 LibraryDesk::period() const {
+    return m_student.value(QStringLiteral("kodeperiode")).toLongLong();
+}
+
+qint64 LibraryDesk::student() const {
+    return m_student.value(QStringLiteral("kodesiswa")).toLongLong();
+}
+
+bool LibraryDesk::hasStudent() const {
+    return period() != 0 &&
+           db::codeKey(barcodeBox->text()) == db::codeKey(m_student.value(QStringLiteral("barcode")).toString());
+}
+
+void LibraryDesk::openPicker() {
+    std::unique_ptr<StudentPicker> picker(
+        makeStudentPicker(m_picker, m_modul.Connection, m_session.kodethnpelajaranlogin,
+                          StudentPicker::intoBox(barcodeBox, [this] { findStudent(false); }), this));
+    openModal(*picker);
+    if (period() != 0)
+        afterStudent()->setFocus();
+}

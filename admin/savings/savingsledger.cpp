@@ -1,0 +1,194 @@
+#include "admin/savings/savingsledger.h"
+#include "admin/core/savingspassword.h"
+#include "database/database.h"
+#include "database/dberror.h"
+#include "database/keys.h"
+#include "database/queries.h"
+#include "database/searchpattern.h"
+
+#include <cmath>
+
+namespace savings {
+
+namespace {
+
+const QString kS = QStringLiteral("s");
+
+qint64 rupiah(const QVariant& value) {
+    return value.isNull() ? 0 : std::llround(value.toDouble());
+}
+
+// Everything that reads a student's balance and then writes depends on it waits here, so the balance
+// stays as read until the line is stored. Taken before insertRow's key lock, always in that order.
+void lockStudent(db::Database& database, qint64 kodesiswa) {
+    db::exec(database,
+             QStringLiteral("select pg_advisory_xact_lock(hashtext('ttabungan.kodesiswa'), (:s % 2147483647)::int)"),
+             {{kS, kodesiswa}});
+}
+
+} // namespace
+
+QString lineText(bool deposit, const QDate& date) {
+    return (deposit ? QStringLiteral("Debet Tgl ") : QStringLiteral("Kredit Tgl ")) +
+           date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QSqlRecord findStudent(db::Database& database, const QString& barcode, qint64 loginYear) {
+    const QString code = barcode.trimmed();
+    if (code.isEmpty())
+        return {};
+    const auto rows = db::queryRows(
+        database,
+        QStringLiteral("select * from qrdaftarsiswa where upper(barcode)=:code and kodesiswa<>0 "
+                       "order by (kodethnpelajaran=:y) desc, kodethnpelajaran desc, kodeperiode desc limit 1"),
+        {{QStringLiteral("code"), db::codeKey(code)}, {QStringLiteral("y"), loginYear}});
+    return rows.isEmpty() ? QSqlRecord() : rows.first();
+}
+
+qint64 nextGroup(db::Database& database, qint64 kodeperiode, const QDate& date, bool deposit) {
+    return db::queryValue(
+               database,
+               QStringLiteral("select coalesce(max(ke),0)+1 from public.ttabungan "
+                              "where isdebet=:d and kodeperiode=:p and tgl=:tgl1"),
+               {{QStringLiteral("d"), deposit}, {QStringLiteral("p"), kodeperiode}, {QStringLiteral("tgl1"), date}})
+        .toLongLong();
+}
+
+qint64 balance(db::Database& database, qint64 kodesiswa) {
+    return rupiah(db::queryValue(database, QStringLiteral("select saldo from qrsaldotabungan where kodesiswa=:s"),
+                                 {{kS, kodesiswa}}));
+}
+
+QString outcomeText(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Done:
+        return QString();
+    case Outcome::OverBalance:
+        return QStringLiteral("Kredit Melebihi Saldo");
+    case Outcome::BalanceTooLow:
+        return QStringLiteral("Saldo Tidak Mencukupi Untuk Pembatalan");
+    case Outcome::Gone:
+        return QStringLiteral("Data Sudah Dihapus Dari Komputer Lain");
+    }
+    return QString();
+}
+
+Outcome post(db::Database& database, const Line& line) {
+    db::Transaction transaction(database);
+    lockStudent(database, line.kodesiswa);
+    if (!line.deposit && line.amount > balance(database, line.kodesiswa))
+        return Outcome::OverBalance;
+    db::insertRow(database, QStringLiteral("public.ttabungan"),
+                  {{QStringLiteral("kodeperiode"), line.kodeperiode},
+                   {QStringLiteral("tgl"), line.date},
+                   {QStringLiteral("ke"), line.group},
+                   {QStringLiteral("ket"), lineText(line.deposit, line.date)},
+                   {QStringLiteral("debet"), double(line.deposit ? line.amount : 0)},
+                   {QStringLiteral("kredit"), double(line.deposit ? 0 : line.amount)},
+                   {QStringLiteral("isdebet"), line.deposit},
+                   {QStringLiteral("kodeuser"), line.user}});
+    transaction.commit();
+    return Outcome::Done;
+}
+
+Outcome cancel(db::Database& database, qint64 kode) {
+    const QString lineSql = QStringLiteral("select t.isdebet, t.debet, p.kodesiswa from public.ttabungan t "
+                                           "join public.tperiode p on p.kode=t.kodeperiode where t.kode=:k");
+    const db::Params key{{QStringLiteral("k"), kode}};
+    db::Transaction transaction(database);
+    auto rows = db::queryRows(database, lineSql, key);
+    if (rows.isEmpty())
+        return Outcome::Gone;
+    const qint64 kodesiswa = rows.first().value(2).toLongLong();
+    lockStudent(database, kodesiswa);
+    // Read again under the lock: the line may have gone while this station waited.
+    rows = db::queryRows(database, lineSql, key);
+    if (rows.isEmpty())
+        return Outcome::Gone;
+    const QSqlRecord found = rows.first();
+    if (found.value(0).toBool() && balance(database, kodesiswa) - rupiah(found.value(1)) < 0)
+        return Outcome::BalanceTooLow;
+    db::RunCommand(database, QStringLiteral("delete from public.ttabungan where kode=:k"), key);
+    transaction.commit();
+    return Outcome::Done;
+}
+
+namespace {
+
+struct Stored {
+    QString pass;
+    QString noinduk;
+    bool found = false;
+};
+
+Stored storedPassword(db::Database& database, qint64 kodesiswa, bool forUpdate) {
+    const auto rows =
+        db::queryRows(database,
+                      QStringLiteral("select pass, noinduk from public.tsiswa where kode=:s and kode<>0") +
+                          (forUpdate ? QStringLiteral(" for update") : QString()),
+                      {{kS, kodesiswa}});
+    if (rows.isEmpty())
+        return {};
+    return {rows.first().value(0).toString(), rows.first().value(1).toString(), true};
+}
+
+} // namespace
+
+Password passwordOf(db::Database& database, qint64 kodesiswa) {
+    const Stored stored = storedPassword(database, kodesiswa, false);
+    const QString suffix = savingspassword::suffix(database);
+    Password p;
+    p.defaultText = savingspassword::defaultPassword(stored.noinduk, suffix);
+    p.isDefault = savingspassword::isDefault(stored.pass, stored.noinduk, suffix);
+    return p;
+}
+
+bool checkPassword(db::Database& database, qint64 kodesiswa, const QString& typed) {
+    return savingspassword::verify(storedPassword(database, kodesiswa, false).pass, typed);
+}
+
+QString changeText(Change change) {
+    switch (change) {
+    case Change::Changed:
+    case Change::NotDefault:
+        return QString();
+    case Change::Empty:
+        return QStringLiteral("Password Baru Tidak Boleh Kosong");
+    case Change::SameAsDefault:
+        return QStringLiteral("Password Baru Tidak Boleh Sama Dengan Password Lama");
+    }
+    return QString();
+}
+
+Change changePassword(db::Database& database, qint64 kodesiswa, const QString& newPassword) {
+    const QString chosen = newPassword.trimmed();
+    if (chosen.isEmpty())
+        return Change::Empty;
+    db::Transaction transaction(database);
+    const Stored stored = storedPassword(database, kodesiswa, true);
+    if (!stored.found)
+        throw db::Error(QStringLiteral("Data siswa tidak ditemukan lagi; mungkin sudah dihapus dari komputer lain."));
+    const QString suffix = savingspassword::suffix(database);
+    if (chosen == savingspassword::defaultPassword(stored.noinduk, suffix))
+        return Change::SameAsDefault;
+    if (!savingspassword::isDefault(stored.pass, stored.noinduk, suffix))
+        return Change::NotDefault;
+    db::updateRow(database, QStringLiteral("public.tsiswa"), kodesiswa,
+                  {{QStringLiteral("pass"), savingspassword::hash(chosen)}});
+    transaction.commit();
+    return Change::Changed;
+}
+
+int resetPassword(db::Database& database, qint64 kodesiswa) {
+    db::Transaction transaction(database);
+    const Stored stored = storedPassword(database, kodesiswa, true);
+    if (!stored.found)
+        return 0;
+    const int changed =
+        db::updateRow(database, QStringLiteral("public.tsiswa"), kodesiswa,
+                      {{QStringLiteral("pass"), savingspassword::defaultHash(database, stored.noinduk)}});
+    transaction.commit();
+    return changed;
+}
+
+} // namespace savings

@@ -1,0 +1,138 @@
+#include "common/import/importpattern.h"
+#include "common/spreadsheet/sheetcells.h"
+#include "database/dberror.h"
+#include "database/keys.h"
+#include "database/queries.h"
+#include "database/searchpattern.h"
+
+namespace importing {
+
+namespace {
+
+const QString kUser = QStringLiteral("u");
+
+// Read errors are kept in one text column of the staged row, one message a line.
+const QChar kSeparator = QLatin1Char('\n');
+
+QString staged(const QSqlRecord& record, const QString& field) {
+    return record.value(field).toString();
+}
+
+} // namespace
+
+Loaded stageFile(db::Database& database, const Config& config, qint64 user, const QString& path) {
+    Loaded loaded;
+    const spreadsheet::SheetRead sheet = spreadsheet::readSheet(path, config.fields, config.firstRow);
+    loaded.error = sheet.error;
+    QStringList columns{QStringLiteral("kodeuser"), QStringLiteral("keterangan")};
+    for (const spreadsheet::Field& field : config.fields)
+        columns << field.name;
+    const QString sql =
+        QStringLiteral("insert into %1 (%2) values (:%3)")
+            .arg(config.stagingTable, columns.join(QLatin1Char(',')), columns.join(QStringLiteral(",:")));
+    db::Transaction transaction(database);
+    for (const spreadsheet::ReadRow& row : sheet.rows) {
+        db::Params params{
+            {QStringLiteral("kodeuser"), user},
+            {QStringLiteral("keterangan"), row.errors.isEmpty() ? QVariant() : QVariant(row.errors.join(kSeparator))}};
+        for (const spreadsheet::Field& field : config.fields)
+            params.append({field.name, row.values.value(field.name)});
+        db::exec(database, sql, params);
+    }
+    transaction.commit();
+    loaded.rows = int(sheet.rows.size());
+    return loaded;
+}
+
+void clearStaged(db::Database& database, const Config& config, qint64 user) {
+    db::RunCommand(database, QStringLiteral("delete from %1 where kodeuser=:u").arg(config.stagingTable),
+                   {{kUser, user}});
+}
+
+QList<StagedRow> checkStaged(db::Database& database, const Config& config, qint64 user) {
+    QList<StagedRow> rows;
+    for (const QSqlRecord& record : db::queryRows(
+             database, QStringLiteral("select * from %1 where kodeuser=:u order by kode").arg(config.stagingView),
+             {{kUser, user}})) {
+        StagedRow row;
+        row.record = record;
+        const QString reading = staged(record, QStringLiteral("keterangan"));
+        if (!reading.isEmpty())
+            row.errors = reading.split(kSeparator);
+        for (const Required& required : config.required)
+            if (staged(record, required.field).trimmed().isEmpty())
+                row.errors << required.message;
+        rows << row;
+    }
+
+    for (const Unique& unique : config.unique) {
+        QHash<QString, int> counts;
+        for (const StagedRow& row : rows)
+            ++counts[db::codeKey(staged(row.record, unique.field))];
+        for (StagedRow& row : rows) {
+            const QString value = db::codeKey(staged(row.record, unique.field));
+            if (value.isEmpty())
+                continue;
+            if (!db::queryValue(database, unique.registerSql, {{QStringLiteral("v"), value}}).isNull())
+                row.errors << unique.takenMessage;
+            if (counts.value(value) > 1)
+                row.errors << unique.repeatedMessage;
+        }
+    }
+
+    for (const Lookup& lookup : config.lookups) {
+        QHash<QString, QVariant> found; // a class name repeats on most rows: ask once per name
+        for (StagedRow& row : rows) {
+            const QString value = db::codeKey(staged(row.record, lookup.field));
+            if (value.isEmpty()) {
+                row.keys.insert(lookup.field, 0);
+                if (lookup.required)
+                    row.errors << lookup.message.arg(QString());
+                continue;
+            }
+            auto key = found.constFind(value);
+            if (key == found.cend())
+                key = found.insert(value, db::queryValue(database, lookup.sql, {{QStringLiteral("v"), value}}));
+            if (key->isNull() && lookup.unmatchedIsZero)
+                row.keys.insert(lookup.field, 0);
+            else if (key->isNull())
+                row.errors << lookup.message.arg(staged(row.record, lookup.field).trimmed());
+            else
+                row.keys.insert(lookup.field, key->toLongLong());
+        }
+    }
+    return rows;
+}
+
+Outcome importStaged(db::Database& database, const Config& config, qint64 user,
+                     const std::function<void(int, int)>& progress) {
+    Outcome outcome;
+    db::Transaction transaction(database);
+    for (const QString& table : config.lockedTables)
+        db::lockKeys(database, table);
+    // The user's staged rows, held so that a second press elsewhere with the same login waits.
+    db::exec(database, QStringLiteral("select kode from %1 where kodeuser=:u for update").arg(config.stagingTable),
+             {{kUser, user}});
+    const QList<StagedRow> rows = checkStaged(database, config, user);
+    for (const StagedRow& row : rows)
+        if (!row.errors.isEmpty())
+            ++outcome.wrongRows;
+    if (outcome.wrongRows > 0 || rows.isEmpty())
+        return outcome;
+    QStringList imported;
+    for (const StagedRow& row : rows) {
+        config.write(database, row);
+        imported << row.record.value(QStringLiteral("kode")).toString();
+        ++outcome.imported;
+        if (progress)
+            progress(outcome.imported, int(rows.size()));
+    }
+    db::RunCommand(database,
+                   QStringLiteral("delete from %1 where kodeuser=:u and kode = any(string_to_array(:k, ',')::bigint[])")
+                       .arg(config.stagingTable),
+                   {{kUser, user}, {QStringLiteral("k"), imported.join(QLatin1Char(','))}});
+    transaction.commit();
+    return outcome;
+}
+
+} // namespace importing

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "common/spreadsheet/xlsreader.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace db {
+class Database;
+}
+
+// Importing rows from a spreadsheet: the sheet is read into a staging table (each workstation's user
+// has rows of its own there), every staged row is checked and shown with what is wrong with it, and
+// only when no row is wrong are they all written, in one transaction. What is imported is a
+// configuration: the column mapping, the checks and the writer of one row.
+namespace importing {
+
+// A field that must hold something other than blanks.
+struct Required {
+    QString field;
+    QString message; // "Nama Kosong"
+};
+
+// A value that must be new: not in the register yet and not twice among the staged rows. Values are
+// compared as desks compare codes (trimmed, in capitals); blank values are left to Required.
+struct Unique {
+    QString field;
+    QString registerSql; // a row when the value (bound as :v, already trimmed and in capitals) is taken
+    QString takenMessage;
+    QString repeatedMessage;
+};
+
+// A name that must match a catalogue row; the key found is handed to the writer under the field's name.
+// Compared trimmed and in capitals. A blank value passes (key 0) unless required.
+struct Lookup {
+    QString field;
+    QString sql; // the key of the matching row, :v bound to the trimmed value in capitals
+    QString message;
+    bool required = false;
+    // A name that matches nothing gives key 0 instead of an error (the books' masters).
+    bool unmatchedIsZero = false;
+};
+
+struct StagedRow {
+    QSqlRecord record;           // the staging view's row
+    QHash<QString, qint64> keys; // the keys the look-ups found, by field
+    QStringList errors;          // everything wrong with the row; empty when it can be imported
+};
+
+struct Config {
+    QString stagingTable; // with the columns of the fields, `kodeuser` and `keterangan` (reading errors)
+    QString stagingView;  // the staging table as shown, ordered by its `kode`
+    QList<spreadsheet::Field> fields;
+    int firstRow = 4;
+    QList<Required> required;
+    QList<Unique> unique;
+    QList<Lookup> lookups;
+    // Tables locked (their key lock) from the checks to the commit, so that no other workstation adds a
+    // duplicate in between.
+    QStringList lockedTables;
+    // Writes one staged row; runs inside the import's transaction. Throws db::Error to stop the import.
+    std::function<void(db::Database&, const StagedRow&)> write;
+};
+
+struct Loaded {
+    int rows = 0;  // rows staged from the file
+    QString error; // the file could not be read (to its end); rows read before the problem stay staged
+};
+
+// Appends the sheet's rows to the user's staged rows. A cell that cannot be read leaves its column
+// empty and is named in the row's `keterangan`.
+Loaded stageFile(db::Database& database, const Config& config, qint64 user, const QString& path);
+// Removes the user's staged rows; other users' rows stay.
+void clearStaged(db::Database& database, const Config& config, qint64 user);
+// The user's staged rows in sheet order, each with what is wrong with it.
+QList<StagedRow> checkStaged(db::Database& database, const Config& config, qint64 user);
+
+struct Outcome {
+    int imported = 0;
+    int wrongRows = 0; // rows with errors; when there are any, nothing is written
+};
+// Checks again and, when no row is wrong, writes every staged row and removes exactly those rows from
+// staging (the same user may stage more on another workstation meanwhile), all in one transaction. progress(done,
+// total) is called after each row.
+Outcome importStaged(db::Database& database, const Config& config, qint64 user,
+                     const std::function<void(int, int)>& progress = {});
+
+} // namespace importing

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "common/spreadsheet/xlsreader.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// The import sheets come as legacy Excel (.xls), Excel 2007 and later (.xlsx) or plain text (.csv).
+// Each reader hands out the cells of the mapped columns as they are stored; one conversion turns them
+// into the fields' values, so a date or a number is read the same way whatever the file type.
+namespace spreadsheet {
+
+struct Cell {
+    enum class Kind { Empty, Text, Number, Date };
+    Kind kind = Kind::Empty;
+    QString text; // Text: as written; Date: how the cell shows it (dd/MM/yyyy, a time after it)
+    double number = 0;
+    QDate date;
+
+    static Cell ofText(const QString& text) { return {Kind::Text, text, 0, {}}; }
+    static Cell ofNumber(double value) { return {Kind::Number, QString(), value, {}}; }
+    static Cell ofDate(const QDate& date, const QString& shown) { return {Kind::Date, shown, 0, date}; }
+    bool isBlank() const { return kind == Kind::Empty || (kind == Kind::Text && text.trimmed().isEmpty()); }
+};
+
+// The mapped cells of the rows read, one Cell per field in the fields' order.
+struct CellRows {
+    QList<QList<Cell>> rows;
+    QList<int> sheetRows; // 1-based sheet row of each entry of rows
+    bool system1904 = false;
+    QString error; // why the file could not be read (to its end)
+    int errorRow = 0;
+};
+
+// Why a sheet cannot be read at all (no fields, bad first row, no such file); empty when it can.
+QString readProblem(const QString& path, const QList<Field>& fields, int firstRow);
+
+// Reads from firstRow (1-based) down to the first row whose mapped cells are all blank, or the end.
+CellRows readXlsCells(const QString& path, const QList<Field>& fields, int firstRow);
+CellRows readXlsxCells(const QString& path, const QList<Field>& fields, int firstRow);
+// UTF-8 text (a byte-order mark is skipped), fields separated by ";" or "," (whichever the first line
+// uses more of), a field in double quotes may hold separators, line breaks and "" for a quote.
+CellRows readCsvCells(const QString& path, const QList<Field>& fields, int firstRow);
+
+// The value of a cell for a field: QString, QDate or double; a blank cell is a null QVariant. ok is
+// false when the cell cannot be read as the field's type.
+QVariant cellValue(const Cell& cell, FieldType type, bool system1904, bool* ok);
+// The cell as the user sees it, for messages.
+QString cellText(const Cell& cell);
+
+// One row of a sheet read for the import preview: every field's value, and what could not be read.
+struct ReadRow {
+    int sheetRow = 0;
+    QVariantMap values;
+    QStringList errors; // "Tanggal '31/02/2010' di kolom G tidak dapat dibaca"
+};
+
+struct SheetRead {
+    QList<ReadRow> rows;
+    QString error; // the file as a whole could not be read
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads the first sheet of an .xls, .xlsx or .csv file (chosen by the file's suffix). A cell that
+// cannot be read does not stop the reading: its field is left null and its row names it.
+SheetRead readSheet(const QString& path, const QList<Field>& fields, int firstRow = 4);
+
+} // namespace spreadsheet

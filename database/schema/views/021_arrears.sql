@@ -1,0 +1,205 @@
+-- Arrears, billing, payment reports and recapitulations.
+--
+-- Common rules of these views:
+-- - kodethnpelajaran is the year of the student period (also where a correction header carries another
+--   year), as in the balance views of the fee windows;
+-- - paid is the sum of debet (a correction's kredit does not reduce it), waived the sum of potongan;
+-- - every month of tmbulan is due for a monthly fee type;
+-- - what is owed is never below 0: an over-settled month or fee owes 0 rather than lowering a total;
+-- - what is due is added up inside a lateral subquery per student period (the fee lines of the
+--   period), never by joining a view grouped over every period;
+-- - the journal is reached per student period through its indexes (tmtransaksi.kodeperiode,
+--   tdtransaksi.kodemtransaksi), inside lateral subqueries or grouped by keys the windows filter on,
+--   so a filter on year, class or period is applied before anything is added up.
+
+-- What is still owed per student period, monthly fee type and month. Carries the guardian's number and
+-- the year's name for the gateway's reminders.
+create or replace view public.qrtunggakanbulanan as
+select p.kodethnpelajaran, p.kode as kodeperiode, j.kode as kodejenispembayaran, j.jenispembayaran,
+       b.kode as kodebulan, b.bulan, s.noinduk, s.nama, k.skelas, s.nohpwali, s.alamat, t.thnpelajaran,
+       due.besarpersiswa as besar, coalesce(paid.total, 0)::double precision as dibayar,
+       coalesce(paid.potongan, 0)::double precision as potongan,
+       greatest(due.besarpersiswa - coalesce(paid.total, 0) - coalesce(paid.potongan, 0), 0)::double precision
+           as besartunggakan
+from public.tperiode p
+join public.tsiswa s on s.kode = p.kodesiswa
+join public.qrkelas k on k.kode = p.kodeskelas
+left join public.tmthnpelajaran t on t.kode = p.kodethnpelajaran
+join public.tmjenispembayaran j on j.isbulanan and not j.isdelete and j.kode <> 0
+join lateral (select sum(f.besarpersiswa)::double precision as besarpersiswa from public.qrpembayaransiswa f
+              where f.kodeperiode = p.kode and f.kodejenispembayaran = j.kode having count(*) > 0) due on true
+cross join public.tmbulan b
+-- The period's payments of the fee type are read once, month by month, and matched to every month.
+left join lateral (select l.kodebulan, sum(l.debet) as total, sum(l.potongan) as potongan
+                   from public.tmtransaksi h
+                   join public.tdtransaksi l on l.kodemtransaksi = h.kode
+                   where h.kodeperiode = p.kode and l.ispembayaran and l.kodejenispembayaran = j.kode
+                   group by l.kodebulan) paid on paid.kodebulan = b.kode
+where p.kodesiswa <> 0;
+
+-- What is still owed per student period and installment fee type: the whole fee less everything paid
+-- on it, whatever the month.
+create or replace view public.qrtunggakanangsuran as
+select p.kodethnpelajaran, p.kode as kodeperiode, j.kode as kodejenispembayaran, j.jenispembayaran,
+       s.noinduk, s.nama, k.skelas, s.nohpwali, s.alamat,
+       due.besarpersiswa as besar, coalesce(paid.total, 0)::double precision as dibayar,
+       greatest(due.besarpersiswa - coalesce(paid.total, 0) - coalesce(paid.potongan, 0), 0)::double precision
+           as besartunggakan
+from public.tperiode p
+join public.tsiswa s on s.kode = p.kodesiswa
+join public.qrkelas k on k.kode = p.kodeskelas
+join public.tmjenispembayaran j on j.isangsuran and not j.isdelete and j.kode <> 0
+join lateral (select sum(f.besarpersiswa)::double precision as besarpersiswa from public.qrpembayaransiswa f
+              where f.kodeperiode = p.kode and f.kodejenispembayaran = j.kode having count(*) > 0) due on true
+left join lateral (select sum(l.debet) as total, sum(l.potongan) as potongan
+                   from public.tmtransaksi h
+                   join public.tdtransaksi l on l.kodemtransaksi = h.kode
+                   where h.kodeperiode = p.kode and l.ispembayaran and l.kodejenispembayaran = j.kode) paid on true
+where p.kodesiswa <> 0;
+
+-- What is still owed per fee line of a per-item fee type.
+create or replace view public.qrtunggakanperitem as
+select p.kodethnpelajaran, p.kode as kodeperiode, j.kode as kodejenispembayaran, j.jenispembayaran,
+       f.kodeuraianpembayaran, f.uraianpembayaran, s.noinduk, s.nama, k.skelas, s.nohpwali, s.alamat,
+       f.besarpersiswa as besar, coalesce(paid.total, 0)::double precision as dibayar,
+       greatest(f.besarpersiswa - coalesce(paid.total, 0) - coalesce(paid.potongan, 0), 0)::double precision
+           as besartunggakan
+from public.tperiode p
+join public.tsiswa s on s.kode = p.kodesiswa
+join public.qrkelas k on k.kode = p.kodeskelas
+join public.tmjenispembayaran j on j.isperitem and not j.isdelete and j.kode <> 0
+join lateral (select d.kodeuraianpembayaran, min(d.uraianpembayaran)::varchar(75) as uraianpembayaran,
+                     sum(d.besarpersiswa)::double precision as besarpersiswa
+              from public.qrpembayaransiswa d
+              where d.kodeperiode = p.kode and d.kodejenispembayaran = j.kode
+              group by d.kodeuraianpembayaran) f on true
+left join lateral (select sum(l.debet) as total, sum(l.potongan) as potongan
+                   from public.tmtransaksi h
+                   join public.tdtransaksi l on l.kodemtransaksi = h.kode
+                   where h.kodeperiode = p.kode and l.ispembayaran and l.kodejenispembayaran = j.kode
+                     and l.kodeuraianpembayaran = f.kodeuraianpembayaran) paid on true
+where p.kodesiswa <> 0;
+
+-- The student periods that owe something of a monthly, installment or per-item fee (voluntary fees are
+-- never owed): the addressees of the demand letters.
+create or replace view public.qrsiswatunggakan as
+select p.kode as kodeperiode, p.kodethnpelajaran, s.noinduk, s.nama, k.skelas,
+       s.nohpwali, s.alamat
+from public.tperiode p
+join public.tsiswa s on s.kode = p.kodesiswa
+join public.qrkelas k on k.kode = p.kodeskelas
+where p.kodesiswa <> 0
+  and (exists (select 1 from public.qrtunggakanbulanan a where a.kodeperiode = p.kode and a.besartunggakan > 0)
+       or exists (select 1 from public.qrtunggakanangsuran a where a.kodeperiode = p.kode and a.besartunggakan > 0)
+       or exists (select 1 from public.qrtunggakanperitem a where a.kodeperiode = p.kode and a.besartunggakan > 0));
+
+-- One row per payment action or correction (the lines of one visit with one cancellation key and one
+-- ket1), with the student and the cashier who took it.
+create or replace view public.qrlaporanpembayaran as
+select p.kodethnpelajaran, t.thnpelajaran, h.kodeperiode, d.kodejenispembayaran, h.kodeuser,
+       coalesce(u.nama, '')::varchar(100) as namapetugas, h.tgl, h.ke, h.nokwitansi,
+       s.noinduk, s.nama, k.skelas, s.jeniskel, s.barcode, d.ket1,
+       sum(d.debet)::double precision as total, sum(d.potongan)::double precision as potongan,
+       d.kodemtransaksi, d.kodepembatalan
+from public.tmtransaksi h
+join public.tdtransaksi d on d.kodemtransaksi = h.kode
+join public.tperiode p on p.kode = h.kodeperiode
+join public.tsiswa s on s.kode = p.kodesiswa
+join public.qrkelas k on k.kode = p.kodeskelas
+left join public.tmthnpelajaran t on t.kode = p.kodethnpelajaran
+left join public.tuser u on u.kode = h.kodeuser
+where d.ispembayaran
+group by p.kodethnpelajaran, t.thnpelajaran, h.kodeperiode, d.kodejenispembayaran, h.kodeuser, u.nama, h.tgl,
+         h.ke, h.nokwitansi, s.noinduk, s.nama, k.skelas, s.jeniskel, s.barcode, d.ket1, d.kodemtransaksi,
+         d.kodepembatalan;
+
+-- Monthly recapitulation: per student period, monthly fee type and month in which something was paid,
+-- the month's payments (dibayar), the date of the latest one (tgl) and the month's due (besar).
+create or replace view public.qrrekapbulanan as
+select r.kodethnpelajaran, r.kodejenispembayaran, r.kodebulan, r.kodeperiode, r.noinduk, r.nama, r.skelas,
+       b.bulan, r.tgl, r.dibayar, coalesce(due.besarpersiswa, 0)::double precision as besar
+from (select p.kodethnpelajaran, d.kodejenispembayaran, d.kodebulan, h.kodeperiode, s.noinduk, s.nama, k.skelas,
+             max(h.tgl) as tgl, sum(d.debet)::double precision as dibayar
+      from public.tmtransaksi h
+      join public.tdtransaksi d on d.kodemtransaksi = h.kode
+      join public.tperiode p on p.kode = h.kodeperiode
+      join public.tsiswa s on s.kode = p.kodesiswa
+      join public.qrkelas k on k.kode = p.kodeskelas
+      join public.tmjenispembayaran j on j.kode = d.kodejenispembayaran and j.isbulanan
+      where d.ispembayaran
+      group by p.kodethnpelajaran, d.kodejenispembayaran, d.kodebulan, h.kodeperiode, s.noinduk, s.nama,
+               k.skelas) r
+join public.tmbulan b on b.kode = r.kodebulan
+left join lateral (select sum(f.besarpersiswa)::double precision as besarpersiswa from public.qrpembayaransiswa f
+                   where f.kodeperiode = r.kodeperiode and f.kodejenispembayaran = r.kodejenispembayaran) due
+       on true;
+
+-- Installment and per-item recapitulations: one row per payment action or correction, labelled by its
+-- ket5 ("Angsuran Ke 1", "Angsuran Ke 2", ...).
+create or replace view public.qrrekapangsuran as
+select p.kodethnpelajaran, t.thnpelajaran, h.kodeperiode, d.kodejenispembayaran, s.noinduk, s.nama, k.skelas,
+       d.ket5::text as ket, h.tgl, sum(d.debet)::double precision as dibayar, d.kodemtransaksi, d.kodepembatalan
+from public.tmtransaksi h
+join public.tdtransaksi d on d.kodemtransaksi = h.kode
+join public.tperiode p on p.kode = h.kodeperiode
+join public.tsiswa s on s.kode = p.kodesiswa
+join public.qrkelas k on k.kode = p.kodeskelas
+join public.tmjenispembayaran j on j.kode = d.kodejenispembayaran and j.isangsuran
+left join public.tmthnpelajaran t on t.kode = p.kodethnpelajaran
+where d.ispembayaran
+group by p.kodethnpelajaran, t.thnpelajaran, h.kodeperiode, d.kodejenispembayaran, s.noinduk, s.nama, k.skelas,
+         d.ket5, h.tgl, d.kodemtransaksi, d.kodepembatalan, d.ket1;
+
+create or replace view public.qrrekapperitem as
+select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran, s.noinduk, s.nama,
+       k.skelas, d.ket5::text as ket, h.tgl, sum(d.debet)::double precision as dibayar, d.kodemtransaksi,
+       d.kodepembatalan
+from public.tmtransaksi h
+join public.tdtransaksi d on d.kodemtransaksi = h.kode
+join public.tperiode p on p.kode = h.kodeperiode
+join public.tsiswa s on s.kode = p.kodesiswa
+join public.qrkelas k on k.kode = p.kodeskelas
+join public.tmjenispembayaran j on j.kode = d.kodejenispembayaran and j.isperitem
+where d.ispembayaran
+group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran, s.noinduk, s.nama,
+         k.skelas, d.ket5, h.tgl, d.kodemtransaksi, d.kodepembatalan, d.ket1;
+
+-- Voluntary recapitulation: every voluntary line is labelled "Pembayaran 1" when written, so the
+-- payments are numbered here, in date order per student period, fee type and item. The numbering is
+-- partitioned by every column a window filters on, so those filters still reach the journal first.
+create or replace view public.qrrekapsukarela as
+select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran, s.noinduk, s.nama,
+       k.skelas,
+       ('Pembayaran ' || row_number() over (partition by p.kodethnpelajaran, k.skelas, d.kodejenispembayaran,
+                                                         d.kodeuraianpembayaran, h.kodeperiode
+                                            order by h.tgl, d.kode))::text as ket,
+       h.tgl, d.debet::double precision as dibayar, d.kodemtransaksi
+from public.tmtransaksi h
+join public.tdtransaksi d on d.kodemtransaksi = h.kode
+join public.tperiode p on p.kode = h.kodeperiode
+join public.tsiswa s on s.kode = p.kodesiswa
+join public.qrkelas k on k.kode = p.kodeskelas
+join public.tmjenispembayaran j on j.kode = d.kodejenispembayaran and j.issukarela
+where d.ispembayaran;
+
+-- Payment journal: the fee lines (payments and corrections) as stored; a line not yet posted has no
+-- tgl_post and so never falls between two posting dates.
+create or replace view public.qrbukujurnalpembayaran as
+select d.kode, p.kodethnpelajaran, d.kodejenispembayaran, d.kodeuraianpembayaran, d.tgl_post, d.ket3,
+       d.debet, d.kredit, d.kodemtransaksi
+from public.tdtransaksi d
+join public.tmtransaksi h on h.kode = d.kodemtransaksi
+join public.tperiode p on p.kode = h.kodeperiode
+where d.ispembayaran;
+
+-- Payment ledger: per fee item and academic year, the sums of the posted fee lines.
+create or replace view public.qrbukubesarpembayaran as
+select p.kodethnpelajaran, d.kodeuraianpembayaran, coalesce(u.norek, '')::varchar(10) as norek,
+       coalesce(u.uraianpembayaran, '')::varchar(75) as uraianpembayaran,
+       sum(d.debet)::double precision as debet, sum(d.kredit)::double precision as kredit
+from public.tdtransaksi d
+join public.tmtransaksi h on h.kode = d.kodemtransaksi
+join public.tperiode p on p.kode = h.kodeperiode
+left join public.tmuraianpembayaran u on u.kode = d.kodeuraianpembayaran
+where d.ispembayaran and d.ispost
+group by p.kodethnpelajaran, d.kodeuraianpembayaran, u.norek, u.uraianpembayaran;

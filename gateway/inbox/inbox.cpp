@@ -1,0 +1,46 @@
+#include "gateway/inbox/inbox.h"
+#include "database/keys.h"
+#include "database/queries.h"
+#include "gateway/inbox/autoreply.h"
+#include "gateway/outbox/outbox.h"
+
+#include <QDate>
+#include <QSqlRecord>
+
+namespace inbox {
+
+Received receive(db::Database& database, const QString& number, const QString& text) {
+    // The views are fixed names of our own; the keyword is a bound value.
+    static const QStringList views{QStringLiteral("public.smslaporanbulanan"),
+                                   QStringLiteral("public.smslaporanangsuran"),
+                                   QStringLiteral("public.smslaporanperitem")};
+    Received out;
+    db::Transaction transaction(database);
+    out.inboxKey = db::insertRow(database, QStringLiteral("tsmsmasuk"),
+                                 {{QStringLiteral("nohp"), number},
+                                  {QStringLiteral("isipesan"), text},
+                                  {QStringLiteral("tgl"), QDate::currentDate()}});
+    const QString key = autoreply::keyword(text);
+    if (!key.isEmpty()) {
+        for (const QString& view : views) {
+            // All rows of one look-up are read at once: nothing else can slip into this reply.
+            QList<autoreply::PaymentRow> rows;
+            for (const QSqlRecord& r :
+                 db::queryRows(database,
+                               QStringLiteral("select nama, ket1, nohpwali from %1 where upper(kuncisms)=:key "
+                                              "order by tgl, ke, kodedtransaksi")
+                                   .arg(view),
+                               {{QStringLiteral("key"), key}}))
+                rows.append({r.value(0).toString(), r.value(1).toString(), r.value(2).toString()});
+            out.reply = autoreply::reply(number, rows);
+            if (!out.reply.isEmpty())
+                break;
+        }
+    }
+    if (!out.reply.isEmpty())
+        out.outboxKey = outbox::queue(database, outbox::kAutoReply, number, out.reply, out.inboxKey);
+    transaction.commit();
+    return out;
+}
+
+} // namespace inbox

@@ -1,0 +1,363 @@
+#include "gateway/tfmain.h"
+#include "common/datagrid.h"
+#include "common/dialogs.h"
+#include "common/formrows.h"
+#include "common/inputboxes.h"
+#include "common/ribbon.h"
+#include "database/queries.h"
+#include "gateway/broadcast/tfinfokeguru.h"
+#include "gateway/broadcast/tfsmstest.h"
+#include "gateway/gatewaydialogs.h"
+#include "gateway/inbox/inboxwindows.h"
+#include "gateway/outbox/tfsmskeluar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace lorvani {
+
+namespace {
+
+const QString kConnectBar = QStringLiteral("AdvToolBar2");
+const QString kLoginBar = QStringLiteral("AdvToolBar3");
+
+struct Command {
+    const char* toolBar;
+    const char* caption;
+    const char* window; // empty: handled by the main window itself
+};
+struct Page {
+    const char* name;
+    const char* caption;
+    QList<Command> commands;
+};
+
+// The windows of the information, arrears and admin pages come later; their commands are shown disabled.
+const QList<Page>& pages() {
+    static const QList<Page> list{
+        {"AdvPage1",
+         "System",
+         {{"AdvToolBar2", "Connect DB", ""}, {"AdvToolBar3", "Login", ""}, {"AdvToolBar4", "Keluar", ""}}},
+        {"AdvPage2",
+         "Setting",
+         {{"AdvToolBar5", "Setting Com Modem", "Tfsetmodem"},
+          {"AdvToolBar6", "Setting Port Server SMS", "Tfsetserversms"}}},
+        {"AdvPage3",
+         "SMS Informasi",
+         {{"AdvToolBar7", "Info Ke Siswa", "Tfinfosiswa"},
+          {"AdvToolBar8", "Info Guru", "Tfinfokeguru"},
+          {"AdvToolBar9", "Info Ke Wali Murid", "Tfinfowalimurid"},
+          {"AdvToolBar10", "Sms Absensi Harian", "Tfsmsharian"}}},
+        {"AdvPage4",
+         "SMS Tunggakan",
+         {{"AdvToolBar11", "Tunggakan Bulanan", "Tftunggakanbulanan"},
+          {"AdvToolBar12", "Tunggakan Angsuran", "Tftunggakanangsuran"},
+          {"AdvToolBar13", "Tunggakan Per Item", "Tftunggakanperitem"},
+          {"AdvToolBar14", "Tunggakan Sukarela", "Tftunggakansukarela"}}},
+        {"AdvPage5",
+         "Admin",
+         {{"AdvToolBar15", "SMS Test", "Tfsmstest"},
+          {"AdvToolBar16", "SMS Check", "Tfsmscheck"},
+          {"AdvToolBar17", "Kunci SMS", "Tfkuncisms"},
+          {"AdvToolBar18", "Hapus Inbox", "Tfhapusinbox"},
+          {"AdvToolBar20", "SMS Keluar", "Tfsmskeluar"}}},
+        {"AdvPage6", "Info", {{"AdvToolBar19", "Info", "Tfinfo"}}}};
+    return list;
+}
+
+QLineEdit* shownBox(const QString& name, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    return box;
+}
+
+QPlainTextEdit* shownMemo(const QString& name, QWidget* parent) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(name);
+    memo->setReadOnly(true);
+    return memo;
+}
+
+} // namespace
+
+Tfmain::Tfmain(GatewayService& s, QWidget* parent)
+    : QMainWindow(parent), service(s), ribbon(new Ribbon(this)), statusNotice(new QLabel(this)),
+      statusModem(new QLabel(this)), statusRelay(new QLabel(this)) {
+    setObjectName(QStringLiteral("fmain"));
+    setWindowTitle(QStringLiteral("Lorvani"));
+    ribbon->setObjectName(QStringLiteral("AdvToolBarPager1"));
+    buildRibbon();
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ribbon);
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(6, 6, 6, 6);
+    auto* left = new QVBoxLayout;
+    left->addWidget(buildRelayPanel(), 3);
+    left->addWidget(buildAutoReplyPanel(), 1);
+    body->addLayout(left, 1);
+    body->addWidget(buildInboxPanel(), 1);
+    layout->addLayout(body, 1);
+    setCentralWidget(central);
+
+    statusNotice->setText(QStringLiteral("Lorvani - SMS Gateway Pondok Pesantren"));
+    statusNotice->setMinimumWidth(300);
+    statusModem->setObjectName(QStringLiteral("statusModem"));
+    statusModem->setMinimumWidth(160);
+    statusRelay->setObjectName(QStringLiteral("statusRelay"));
+    statusBar()->addWidget(statusNotice);
+    statusBar()->addWidget(statusModem);
+    statusBar()->addWidget(statusRelay, 1);
+    resize(1100, 700);
+
+    connect(&service, &GatewayService::warning, this,
+            [this](const QString& text) { Dialogs::instance().warning(this, text); });
+    connect(&service, &GatewayService::modemStatusChanged, statusModem, &QLabel::setText);
+    connect(&service, &GatewayService::relayStatusChanged, statusRelay, &QLabel::setText);
+    connect(&service, &GatewayService::notice, this, &Tfmain::showNotice);
+    connect(&service, &GatewayService::received, this,
+            [this](const QString& number, const QString& text, const QString& reply) {
+                autonohp->setText(number);
+                automessage->setText(text);
+                automemo1->setPlainText(reply.isEmpty() ? QStringLiteral("(tidak dijawab)") : reply);
+                reloadInbox();
+            });
+    connect(&service.outboxSender, &OutboxSender::attempted, this,
+            [this](qint64, const QString& number, const QString&, bool sent, const QString& error) {
+                addLogLine(sent ? QStringLiteral("SMS ke %1 terkirim ke modem").arg(number)
+                                : QStringLiteral("SMS ke %1 gagal: %2").arg(number, error));
+            });
+    connect(&service, &GatewayService::relayProblem, this, &Tfmain::addLogLine);
+    // A refused connection also shows in the status, where the server's state is read.
+    connect(&service.relayServer, &RelayServer::refused, this, [this](const QString& peer) {
+        statusRelay->setText(service.relayStatus + QStringLiteral(" - koneksi dari %1 ditolak").arg(peer));
+    });
+
+    inboxDate->setValue(QDate::currentDate());
+    ResetMenu();
+}
+
+void Tfmain::buildRibbon() {
+    for (const Page& page : pages()) {
+        QWidget* w = ribbon->addPage(QLatin1String(page.name), QLatin1String(page.caption));
+        for (const Command& c : page.commands) {
+            const QString window = QLatin1String(c.window);
+            QToolBar* bar = ribbon->addToolBar(w, QLatin1String(c.toolBar), QLatin1String(c.caption));
+            QAction* command =
+                ribbon->addCommand(bar, window.isEmpty() ? QLatin1String(c.toolBar) : window, QLatin1String(c.caption));
+            if (bar->objectName() == kConnectBar) {
+                connectDbCommand = command;
+                connect(command, &QAction::triggered, this, &Tfmain::chooseConnection);
+            } else if (bar->objectName() == kLoginBar) {
+                loginCommand = command;
+                connect(command, &QAction::triggered, this, &Tfmain::loginOrLogout);
+            } else if (window.isEmpty()) {
+                exitCommand = command;
+                connect(command, &QAction::triggered, this, &QWidget::close);
+            } else if (window == QLatin1String("Tfsetmodem") || window == QLatin1String("Tfsetserversms") ||
+                       window == QLatin1String("Tfinfo") || window == QLatin1String("Tfsmskeluar") ||
+                       window == QLatin1String("Tfkuncisms") || window == QLatin1String("Tfsmstest") ||
+                       window == QLatin1String("Tfinfokeguru")) {
+                connect(command, &QAction::triggered, this, [this, window] { openWindow(window); });
+            } else {
+                command->setEnabled(false);
+            }
+        }
+    }
+}
+
+QWidget* Tfmain::buildRelayPanel() {
+    auto* panel = new QGroupBox(QStringLiteral("Pesan Pembayaran Dari Kasir"), this);
+    panel->setObjectName(QStringLiteral("relayPanel"));
+    clientMemo1 = shownMemo(QStringLiteral("clientMemo1"), panel);
+    clientMemo1->setMaximumHeight(80);
+    clientnoinduk = shownBox(QStringLiteral("clientnoinduk"), panel);
+    clientnama = shownBox(QStringLiteral("clientnama"), panel);
+    clientkelas = shownBox(QStringLiteral("clientkelas"), panel);
+    clientnohp = shownBox(QStringLiteral("clientnohp"), panel);
+    clientmemosms = shownMemo(QStringLiteral("clientmemosms"), panel);
+    clientmemosms->setMaximumHeight(110);
+    relayLog = new QListWidget(panel);
+    relayLog->setObjectName(QStringLiteral("relayLog"));
+    auto* rows = new FormRows(panel);
+    rows->add(QStringLiteral("Dari Client :"), clientMemo1);
+    rows->add(QStringLiteral("No. Induk :"), clientnoinduk);
+    rows->add(QStringLiteral("Nama :"), clientnama);
+    rows->add(QStringLiteral("Kelas :"), clientkelas);
+    rows->add(QStringLiteral("No. Hp Ortu :"), clientnohp);
+    rows->add(QStringLiteral("SMS :"), clientmemosms);
+    for (QWidget* wide : {static_cast<QWidget*>(clientMemo1), static_cast<QWidget*>(clientmemosms)})
+        wide->setMinimumWidth(420);
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(rows);
+    layout->addWidget(new QLabel(QStringLiteral("Catatan :"), panel));
+    layout->addWidget(relayLog, 1);
+    return panel;
+}
+
+QWidget* Tfmain::buildAutoReplyPanel() {
+    auto* panel = new QGroupBox(QStringLiteral("Balas Otomatis"), this);
+    panel->setObjectName(QStringLiteral("autoReplyPanel"));
+    auto* rows = new FormRows(panel);
+    autonohp = shownBox(QStringLiteral("autonohp"), panel);
+    automessage = shownBox(QStringLiteral("autopesan"), panel);
+    automemo1 = shownMemo(QStringLiteral("automemo1"), panel);
+    rows->add(QStringLiteral("No. HP :"), autonohp);
+    rows->add(QStringLiteral("Pesan :"), automessage);
+    rows->add(QStringLiteral("Auto Respon :"), automemo1);
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(rows);
+    return panel;
+}
+
+QWidget* Tfmain::buildInboxPanel() {
+    auto* panel = new QGroupBox(QStringLiteral("SMS Masuk"), this);
+    inboxDate = new DateBox(panel);
+    inboxDate->setObjectName(QStringLiteral("tglsmsmasuk"));
+    inboxGrid = new DataGrid(panel);
+    inboxGrid->setObjectName(QStringLiteral("cxGridsmsmasuk"));
+    inboxGrid->setColumns({GridColumn::date(QStringLiteral("Tanggal"), QStringLiteral("tgl"), 80),
+                           GridColumn::text(QStringLiteral("No. HP"), QStringLiteral("nohp"), 130),
+                           GridColumn::text(QStringLiteral("Isi Pesan"), QStringLiteral("isipesan"), 320)});
+    inboxGrid->setModel(&inbox);
+    inbox.setObjectName(QStringLiteral("adosmsmasuk"));
+    auto* layout = new QVBoxLayout(panel);
+    auto* rows = new FormRows(panel);
+    rows->add(QStringLiteral("Tanggal :"), inboxDate);
+    layout->addWidget(rows);
+    layout->addWidget(inboxGrid, 1);
+    connect(inboxDate, &QDateEdit::dateChanged, this, &Tfmain::reloadInbox);
+    return panel;
+}
+
+void Tfmain::ResetMenu() {
+    if (ribbon->count() < 3)
+        return;
+    for (int i = 1; i < ribbon->count() - 1; ++i)
+        ribbon->setPageVisible(i, false);
+    ribbon->setCurrentIndex(0);
+}
+
+void Tfmain::Reconnect() {
+    const GatewayService::State state = service.Reconnect();
+    if (state == GatewayService::State::NotConfigured)
+        return;
+    const bool connected = state == GatewayService::State::Connected;
+    ribbon->toolBar(kLoginBar)->setVisible(connected);
+    ribbon->toolBar(kConnectBar)->setVisible(!connected);
+    if (connected)
+        reloadInbox();
+}
+
+void Tfmain::reloadInbox() {
+    if (!service.Connection.isOpen())
+        return;
+    guarded(this, [this] {
+        db::RunQueryDate(inbox, service.Connection,
+                         QStringLiteral("select * from public.tsmsmasuk where tgl=:tgl1 order by kode"),
+                         inboxDate->value());
+    });
+}
+
+void Tfmain::chooseConnection() {
+    service.ReadConfig();
+    Tfconnection dialog(this);
+    dialog.hostBox->setText(service.config.host);
+    dialog.portBox->setText(service.config.port);
+    dialog.databaseBox->setText(service.config.dbfile);
+    dialog.passwordBox->setText(service.config.pwd);
+    if (openModal(dialog) != QDialog::Accepted)
+        return;
+    GatewayConfig values = service.config;
+    values.host = dialog.hostBox->text().trimmed();
+    values.port = dialog.portBox->text().trimmed();
+    values.dbfile = dialog.databaseBox->text().trimmed();
+    values.pwd = dialog.passwordBox->text().trimmed();
+    service.WriteConfig(values);
+    Reconnect();
+}
+
+void Tfmain::loginOrLogout() {
+    if (loggedIn) {
+        if (!Dialogs::instance().confirm(this, QStringLiteral("Anda Ingin Ganti User")))
+            return;
+        loggedIn = false;
+        ResetMenu();
+        loginCommand->setText(QStringLiteral("Login"));
+        return;
+    }
+    Tflogin dialog(service.Connection, this);
+    openModal(dialog);
+    if (!dialog.found)
+        return;
+    loggedIn = true;
+    kodethnpelajaranlogin = dialog.yearKey;
+    for (int i = 0; i < ribbon->count(); ++i)
+        ribbon->setPageVisible(i, true);
+    loginCommand->setText(QStringLiteral("Logout"));
+}
+
+void Tfmain::openWindow(const QString& windowClass) {
+    std::unique_ptr<QDialog> window;
+    if (windowClass == QLatin1String("Tfsetmodem"))
+        window = std::make_unique<Tfsetmodem>(service.Connection, this);
+    else if (windowClass == QLatin1String("Tfsetserversms"))
+        window = std::make_unique<Tfsetserversms>(service.Connection, this);
+    else if (windowClass == QLatin1String("Tfinfokeguru"))
+        window = std::make_unique<Tfinfokeguru>(service.Connection, &service.outboxSender, this);
+    else if (windowClass == QLatin1String("Tfsmstest"))
+        window = std::make_unique<Tfsmstest>(service.Connection, &service.outboxSender, this);
+    else if (windowClass == QLatin1String("Tfkuncisms"))
+        window = std::make_unique<Tfkuncisms>(service.Connection, this);
+    else if (windowClass == QLatin1String("Tfsmskeluar"))
+        window = std::make_unique<Tfsmskeluar>(service.Connection, &service.outboxSender, this);
+    else
+        window = std::make_unique<Tfinfo>(this);
+    if (window)
+        openModal(*window);
+}
+
+void Tfmain::showNotice(const QByteArray& raw, const relay::Parsed& parsed, const QString& sms, bool queued,
+                        const QString& problem) {
+    clientMemo1->setPlainText(QString::fromUtf8(raw));
+    clientnoinduk->setText(parsed.fields.value(0));
+    clientnama->setText(parsed.notice.name);
+    clientkelas->setText(parsed.notice.className);
+    clientnohp->setText(parsed.notice.phone);
+    clientmemosms->setPlainText(sms);
+    addLogLine(
+        queued ? QStringLiteral("SMS ke %1 masuk antrean").arg(parsed.notice.phone.trimmed())
+               : QStringLiteral("SMS ke %1 tidak dapat diantrekan: %2").arg(parsed.notice.phone.trimmed(), problem));
+}
+
+void Tfmain::addLogLine(const QString& line) {
+    relayLog->addItem(QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + line);
+    // The panel keeps the day's recent lines; the full account is the log on standard output.
+    while (relayLog->count() > 200)
+        delete relayLog->takeItem(0);
+    relayLog->scrollToBottom();
+}
+
+void Tfmain::closeEvent(QCloseEvent* event) {
+    if (Dialogs::instance().confirm(this, QStringLiteral("Anda Ingin Keluar?")))
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace lorvani

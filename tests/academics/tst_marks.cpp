@@ -1,0 +1,177 @@
+#include "admin/academics/markentry.h"
+#include "common/lookupbox.h"
+#include "tests/academics/school.h"
+#include "tests/support/fakedialogs.h"
+#include "tests/support/testmain.h"
+
+#include <QProcess>
+#include <QPushButton>
+
+using namespace testsupport;
+using namespace academicstest;
+
+namespace markstest {
+
+// Class VII, the given second choice and semester 1, then "&Tampilkan".
+void choose(MarkEntry& w, qint64 kelas, const QString& second) {
+    w.classBox->setKey(kelas);
+    w.secondBox->setText(second);
+    w.semesterBox->setKey(1);
+    w.showButton->click();
+}
+
+QStringList numbers(MarkEntry& w) {
+    QStringList out;
+    for (int row = 0; row < w.grid->rowCount(); ++row)
+        out << w.grid->value(row, QStringLiteral("noinduk")).toString();
+    return out;
+}
+
+} // namespace markstest
+
+using namespace markstest;
+
+class MarksTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // "&Tampilkan" makes one row per enrolment of the class, once; typed marks are stored with the
+    // recomputed averages and report grade; a mark above 100 is refused.
+    void marksTypedGiveStoredAveragesAndGrade() {
+        FakeDialogs dialogs;
+        School s;
+        s.subject("Matematika", 1, 1);
+        s.subject("Bahasa Indonesia", 1, 2);
+        Tfinputnilai w(s.modul, s.session);
+        w.show();
+        QVERIFY(dialogs.texts().isEmpty());
+
+        // Nothing happens until all three boxes are chosen; the cursor goes to the first empty one.
+        w.classBox->setKey(s.vii);
+        w.showButton->click();
+        QCOMPARE(s.count(QStringLiteral("select count(*) from tnilai")), 0);
+        QCOMPARE(w.focusWidget(), w.secondBox);
+        // Only the subjects set for the class's level and major are offered.
+        QCOMPARE(w.secondBox->count(), 3);
+
+        choose(w, s.vii, QStringLiteral("Matematika"));
+        choose(w, s.vii, QStringLiteral("Matematika"));
+        QCOMPARE(s.count(QStringLiteral("select count(*) from tnilai")), 5); // VII's five enrolments
+        QCOMPARE(numbers(w), (QStringList{"1001", "1002", "1003", "1004", "1005"}));
+        shot(w, QStringLiteral("inputnilai"));
+
+        for (const auto& [field, mark] : QList<std::pair<const char*, int>>{
+                 {"kkd1", 80}, {"kkd2", 90}, {"kremkd", 70}, {"uts", 60}, {"remuts", 50}, {"uas", 80}, {"pkd1", 77}})
+            QVERIFY2(typeMark(w.grid, 0, QLatin1String(field), mark), field);
+        QVERIFY(!typeMark(w.grid, 0, QStringLiteral("kkd3"), 101));
+        const QSqlRecord r = s.row(QStringLiteral("select * from tnilai where kodeperiode=:p"), {{"p", s.ahmad}});
+        QCOMPARE(r.value("kkd3").toInt(), 0);
+        QCOMPARE(r.value("krtkd").toInt(), 85);
+        QCOMPARE(r.value("krtkd_hasil").toInt(), 80);
+        QCOMPARE(r.value("uts_hasil").toInt(), 75);
+        QCOMPARE(r.value("prtkd_hasil").toInt(), 77);
+        QCOMPARE(r.value("nr").toInt(), 79); // (75 + 80) / 2 x 0.4 + 80 x 0.6 = 79
+        // The grid shows what was stored.
+        QCOMPARE(w.grid->value(0, QStringLiteral("krtkd_hasil")).toInt(), 80);
+        QCOMPARE(w.grid->value(0, QStringLiteral("nr")).toInt(), 79);
+        QCOMPARE(w.grid->value(0, QStringLiteral("kkd3")).toInt(), 0);
+
+        // Clearing the group clears its averages and the grade.
+        for (const char* field : {"kkd1", "kkd2"})
+            QVERIFY(typeMark(w.grid, 0, QLatin1String(field), QString()));
+        const QSqlRecord cleared = s.row(QStringLiteral("select * from tnilai where kodeperiode=:p"), {{"p", s.ahmad}});
+        QCOMPARE(cleared.value("krtkd_hasil").toInt(), 0);
+        QCOMPARE(cleared.value("nr").toInt(), 0);
+        QVERIFY(dialogs.texts().isEmpty());
+
+        // "&Baru" empties the boxes and the grid.
+        w.clearButton->click();
+        QVERIFY(w.classBox->text().isEmpty());
+        QCOMPARE(w.grid->rowCount(), 0);
+    }
+
+    // Another desk is making the same rows when "&Tampilkan" is pressed: this desk waits for it and
+    // makes only the rows still missing, without an error.
+    void twoDesksShowingAtOnceMakeEachRowOnce() {
+        FakeDialogs dialogs;
+        School s;
+        const qint64 subject = s.subject("Matematika", 1, 1);
+        // The other desk: psql holding the key lock of tnilai with its row not yet committed.
+        const db::ConnectionSettings& server = s.modul.server;
+        QProcess otherDesk;
+        otherDesk.start(QStringLiteral("psql"),
+                        {QStringLiteral("-h"), server.host, QStringLiteral("-p"), QString::number(server.port),
+                         QStringLiteral("-U"), server.user, QStringLiteral("-d"), s.t.name(), QStringLiteral("-q"),
+                         QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1")});
+        otherDesk.write(QStringLiteral("begin;\n"
+                                       "select pg_advisory_xact_lock(hashtext('tnilai'));\n"
+                                       "insert into tnilai (kode, kodeperiode, kodesemester, kodepelajaran) "
+                                       "values ((select coalesce(max(kode), 0) + 1 from tnilai), %1, 1, %2);\n"
+                                       "select pg_sleep(0.5);\n"
+                                       "commit;\n")
+                            .arg(s.ahmad)
+                            .arg(subject)
+                            .toUtf8());
+        otherDesk.closeWriteChannel();
+        QTRY_VERIFY_WITH_TIMEOUT(s.count(QStringLiteral("select count(*) from pg_locks where locktype='advisory' "
+                                                        "and granted")) == 1,
+                                 10000);
+        Tfinputnilai w(s.modul, s.session);
+        w.show();
+        choose(w, s.vii, QStringLiteral("Matematika"));
+        QVERIFY(otherDesk.waitForFinished(10000));
+        QCOMPARE(otherDesk.exitCode(), 0);
+        QVERIFY2(dialogs.texts().isEmpty(), qPrintable(dialogs.texts().join('\n')));
+        QCOMPARE(s.count(QStringLiteral("select count(*) from tnilai")), 5);
+        QCOMPARE(w.grid->rowCount(), 5);
+    }
+
+    // Without KKM or usable weights the window says so when it opens, and marks are still kept.
+    void incompleteSettingsWarnOnShow() {
+        FakeDialogs dialogs;
+        School s;
+        s.subject("Matematika", 1, 1);
+        db::RunCommand(s.t.db(), QStringLiteral("update tbobotnilai set bobotkd=0, bobotakhir=0"));
+        Tfinputnilai w(s.modul, s.session);
+        w.show();
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Setting KKM Dan Bobot Belum Lengkap")});
+        choose(w, s.vii, QStringLiteral("Matematika"));
+        for (const char* field : {"kkd1", "uts", "uas"})
+            QVERIFY(typeMark(w.grid, 1, QLatin1String(field), 80));
+        const QSqlRecord r = s.row(QStringLiteral("select * from tnilai where kodeperiode=:p"), {{"p", s.budi}});
+        QCOMPARE(r.value("krtkd_hasil").toInt(), 80);
+        QCOMPARE(r.value("nr").toInt(), 0);
+        QCOMPARE(dialogs.texts().size(), 1);
+    }
+
+    // Absence days and personality marks: rows made once, personality starting at "B".
+    void absenceAndPersonalityGrids() {
+        FakeDialogs dialogs;
+        School s;
+        {
+            Tfnilaikehadiran w(s.modul, s.session);
+            w.show();
+            choose(w, s.vii, QStringLiteral("Sakit"));
+            choose(w, s.vii, QStringLiteral("Sakit"));
+            QCOMPARE(s.count(QStringLiteral("select count(*) from tnilaikehadiran")), 5);
+            QVERIFY(typeMark(w.grid, 2, QStringLiteral("nilai"), QStringLiteral("3")));
+            QVERIFY(!typeMark(w.grid, 2, QStringLiteral("nilai"), QStringLiteral("abc")));
+            QCOMPARE(s.value(QStringLiteral("select nilai from tnilaikehadiran where kodeperiode=:p"), {{"p", s.citra}})
+                         .toString(),
+                     QStringLiteral("3"));
+        }
+        Tfnilaikepribadian w(s.modul, s.session);
+        w.show();
+        choose(w, s.vii, QStringLiteral("Kerajinan"));
+        QCOMPARE(s.count(QStringLiteral("select count(*) from tnilaikepribadian where nilai='B'")), 5);
+        QVERIFY(typeMark(w.grid, 0, QStringLiteral("nilai"), QStringLiteral("a")));
+        QVERIFY(!typeMark(w.grid, 0, QStringLiteral("nilai"), QStringLiteral("X")));
+        QCOMPARE(s.value(QStringLiteral("select nilai from tnilaikepribadian where kodeperiode=:p"), {{"p", s.ahmad}})
+                     .toString(),
+                 QStringLiteral("A"));
+        QVERIFY(dialogs.texts().isEmpty());
+    }
+};
+
+KALVORO_TEST_CLASS(MarksTest)
+#include "tst_marks.moc"

@@ -1,0 +1,244 @@
+#include "common/lookupbox.h"
+#include "common/ribbon.h"
+#include "database/keys.h"
+#include "database/password.h"
+#include "gateway/gatewaydialogs.h"
+#include "gateway/tfmain.h"
+#include "tests/gateway/gatewayrig.h"
+#include "tests/support/fakedialogs.h"
+#include "tests/support/testmain.h"
+#include "tests/support/widgets.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace testsupport;
+using gatewaytest::Rig;
+
+namespace {
+
+QStringList visiblePages(const Ribbon& ribbon) {
+    QStringList captions;
+    for (int i = 0; i < ribbon.count(); ++i)
+        if (ribbon.isTabVisible(i))
+            captions << ribbon.tabText(i);
+    return captions;
+}
+
+bool offers(const lorvani::Tfmain& w, const char* toolBar) {
+    return !w.ribbon->toolBar(QLatin1String(toolBar))->isHidden();
+}
+
+qint64 addUser(db::Database& d, const QString& usr, const QString& pass, bool deleted = false) {
+    return db::insertRow(d, QStringLiteral("tuser"),
+                         {{QStringLiteral("usr"), usr},
+                          {QStringLiteral("nama"), usr},
+                          {QStringLiteral("pwd"), password::hash(pass)},
+                          {QStringLiteral("isdelete"), deleted}});
+}
+
+void login(lorvani::Tfmain& w, const QString& user, const QString& pass, qint64 year = 0) {
+    ModalScript script([&](QDialog& d) {
+        auto& dialog = dynamic_cast<lorvani::Tflogin&>(d);
+        d.show();
+        if (year)
+            dialog.yearBox->setKey(year);
+        typeInto(dialog.userBox, user);
+        typeInto(dialog.passwordBox, pass);
+        dialog.loginButton->click();
+    });
+    w.loginCommand->trigger();
+}
+
+} // namespace
+
+class GatewayShellTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Not configured, not connected, connected, logged in, and back.
+    void states() {
+        FakeDialogs dialogs;
+        Rig rig;
+        QFile::remove(GatewayConfig::file(rig.programFolder));
+        lorvani::Tfmain w(rig.service);
+        w.show();
+        w.Reconnect();
+        const QStringList systemAndInfo{QStringLiteral("System"), QStringLiteral("Info")};
+        QCOMPARE(visiblePages(*w.ribbon), systemAndInfo);
+        QVERIFY(offers(w, "AdvToolBar2") && offers(w, "AdvToolBar3"));
+        QVERIFY(dialogs.messages.isEmpty());
+        // The database user is set by hand; "Connect DB" writes the four values beside it (owner-only: the
+        // password is in it) and connects.
+        rig.setKey(QStringLiteral("user"), serverSettings().user);
+        ModalScript connectScript([&](QDialog& d) {
+            auto& dialog = dynamic_cast<lorvani::Tfconnection&>(d);
+            QVERIFY(dialog.hostBox->text().isEmpty());
+            const db::ConnectionSettings server = serverSettings();
+            typeInto(dialog.hostBox, server.host);
+            typeInto(dialog.portBox, QString::number(server.port));
+            typeInto(dialog.databaseBox, rig.t.name());
+            typeInto(dialog.passwordBox, QStringLiteral("rahasia"));
+            dialog.connectButton->click();
+        });
+        w.connectDbCommand->trigger();
+        const QFileDevice::Permissions others =
+            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QCOMPARE(QFile::permissions(GatewayConfig::file(rig.programFolder)) & others, QFileDevice::Permissions());
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join('|')));
+        QVERIFY(offers(w, "AdvToolBar3") && !offers(w, "AdvToolBar2"));
+        QCOMPARE(w.statusModem->text(), QStringLiteral("Modem Connect"));
+        QCOMPARE(w.statusRelay->text(), QStringLiteral("Server SMS Aktif"));
+
+        // Logins: a wrong password and a deleted user are refused alike; without a chosen year the
+        // lowest one is taken.
+        const qint64 older = db::insertRow(rig.t.db(), QStringLiteral("tmthnpelajaran"),
+                                           {{QStringLiteral("thnpelajaran"), QStringLiteral("2025/2026")}});
+        db::insertRow(rig.t.db(), QStringLiteral("tmthnpelajaran"),
+                      {{QStringLiteral("thnpelajaran"), QStringLiteral("2026/2027")}});
+        addUser(rig.t.db(), QStringLiteral("OPERATOR"), QStringLiteral("sandi"));
+        addUser(rig.t.db(), QStringLiteral("LAMA"), QStringLiteral("sandi"), true);
+        for (const auto& [user, pass] : {std::pair{"operator", "salah"}, std::pair{"lama", "sandi"}}) {
+            dialogs.clear();
+            login(w, QLatin1String(user), QLatin1String(pass));
+            QCOMPARE(dialogs.texts(QStringLiteral("information")),
+                     QStringList{QStringLiteral("User dan Password Salah\nCoba Periksa Kembali Inputan Anda.")});
+            QVERIFY(!w.loggedIn);
+        }
+        login(w, QStringLiteral(" operator "), QStringLiteral("SANDI"));
+        QVERIFY(w.loggedIn);
+        QCOMPARE(w.kodethnpelajaranlogin, older);
+        QCOMPARE(visiblePages(*w.ribbon).size(), w.ribbon->count());
+        QCOMPARE(w.loginCommand->text(), QStringLiteral("Logout"));
+        // The windows of later work are shown but cannot be opened yet.
+        QVERIFY(!w.ribbon->command(QStringLiteral("Tfinfosiswa"))->isEnabled());
+        QVERIFY(w.ribbon->command(QStringLiteral("Tfsetmodem"))->isEnabled());
+
+        // "Logout": No keeps the user, Yes returns to System and Info and a new login is possible.
+        dialogs.answers = {false, true};
+        w.loginCommand->trigger();
+        QVERIFY(w.loggedIn);
+        w.loginCommand->trigger();
+        QCOMPARE(dialogs.texts(QStringLiteral("confirm")).last(), QStringLiteral("Anda Ingin Ganti User"));
+        QCOMPARE(visiblePages(*w.ribbon), systemAndInfo);
+        QCOMPARE(w.loginCommand->text(), QStringLiteral("Login"));
+        login(w, QStringLiteral("operator"), QStringLiteral("sandi"));
+        QVERIFY(w.loggedIn);
+
+        // Closing asks first; No keeps the program running.
+        dialogs.answers = {false};
+        QVERIFY(!w.close());
+        QCOMPARE(dialogs.texts(QStringLiteral("confirm")).last(), QStringLiteral("Anda Ingin Keluar?"));
+        dialogs.answers = {true};
+        QVERIFY(w.close());
+    }
+
+    // Missing port means 5432; a port that is no number fails with the conversion error.
+    void configurationWarnings() {
+        FakeDialogs dialogs;
+        Rig rig;
+        QMap<QString, QString> keys;
+        db::readIniSection(GatewayConfig::file(rig.programFolder), QStringLiteral("config"), keys);
+        QFile ini(GatewayConfig::file(rig.programFolder));
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[config]\r\nhost=" + keys.value(QStringLiteral("host")).toUtf8() + "\r\ndbfile=" +
+                  rig.t.name().toUtf8() + "\r\nuser=" + keys.value(QStringLiteral("user")).toUtf8() + "\r\n");
+        ini.close();
+        QVERIFY(rig.service.ReadConfig());
+        QCOMPARE(rig.service.config.port, QStringLiteral("5432"));
+        // The test server listens elsewhere, so the default port is what was tried.
+        lorvani::Tfmain w(rig.service);
+        w.Reconnect();
+        QCOMPARE(dialogs.texts(QStringLiteral("warning")).size(), 1);
+        QVERIFY(dialogs.texts().first().startsWith(QStringLiteral("Peringatan !\n")));
+        QVERIFY(offers(w, "AdvToolBar2") && !offers(w, "AdvToolBar3"));
+
+        dialogs.clear();
+        rig.setKey(QStringLiteral("port"), QStringLiteral("54x"));
+        w.Reconnect();
+        QCOMPARE(dialogs.texts(QStringLiteral("warning")),
+                 QStringList{QStringLiteral("Peringatan !\n'54x' is not a valid integer value")});
+        QVERIFY(offers(w, "AdvToolBar2") && !offers(w, "AdvToolBar3"));
+
+        dialogs.clear();
+        rig.setKey(QStringLiteral("host"), QStringLiteral("  "));
+        w.Reconnect();
+        QCOMPARE(dialogs.texts(QStringLiteral("warning")),
+                 QStringList{QStringLiteral("Alamat IP Server kosong ! \nMohon cek kembali alamat ip server "
+                                            "postgresql di Menu KoneksiDB.")});
+    }
+
+    // The two hardware windows edit row 1: refused when empty, stored otherwise.
+    void hardwareSettings() {
+        FakeDialogs dialogs;
+        Rig rig;
+        QVERIFY(rig.service.ReadConfig() && rig.service.ConnectDB());
+        struct Case {
+            std::function<MasterEditor*()> make;
+            QString column, empty, value;
+        };
+        const QList<Case> cases{
+            {[&] { return new lorvani::Tfsetmodem(rig.service.Connection); }, QStringLiteral("commodem"),
+             QStringLiteral("Pilih Dahulu Com Modem"), QStringLiteral("/dev/ttyUSB3")},
+            {[&] { return new lorvani::Tfsetserversms(rig.service.Connection); }, QStringLiteral("portserversms"),
+             QStringLiteral("Isikan Dahulu Port Server SMS"), QStringLiteral("5055")}};
+        for (const Case& c : cases) {
+            dialogs.clear();
+            std::unique_ptr<MasterEditor> w(c.make());
+            w->show();
+            QCOMPARE(w->list.rowCount(), 1);
+            w->addButton->click(); // shown, does nothing
+            QCOMPARE(w->state(), MasterEditor::State::Browsing);
+            w->editButton->click();
+            auto* box = qobject_cast<QLineEdit*>(w->input(c.column));
+            typeInto(box, QStringLiteral("  "));
+            w->saveButton->click();
+            QCOMPARE(dialogs.texts(QStringLiteral("warning")), QStringList{c.empty});
+            typeInto(box, c.value);
+            w->saveButton->click();
+            QCOMPARE(db::queryValue(rig.t.db(), QStringLiteral("select ") + c.column +
+                                                    QStringLiteral("::text from tsethardware where kode=1"))
+                         .toString(),
+                     c.value);
+        }
+    }
+
+    // The relayed notice as the operator sees it.
+    void relayPanel() {
+        FakeDialogs dialogs;
+        Rig rig;
+        lorvani::Tfmain w(rig.service);
+        w.resize(1200, 760);
+        w.show();
+        w.Reconnect();
+        auto desk = rig.client();
+        desk->write(gatewaytest::notice(QStringLiteral("Ahmad Fauzi"), QStringLiteral("081234567890"),
+                                        {QStringLiteral("SPP Juli Thn Pelajaran 2026/2027")}));
+        QTRY_COMPARE(w.clientnama->text(), QStringLiteral("Ahmad Fauzi"));
+        QCOMPARE(w.clientnoinduk->text(), QStringLiteral(" Ananda "));
+        QCOMPARE(w.clientkelas->text(), QStringLiteral("VII Reguler A"));
+        QCOMPARE(w.clientnohp->text(), QStringLiteral("081234567890"));
+        QVERIFY(w.clientmemosms->toPlainText().endsWith(QStringLiteral("(PP Darul Hikmah)")));
+        desk->write("bukan pesan");
+        QTRY_COMPARE(w.relayLog->count(), 2);
+        QVERIFY(dialogs.messages.isEmpty());
+        const QString shots = qEnvironmentVariable("KALVORO_SHOTS");
+        if (!shots.isEmpty()) {
+            w.grab().save(shots + QStringLiteral("/lorvani-main.png"));
+            lorvani::Tfsetmodem modem(rig.service.Connection);
+            modem.show();
+            modem.editButton->click();
+            modem.grab().save(shots + QStringLiteral("/lorvani-setmodem.png"));
+            lorvani::Tfsetserversms server(rig.service.Connection);
+            server.show();
+            server.grab().save(shots + QStringLiteral("/lorvani-setserversms.png"));
+        }
+    }
+};
+
+KALVORO_TEST_CLASS(GatewayShellTest)
+#include "tst_gatewayshell.moc"
