@@ -106,4 +106,12 @@ std::unique_ptr<db::Database> TestDatabase::connectAgain(const QString& connecti
     return database;
 }
 
+void TestDatabase::asOwner(const QString& sql) const {
+    db::ConnectionSettings s = serverSettings();
+    s.database = m_name;
+    db::Database owner(QStringLiteral("owner_%1").arg(++g_counter));
+    owner.open(s);
+    db::RunCommand(owner, sql);
+}
+
 } // namespace testsupport

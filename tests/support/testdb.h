@@ -31,6 +31,9 @@ public:
     db::Database& db() { return *m_db; }
     // A further connection of its own to the same database (another workstation).
     std::unique_ptr<db::Database> connectAgain(const QString& connectionName) const;
+    // Runs schema statements on this database as its owner: a test's forced failure (a refusing trigger,
+    // a renamed table) is DDL the programs' role may not run.
+    void asOwner(const QString& sql) const;
 
 private:
     QString m_name;
