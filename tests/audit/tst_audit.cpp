@@ -125,6 +125,10 @@ private slots:
                 log->tableBox->setCurrentIndex(log->tableBox->findData(QStringLiteral("tnilai")));
                 click(log, QStringLiteral("Tampilkan"));
                 QCOMPARE(log->grid->rowCount(), 2); // the mark entered and changed; the empty save is not there
+                if (const QString shots = qEnvironmentVariable("KALVORO_SHOTS"); !shots.isEmpty()) {
+                    log->resize(1100, 600);
+                    log->grab().save(shots + QStringLiteral("/log-audit.png"));
+                }
                 click(log, QStringLiteral("Print"));
             } else if (auto* p = qobject_cast<ReportPreview*>(&dialog)) {
                 FakeFiles files;

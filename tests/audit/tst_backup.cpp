@@ -136,6 +136,8 @@ private slots:
             files.paths = {file};
             click(&w, QStringLiteral("Backup"));
             QCOMPARE(w.progress->value(), 100);
+            if (const QString shots = qEnvironmentVariable("KALVORO_SHOTS"); !shots.isEmpty())
+                w.grab().save(shots + QStringLiteral("/backup-database.png"));
             typeInto(w.newDatabaseBox, desk.t.name());
             files.paths = {file + QStringLiteral(".backup")};
             dialogs.answers = {true};
