@@ -427,7 +427,7 @@ private Q_SLOTS:
         const qint64 neither = s.student(columns({{"noinduk", "3"}, {"nama", "C"}}), s.vii);
         QFile file(QStringLiteral(KALVORO_SOURCE "/database/schema/108_students.sql"));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        db::exec(s.t.db(), QString::fromUtf8(file.readAll()));
+        s.t.asOwner(QString::fromUtf8(file.readAll())); // the upgrade runs as the owner
 
         const auto number = [&](qint64 kode) {
             return db::queryValue(s.t.db(), QStringLiteral("select nohpwali from tsiswa where kode=:k"),
