@@ -1,6 +1,8 @@
 #include "admin/academics/academicwindows.h"
 #include "admin/accounting/accountingwindows.h"
 #include "admin/arrears/arrearswindows.h"
+#include "admin/audit/auditwindows.h"
+#include "admin/backup/backupwindows.h"
 #include "admin/core/corewindows.h"
 #include "admin/core/password.h"
 #include "admin/core/tfmain.h"
@@ -116,6 +118,8 @@ int main(int argc, char* argv[]) {
     registerStudentWindows(registry);
     registerAccountingWindows(registry);
     registerFeeWindows(registry);
+    registerAuditWindows(registry);
+    registerBackupWindows(registry);
     registerArrearsWindows(registry);
     registerDisciplineWindows(registry);
     registerLibraryWindows(registry);

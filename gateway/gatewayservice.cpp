@@ -2,6 +2,7 @@
 #include "database/dberror.h"
 #include "database/inifile.h"
 #include "database/queries.h"
+#include "database/roles.h"
 #include "gateway/inbox/inbox.h"
 #include "gateway/modem/gammumodem.h"
 #include "gateway/modem/simulatedmodem.h"
@@ -81,6 +82,7 @@ bool GatewayService::WriteConfig(const GatewayConfig& values) {
 
 bool GatewayService::ConnectDB() {
     Connection.close();
+    superuser = false;
     if (config.host.trimmed().isEmpty()) {
         Q_EMIT warning(QStringLiteral("Alamat IP Server kosong ! \nMohon cek kembali alamat ip server postgresql di "
                                       "Menu KoneksiDB."));
@@ -96,6 +98,9 @@ bool GatewayService::ConnectDB() {
         Connection.open(settings);
         Q_EMIT event(
             QStringLiteral("Database %1 di %2:%3 terhubung").arg(settings.database, settings.host).arg(settings.port));
+        superuser = db::connectedAsSuperuser(Connection);
+        if (superuser)
+            Q_EMIT event(db::superuserNotice());
         return true;
     } catch (const db::Error& e) {
         Q_EMIT warning(kWarning + e.message());

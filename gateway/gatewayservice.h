@@ -45,6 +45,8 @@ public:
     QSqlRecord hardware; // tsethardware, kode 1
     QString modemStatus;
     QString relayStatus;
+    // Connected as a database superuser (an older set-up with "postgres"): the window and the log say so.
+    bool superuser = false;
     // Sends what waits in tsmskeluar; worked at once after each queueing and every few seconds for
     // retries and rows queued by another program.
     OutboxSender outboxSender;

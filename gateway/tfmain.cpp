@@ -5,6 +5,7 @@
 #include "common/inputboxes.h"
 #include "common/ribbon.h"
 #include "database/queries.h"
+#include "database/roles.h"
 #include "gateway/broadcast/tfinfokeguru.h"
 #include "gateway/broadcast/tfinfosiswa.h"
 #include "gateway/broadcast/tfinfowalimurid.h"
@@ -38,6 +39,8 @@ namespace {
 
 const QString kConnectBar = QStringLiteral("AdvToolBar2");
 const QString kLoginBar = QStringLiteral("AdvToolBar3");
+// The status bar's text while nothing needs saying about the connection.
+const QString kProgramNotice = QStringLiteral("Lorvani - SMS Gateway Pondok Pesantren");
 
 struct Command {
     const char* toolBar;
@@ -121,7 +124,7 @@ Tfmain::Tfmain(GatewayService& s, QWidget* parent)
     layout->addLayout(body, 1);
     setCentralWidget(central);
 
-    statusNotice->setText(QStringLiteral("Lorvani - SMS Gateway Pondok Pesantren"));
+    statusNotice->setText(kProgramNotice);
     statusNotice->setMinimumWidth(300);
     statusModem->setObjectName(QStringLiteral("statusModem"));
     statusModem->setMinimumWidth(160);
@@ -261,6 +264,7 @@ void Tfmain::Reconnect() {
     if (state == GatewayService::State::NotConfigured)
         return;
     const bool connected = state == GatewayService::State::Connected;
+    statusNotice->setText(connected && service.superuser ? db::superuserNotice() : kProgramNotice);
     ribbon->toolBar(kLoginBar)->setVisible(connected);
     ribbon->toolBar(kConnectBar)->setVisible(!connected);
     if (connected)

@@ -38,6 +38,11 @@ if [ ! -s "$var/pgpass" ]; then
     (umask 077 && head -c 24 /dev/urandom | base64 | tr -d '/+=' >"$var/pgpass")
 fi
 password=$(cat "$var/pgpass")
+# The programs' own role (member of kalvoro_app: reads and writes the data, owns nothing) has its own password.
+if [ ! -s "$var/pgpass-app" ]; then
+    (umask 077 && head -c 24 /dev/urandom | base64 | tr -d '/+=' >"$var/pgpass-app")
+fi
+app_password=$(cat "$var/pgpass-app")
 
 if [ ! -f "$cluster/data/PG_VERSION" ]; then
     echo "Creating the demo PostgreSQL cluster in $cluster ..."
@@ -77,6 +82,12 @@ if [ "$fresh" = 1 ]; then
     done
 fi
 echo "Demo school data is in $dbname."
+# The schema created kalvoro_app and its grants; the programs log in as kalvoro, schema upgrades stay with postgres.
+psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -q -v ON_ERROR_STOP=1 -v pw="$app_password" <<'SQL'
+select format('create role kalvoro login in role kalvoro_app')
+where not exists (select 1 from pg_roles where rolname = 'kalvoro') \gexec
+alter role kalvoro password :'pw';
+SQL
 # The demo staff users come without passwords; the administrator is the user ADMIN.
 users=$(psql -h 127.0.0.1 -p "$port" -U postgres -d "$dbname" -tAc \
     "select count(*) from tuser where upper(usr)='ADMIN' and not isdelete")
@@ -84,19 +95,22 @@ users=$(psql -h 127.0.0.1 -p "$port" -U postgres -d "$dbname" -tAc \
 # Configuration beside the programs (they share build/bin/config); it holds the password, so owner-only.
 config=$build/bin/config
 mkdir -p "$config"
-for file in config.ini connecttoserverdatabase.ini; do
-    (umask 077 && cat >"$config/$file" <<INI
+# kalvoro and lorvani (config.ini) use the programs' role; kestrum (connecttoserverdatabase.ini) the owner.
+write_config() {
+    (umask 077 && cat >"$config/$1" <<INI
 [config]
 host=127.0.0.1
 port=$port
 dbfile=$dbname
-user=postgres
-pwd=$password
+user=$2
+pwd=$3
 modem=simulated
 simlog=$var/sms-sent.jsonl
 INI
     )
-done
+}
+write_config config.ini kalvoro "$app_password"
+write_config connecttoserverdatabase.ini postgres "$password"
 unset PGPASSWORD KESTRUM_PASSWORD
 
 # The administrator is created once, with a generated password that is shown only now.

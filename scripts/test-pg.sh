@@ -39,11 +39,15 @@ up)
 host=$dir
 port=$port
 user=postgres
+programuser=kalvoro_desk
 template=kalvoro_template
 datadir=$dir
 ENV
     psql -h "$dir" -p $port -U postgres -d postgres -q -v ON_ERROR_STOP=1 -c "create database kalvoro_template"
     KESTRUM_PASSWORD='' "$kestrum" --upgrade "$schema" --host "$dir" --port $port --dbname kalvoro_template --user postgres >/dev/null
+    # The programs' login role, as a school sets it up (the schema grants kalvoro_app its rights).
+    psql -h "$dir" -p $port -U postgres -d postgres -q -v ON_ERROR_STOP=1 \
+        -c "create role kalvoro_desk login in role kalvoro_app"
     echo "test server ready at $dir"
     ;;
 down)

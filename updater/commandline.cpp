@@ -1,4 +1,5 @@
 #include "updater/commandline.h"
+#include "database/backup.h"
 #include "database/database.h"
 #include "database/dberror.h"
 #include "database/inifile.h"
@@ -43,6 +44,10 @@ const char* const helpIntro =
     "                                   perintah yang berjalan lebih lama dihentikan dan script berhenti\n"
     "  kestrum --upgrade DIR [koneksi]  menerapkan berkas skema NNN_*.sql dari DIR yang belum tercatat,\n"
     "                                   lalu berkas DIR/views/NNN_*.sql bila ada yang baru atau berubah\n"
+    "  kestrum --backup FILE [koneksi]  menyimpan backup database (format custom pg_dump) ke FILE\n"
+    "  kestrum --restore FILE --dbname BARU [koneksi]\n"
+    "                                   memuat backup FILE ke database BARU yang dibuat saat itu; database\n"
+    "                                   yang sudah ada (termasuk yang sedang dipakai) tidak pernah ditimpa"
     "\n"
     "Koneksi: --host, --port, --dbname, --user, atau --config FILE (INI seperti\n"
     "config/connecttoserverdatabase.ini); tanpa keduanya dibaca config/connecttoserverdatabase.ini\n"
@@ -59,6 +64,10 @@ struct Options {
                            QStringLiteral("FILE")};
     QCommandLineOption upgrade{QStringLiteral("upgrade"), QStringLiteral("Folder berkas skema NNN_*.sql."),
                                QStringLiteral("SCHEMA_DIR")};
+    QCommandLineOption backup{QStringLiteral("backup"), QStringLiteral("Berkas backup yang ditulis."),
+                              QStringLiteral("FILE")};
+    QCommandLineOption restore{QStringLiteral("restore"), QStringLiteral("Berkas backup yang dimuat ke --dbname."),
+                               QStringLiteral("FILE")};
     QCommandLineOption host{QStringLiteral("host"), QStringLiteral("Server database atau folder socket."),
                             QStringLiteral("H")};
     QCommandLineOption port{QStringLiteral("port"), QStringLiteral("Port server (5432)."), QStringLiteral("P")};
@@ -192,6 +201,18 @@ int upgrade(db::Database& database, const QString& folder) {
     }
 }
 
+int backup(const db::ConnectionSettings& settings, const QString& file) {
+    const db::BackupResult result = db::backupDatabase(settings, file);
+    say(result.ok ? outStream() : errStream(), result.message);
+    return result.ok ? ExitOk : ExitStatementFailed;
+}
+
+int restore(const db::ConnectionSettings& settings, const QString& file, const QString& newName) {
+    const db::BackupResult result = db::restoreDatabase(settings, file, newName);
+    say(result.ok ? outStream() : errStream(), result.message);
+    return result.ok ? ExitOk : ExitStatementFailed;
+}
+
 } // namespace
 
 bool isCommandLine(int argc, char* argv[]) {
@@ -210,7 +231,7 @@ int runCommandLine(const QStringList& arguments, const QString& programFolder) {
                                   QStringLiteral("Menampilkan petunjuk ini."));
     parser.addOption(help);
     const Options o;
-    parser.addOptions({o.run, o.upgrade, o.host, o.port, o.dbname, o.user, o.config, o.timeout});
+    parser.addOptions({o.run, o.upgrade, o.backup, o.restore, o.host, o.port, o.dbname, o.user, o.config, o.timeout});
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
     if (parser.isSet(help)) {
@@ -220,10 +241,15 @@ int runCommandLine(const QStringList& arguments, const QString& programFolder) {
     }
     if (!parser.positionalArguments().isEmpty())
         return usageError(QStringLiteral("argumen tidak dikenal: ") + parser.positionalArguments().join(u' '));
-    if (parser.isSet(o.run) == parser.isSet(o.upgrade))
-        return usageError(QStringLiteral("berikan tepat satu dari --run FILE atau --upgrade SCHEMA_DIR."));
+    if (int(parser.isSet(o.run)) + int(parser.isSet(o.upgrade)) + int(parser.isSet(o.backup)) +
+            int(parser.isSet(o.restore)) !=
+        1)
+        return usageError(QStringLiteral(
+            "berikan tepat satu dari --run FILE, --upgrade SCHEMA_DIR, --backup FILE atau --restore FILE."));
+    if (parser.isSet(o.restore) && !parser.isSet(o.dbname))
+        return usageError(QStringLiteral("--restore memerlukan --dbname NAMA_DATABASE_BARU."));
     for (const QCommandLineOption* single :
-         {&o.run, &o.upgrade, &o.host, &o.port, &o.dbname, &o.user, &o.config, &o.timeout})
+         {&o.run, &o.upgrade, &o.backup, &o.restore, &o.host, &o.port, &o.dbname, &o.user, &o.config, &o.timeout})
         if (parser.values(*single).size() > 1)
             return usageError(QStringLiteral("--%1 diberikan lebih dari sekali.").arg(single->names().constFirst()));
 
@@ -239,17 +265,24 @@ int runCommandLine(const QStringList& arguments, const QString& programFolder) {
     const std::optional<db::ConnectionSettings> settings = connectionSettings(parser, o, programFolder);
     if (!settings)
         return ExitUsage;
+    // For a restore --dbname names the new database; the server is reached through its maintenance database.
+    db::ConnectionSettings target = *settings;
+    if (parser.isSet(o.restore))
+        target.database = QStringLiteral("postgres");
     db::Database database(QStringLiteral("kestrum"));
     try {
-        openConnection(database, *settings);
+        openConnection(database, target);
         if (timeoutSeconds > 0)
             db::exec(database, QStringLiteral("select set_config('statement_timeout', :ms, false)"),
                      {{QStringLiteral("ms"), QString::number(qint64(timeoutSeconds) * 1000)}});
     } catch (const db::Error& e) {
-        say(errStream(),
-            QStringLiteral("kestrum: koneksi ke database %1 gagal: %2").arg(settings->database, e.message()));
+        say(errStream(), QStringLiteral("kestrum: koneksi ke database %1 gagal: %2").arg(target.database, e.message()));
         return ExitUsage;
     }
+    if (parser.isSet(o.backup))
+        return backup(target, parser.value(o.backup));
+    if (parser.isSet(o.restore))
+        return restore(target, parser.value(o.restore), parser.value(o.dbname));
     return parser.isSet(o.run) ? runFile(database, parser.value(o.run)) : upgrade(database, parser.value(o.upgrade));
 }
 

@@ -13,7 +13,7 @@ enum ExitCode { ExitOk = 0, ExitStatementFailed = 1, ExitUsage = 2, ExitRefused 
 // window starts, and Qt's own options such as -platform still reach it.
 bool isCommandLine(int argc, char* argv[]);
 
-// kestrum --run FILE | --upgrade SCHEMA_DIR [--host H] [--port P] [--dbname D] [--user U] [--config FILE]
+// kestrum --run FILE | --upgrade SCHEMA_DIR | --backup FILE | --restore FILE --dbname NEW [--host H] [--port P] [--dbname D] [--user U] [--config FILE]
 // Needs a QCoreApplication and no display. Returns the exit code.
 int runCommandLine(const QStringList& arguments, const QString& programFolder);
 

@@ -7,6 +7,7 @@
 #include "common/dialogs.h"
 #include "common/ribbon.h"
 #include "database/queries.h"
+#include "database/roles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QSysInfo>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <memory>
@@ -184,6 +186,9 @@ void Tfmain::Reconnect() {
     }
     guarded(this, [this] {
         db::RunQuery(identity, m_modul.Connection, QStringLiteral("select * from tidentitas where kode=1"));
+        statusNotice->setText(db::connectedAsSuperuser(m_modul.Connection)
+                                  ? db::superuserNotice()
+                                  : QStringLiteral("Kalvoro - Sistem Administrasi Pondok Pesantren"));
     });
 }
 
@@ -237,6 +242,12 @@ void Tfmain::applyLogin(qint64 userKey, qint64 yearKey) {
     const auto year = db::queryRows(d, QStringLiteral("select * from tmthnpelajaran where kode=:k"),
                                     {{QStringLiteral("k"), yearKey}});
     rights::applyRights(*ribbon, rows);
+    // The audit triggers read these, so every change this desk makes names its user and workstation.
+    db::queryValue(d,
+                   QStringLiteral("select set_config('kalvoro.user', :u, false), "
+                                  "set_config('kalvoro.workstation', :w, false)"),
+                   {{QStringLiteral("u"), user.value(0).value(QStringLiteral("usr")).toString()},
+                    {QStringLiteral("w"), QSysInfo::machineHostName()}});
     session.adouser = user.value(0);
     session.adomthnpelajaran = year.value(0);
     session.kodeuserlogin = userKey;

@@ -203,10 +203,10 @@ private Q_SLOTS:
                 QCOMPARE(w.result(), int(QDialog::Rejected));
             }
             // The line cannot be stored: neither is the header.
-            db::RunCommand(b.db(), QStringLiteral("create function refuse_line() returns trigger language plpgsql "
-                                                  "as $$ begin raise exception 'baris ditolak'; end $$"));
-            db::RunCommand(b.db(), QStringLiteral("create trigger refuse before insert on tdtransaksi for each row "
-                                                  "execute function refuse_line()"));
+            b.desk.t.asOwner(QStringLiteral("create function refuse_line() returns trigger language plpgsql "
+                                            "as $$ begin raise exception 'baris ditolak'; end $$"));
+            b.desk.t.asOwner(QStringLiteral("create trigger refuse before insert on tdtransaksi for each row "
+                                            "execute function refuse_line()"));
             b.dialogs.clear();
             fillEntry(w, QDate(2026, 10, 5), QStringLiteral("Infaq dan Sodaqoh"),
                       QStringLiteral("Sumbangan wali santri"), QStringLiteral("50000"));

@@ -94,11 +94,11 @@ private Q_SLOTS:
         PaidSchool s;
         auto& d = s.b.db();
         const qint64 victim = count(d, "select max(kode) - 2 from tdtransaksi");
-        db::RunCommand(d, QStringLiteral("create function refuse_post() returns trigger language plpgsql "
-                                         "as $$ begin raise exception 'baris % dikunci', old.kode; end $$"));
-        db::RunCommand(d, QStringLiteral("create trigger refuse before update on tdtransaksi for each row "
-                                         "when (old.kode = %1) execute function refuse_post()")
-                              .arg(victim));
+        s.b.desk.t.asOwner(QStringLiteral("create function refuse_post() returns trigger language plpgsql "
+                                          "as $$ begin raise exception 'baris % dikunci', old.kode; end $$"));
+        s.b.desk.t.asOwner(QStringLiteral("create trigger refuse before update on tdtransaksi for each row "
+                                          "when (old.kode = %1) execute function refuse_post()")
+                               .arg(victim));
         const QString before = journalText(d);
         s.b.inList = [&](CashList& w) {
             w.clock = [&] { return s.postDay; };

@@ -119,17 +119,17 @@ private slots:
         a.in<Tftunggakan>("Tftunggakanangsuran", [&](Tftunggakan& w) {
             QVERIFY(a.print(&w, QStringLiteral("Print")).isEmpty());
             w.typeBox->setKey(a.school.gedung);
-            db::RunCommand(a.db(), QStringLiteral("alter view qrtunggakanangsuran rename to qrtunggakanangsuran_x"));
+            a.desk.t.asOwner(QStringLiteral("alter view qrtunggakanangsuran rename to qrtunggakanangsuran_x"));
             click(&w, QStringLiteral("Tampilkan"));
             QCOMPARE(a.dialogs.texts(QStringLiteral("error")).size(), 1);
-            db::RunCommand(a.db(), QStringLiteral("alter view qrtunggakanangsuran_x rename to qrtunggakanangsuran"));
+            a.desk.t.asOwner(QStringLiteral("alter view qrtunggakanangsuran_x rename to qrtunggakanangsuran"));
             click(&w, QStringLiteral("Tampilkan"));
             QCOMPARE(w.grid->rowCount(), 3);
             // The report cannot be prepared (the school's identity is unreadable): told, nothing previewed.
-            db::RunCommand(a.db(), QStringLiteral("alter table tidentitas rename to tidentitas_x"));
+            a.desk.t.asOwner(QStringLiteral("alter table tidentitas rename to tidentitas_x"));
             QVERIFY(a.print(&w, QStringLiteral("Print")).isEmpty());
             QCOMPARE(a.dialogs.texts(QStringLiteral("error")).size(), 2);
-            db::RunCommand(a.db(), QStringLiteral("alter table tidentitas_x rename to tidentitas"));
+            a.desk.t.asOwner(QStringLiteral("alter table tidentitas_x rename to tidentitas"));
         });
     }
 };

@@ -157,12 +157,12 @@ private slots:
             b.create(w, QStringLiteral("VII Reguler A"), 1);
             const int before = billing::lines(b.db(), w.owner).size();
             QVERIFY(before > 0);
-            db::RunCommand(
-                b.db(), QStringLiteral("create function fail_on_seragam() returns trigger language plpgsql as $$"
-                                       " begin if new.ket = 'Tagihan Seragam' then raise exception 'disk full'; end if;"
-                                       " return new; end $$;"
-                                       " create trigger fail_on_seragam before insert on ttagihansiswa for each row"
-                                       " execute function fail_on_seragam()"));
+            b.desk.t.asOwner(
+                QStringLiteral("create function fail_on_seragam() returns trigger language plpgsql as $$"
+                               " begin if new.ket = 'Tagihan Seragam' then raise exception 'disk full'; end if;"
+                               " return new; end $$;"
+                               " create trigger fail_on_seragam before insert on ttagihansiswa for each row"
+                               " execute function fail_on_seragam()"));
             b.create(w, QStringLiteral("VII Reguler A"), 6);
             QCOMPARE(b.dialogs.texts(QStringLiteral("error")).size(), 1);
             QVERIFY(b.dialogs.texts(QStringLiteral("error")).first().contains(QLatin1String("disk full")));

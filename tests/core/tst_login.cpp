@@ -264,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(rows.first().captionmenu, QStringLiteral("MASTER"));
         QCOMPARE(rows.at(1).captionmenu, QStringLiteral("     Thn Pelajaran"));
         QCOMPARE(rows.at(1).lvl, 1);
-        QCOMPARE(rows.last().namamenu, QStringLiteral("AdvToolBar58"));
+        QCOMPARE(rows.last().namamenu, QStringLiteral("AdvToolBar90"));
         for (const rights::Row& row : rows) {
             QVERIFY(row.isstatus);
             QVERIFY(row.namamenu != QLatin1String("AdvPage1") && row.namamenu != QLatin1String("AdvPage16"));

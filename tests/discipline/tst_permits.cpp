@@ -264,10 +264,10 @@ private slots:
         permits::addPermit(p.db(), f, r, discipline::now(p.db()));
         r.period = p.budi;
         permits::addPermit(p.db(), f, r, discipline::now(p.db()));
-        db::RunCommand(p.db(), QStringLiteral("create function refuse() returns trigger language plpgsql as "
-                                              "$$ begin raise exception 'disk penuh'; end $$"));
-        db::RunCommand(p.db(), QStringLiteral("create trigger refuse before insert on tijinkeluar "
-                                              "for each row execute function refuse()"));
+        p.desk.t.asOwner(QStringLiteral("create function refuse() returns trigger language plpgsql as "
+                                        "$$ begin raise exception 'disk penuh'; end $$"));
+        p.desk.t.asOwner(QStringLiteral("create trigger refuse before insert on tijinkeluar "
+                                        "for each row execute function refuse()"));
         const auto other = p.desk.t.connectAgain(QStringLiteral("gerbang2"));
         p.open<PermitGuard>("Tfizinkeluarsatpam", [&](PermitGuard& w) {
             QCOMPARE(w.permitGrid->rowCount(), 2);
@@ -276,7 +276,7 @@ private slots:
             click(&w, QStringLiteral("Post"));
             QCOMPARE(p.dialogs.texts(QStringLiteral("error")).size(), 1);
             QCOMPARE(p.count(QStringLiteral("select count(*) from tijinkeluar1")), 2);
-            db::RunCommand(p.db(), QStringLiteral("drop trigger refuse on tijinkeluar"));
+            p.desk.t.asOwner(QStringLiteral("drop trigger refuse on tijinkeluar"));
             // Another guard lets Ahmad out while this desk still lists his permit.
             const qint64 ahmadPermit = w.permitGrid->value(0, QStringLiteral("kode")).toLongLong();
             QVERIFY(permits::letOut(*other, f, {ahmadPermit, p.ahmad}, p.user, discipline::now(*other)));

@@ -111,10 +111,10 @@ private slots:
     // A failing line leaves no incident behind; with no type at all nothing is posted.
     void postingIsAllOrNothing() {
         Pondok p;
-        db::RunCommand(p.db(), QStringLiteral("create function refuse() returns trigger language plpgsql as "
-                                              "$$ begin raise exception 'disk penuh'; end $$"));
-        db::RunCommand(p.db(), QStringLiteral("create trigger refuse before insert on tdpelanggaran "
-                                              "for each row execute function refuse()"));
+        p.desk.t.asOwner(QStringLiteral("create function refuse() returns trigger language plpgsql as "
+                                        "$$ begin raise exception 'disk penuh'; end $$"));
+        p.desk.t.asOwner(QStringLiteral("create trigger refuse before insert on tdpelanggaran "
+                                        "for each row execute function refuse()"));
         p.open<Tfpelanggaranustadz>("Tfpelanggaranustadz", [&](Tfpelanggaranustadz& w) {
             scan(w, QStringLiteral("S001"));
             post(w, QStringLiteral("Menyapu"));

@@ -125,7 +125,7 @@ private Q_SLOTS:
         QFETCH(int, state);
         QFETCH(QString, expected);
         FakeDialogs dialogs;
-        TestDatabase t;
+        TestDatabase t(TestDatabase::Role::Owner);
         for (int i = 0; i < rows; ++i)
             addYear(t.db(), QStringLiteral("20%1/20%2").arg(20 + i).arg(21 + i));
         Tfmthnpelajaran w(t.db());
@@ -145,7 +145,7 @@ private Q_SLOTS:
 
     void addingAskesForTheRequiredBoxAndStoresTheRow() {
         FakeDialogs dialogs;
-        TestDatabase t;
+        TestDatabase t(TestDatabase::Role::Owner);
         Tfmthnpelajaran w(t.db());
         w.show();
         click(&w, QStringLiteral("Tambah"));
@@ -173,7 +173,7 @@ private Q_SLOTS:
 
     void enterOnARowEditsIt() {
         FakeDialogs dialogs;
-        TestDatabase t;
+        TestDatabase t(TestDatabase::Role::Owner);
         addYear(t.db(), QStringLiteral("2025/2026"));
         const qint64 second = addYear(t.db(), QStringLiteral("2026/2027"));
         Tfmthnpelajaran w(t.db());
@@ -208,7 +208,7 @@ private Q_SLOTS:
 
     void deletingTheLastRowAsksFirstAndEmptiesTheList() {
         FakeDialogs dialogs;
-        TestDatabase t;
+        TestDatabase t(TestDatabase::Role::Owner);
         addYear(t.db(), QStringLiteral("2026/2027"));
         Tfmthnpelajaran w(t.db());
         w.show();
@@ -240,7 +240,7 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(QString, found);
         FakeDialogs dialogs;
-        TestDatabase t;
+        TestDatabase t(TestDatabase::Role::Owner);
         addYear(t.db(), QStringLiteral("2026/2027"));
         // The server ends the session in the middle of storing this one value.
         db::RunCommand(t.db(), QStringLiteral("create function putus() returns trigger language plpgsql as $$ begin "
@@ -281,7 +281,7 @@ private Q_SLOTS:
 
     void failedSaveKeepsTheRowInInsert() {
         FakeDialogs dialogs;
-        TestDatabase t;
+        TestDatabase t(TestDatabase::Role::Owner);
         db::RunCommand(t.db(),
                        QStringLiteral("alter table tmthnpelajaran add constraint no_x check (thnpelajaran<>'X')"));
         Tfmthnpelajaran w(t.db());
@@ -316,7 +316,7 @@ private Q_SLOTS:
         QFETCH(QVariant, jumlah);
         QFETCH(QVariant, kodekelas);
         FakeDialogs dialogs;
-        TestDatabase t;
+        TestDatabase t(TestDatabase::Role::Owner);
         Ledger ledger(t.db());
         Ledger::addRow(t.db(), tgl, jumlah, kodekelas);
         MasterEditor w(t.db(), ledger.config());
@@ -346,7 +346,7 @@ private Q_SLOTS:
     // What the user does change in those boxes is written; a new row is still dated today.
     void editingWritesWhatTheUserChanged() {
         FakeDialogs dialogs;
-        TestDatabase t;
+        TestDatabase t(TestDatabase::Role::Owner);
         Ledger ledger(t.db());
         Ledger::addRow(t.db(), QVariant(), QVariant(), qlonglong(99));
         MasterEditor w(t.db(), ledger.config());
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QVariant, stored);
         FakeDialogs dialogs;
-        TestDatabase t;
+        TestDatabase t(TestDatabase::Role::Owner);
         Ledger ledger(t.db());
         Ledger::addRow(t.db(), QVariant(), QVariant(), QVariant());
         MasterEditor w(t.db(), ledger.config(hashed));
@@ -425,7 +425,7 @@ private Q_SLOTS:
     void savingARowDeletedElsewhereSaysSo() {
         QFETCH(bool, stored);
         FakeDialogs dialogs;
-        TestDatabase t;
+        TestDatabase t(TestDatabase::Role::Owner);
         const qint64 key = addYear(t.db(), QStringLiteral("2026/2027"));
         editor::Config config = editor::catalogueConfig(Tfmthnpelajaran::catalogue());
         config.fields[0].stored = stored;
@@ -454,7 +454,7 @@ private Q_SLOTS:
     void escapeCancelsTheRowAndKeepsTheWindow() {
         QFETCH(QString, action);
         FakeDialogs dialogs;
-        TestDatabase t;
+        TestDatabase t(TestDatabase::Role::Owner);
         addYear(t.db(), QStringLiteral("2026/2027"));
         Tfmthnpelajaran w(t.db());
         w.show();
@@ -482,7 +482,7 @@ private Q_SLOTS:
 
     void aButtonShownWithoutActionDoesNothing() {
         FakeDialogs dialogs;
-        TestDatabase t;
+        TestDatabase t(TestDatabase::Role::Owner);
         addYear(t.db(), QStringLiteral("2026/2027"));
         editor::Config config = editor::catalogueConfig(Tfmthnpelajaran::catalogue());
         config.hapus = editor::ButtonUse::ShownOnly;

@@ -159,7 +159,8 @@ private Q_SLOTS:
 
         const QStringList adminPage{QStringLiteral("AdvPage15"),    QStringLiteral("AdvToolBar81"),
                                     QStringLiteral("AdvToolBar18"), QStringLiteral("AdvToolBar49"),
-                                    QStringLiteral("AdvToolBar57"), QStringLiteral("AdvToolBar58")};
+                                    QStringLiteral("AdvToolBar57"), QStringLiteral("AdvToolBar58"),
+                                    QStringLiteral("AdvToolBar90")};
         const int page = rowOf(w.rightsGrid, QStringLiteral("AdvPage15"));
         clickCell(w.rightsGrid, page, QStringLiteral("isstatus"));
         QCOMPARE(withStatus(t.db(), other, false), adminPage);
@@ -168,9 +169,10 @@ private Q_SLOTS:
 
         const int identitas = rowOf(w.rightsGrid, QStringLiteral("AdvToolBar18"));
         clickCell(w.rightsGrid, identitas, QStringLiteral("isstatus"));
-        QCOMPARE(withStatus(t.db(), other, false),
-                 (QStringList{QStringLiteral("AdvToolBar81"), QStringLiteral("AdvToolBar49"),
-                              QStringLiteral("AdvToolBar57"), QStringLiteral("AdvToolBar58")}));
+        QCOMPARE(
+            withStatus(t.db(), other, false),
+            (QStringList{QStringLiteral("AdvToolBar81"), QStringLiteral("AdvToolBar49"), QStringLiteral("AdvToolBar57"),
+                         QStringLiteral("AdvToolBar58"), QStringLiteral("AdvToolBar90")}));
         QCOMPARE(w.rightsGrid->currentRow(), identitas);
         QVERIFY(w.rightsGrid->value(page, QStringLiteral("isstatus")).toBool());
 

@@ -250,12 +250,12 @@ private slots:
     // A payment that fails half-way (here the third line) leaves neither header nor lines behind.
     void failureHalfWayLeavesNothing() {
         Journal j;
-        db::exec(j.t.db(), QStringLiteral("create function refuse_kitab() returns trigger language plpgsql as $$ "
-                                          "begin if new.kodeuraianpembayaran = %1 then raise exception 'disk full'; "
-                                          "end if; return new; end $$")
-                               .arg(j.school.kitab));
-        db::exec(j.t.db(), QStringLiteral("create trigger refuse_kitab before insert on tdtransaksi "
-                                          "for each row execute function refuse_kitab()"));
+        j.t.asOwner(QStringLiteral("create function refuse_kitab() returns trigger language plpgsql as $$ "
+                                   "begin if new.kodeuraianpembayaran = %1 then raise exception 'disk full'; "
+                                   "end if; return new; end $$")
+                        .arg(j.school.kitab));
+        j.t.asOwner(QStringLiteral("create trigger refuse_kitab before insert on tdtransaksi "
+                                   "for each row execute function refuse_kitab()"));
         QVERIFY_THROWS_EXCEPTION(db::Error, j.pay(350000));
         QCOMPARE(j.rows("tmtransaksi"), 0);
         QCOMPARE(j.rows("tdtransaksi"), 0);

@@ -2,6 +2,7 @@
 #include "common/ribbon.h"
 #include "database/keys.h"
 #include "database/password.h"
+#include "database/roles.h"
 #include "gateway/gatewaydialogs.h"
 #include "gateway/tfmain.h"
 #include "tests/gateway/gatewayrig.h"
@@ -93,6 +94,8 @@ private slots:
         QVERIFY(offers(w, "AdvToolBar3") && !offers(w, "AdvToolBar2"));
         QCOMPARE(w.statusModem->text(), QStringLiteral("Modem Connect"));
         QCOMPARE(w.statusRelay->text(), QStringLiteral("Server SMS Aktif"));
+        // Connected as the superuser the set-up was told to use: the status bar asks for the programs' role.
+        QCOMPARE(w.statusNotice->text(), db::superuserNotice());
 
         // Logins: a wrong password and a deleted user are refused alike; without a chosen year the
         // lowest one is taken.
@@ -214,6 +217,8 @@ private slots:
         w.resize(1200, 760);
         w.show();
         w.Reconnect();
+        // As the programs' role nothing is said about the connection.
+        QCOMPARE(w.statusNotice->text(), QStringLiteral("Lorvani - SMS Gateway Pondok Pesantren"));
         auto desk = rig.client();
         desk->write(gatewaytest::notice(QStringLiteral("Ahmad Fauzi"), QStringLiteral("081234567890"),
                                         {QStringLiteral("SPP Juli Thn Pelajaran 2026/2027")}));

@@ -139,7 +139,7 @@ private slots:
 
     void aFailureAtTheLastRowLeavesNoStudent() {
         School school;
-        db::RunCommand(school.t.db(), QStringLiteral(R"(
+        school.t.asOwner(QStringLiteral(R"(
             create function refuse_2005() returns trigger language plpgsql as $$
             begin
                 if new.noinduk = '2005' then raise exception 'disk penuh'; end if;

@@ -112,7 +112,7 @@ private slots:
 
     void aFailureAtTheThirdBookSavesNoBookAndKeepsTheRowsStaged() {
         ImportDesk d;
-        db::RunCommand(d.desk.t.db(), QStringLiteral(R"(
+        d.desk.t.asOwner(QStringLiteral(R"(
             create function refuse_p0003() returns trigger language plpgsql as $$
             begin
                 if new.noinduk = 'P-0003' then raise exception 'rak penuh'; end if;

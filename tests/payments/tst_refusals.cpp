@@ -190,12 +190,11 @@ private slots:
     // neither header nor line, and the cashier sees the error.
     void failureMidwayLeavesNothing() {
         Cashier c;
-        db::RunCommand(c.db(),
-                       QStringLiteral("create function refuse_second_line() returns trigger language plpgsql as "
-                                      "$$ begin if (select count(*) from tdtransaksi) = 1 then "
-                                      "raise exception 'baris kedua ditolak'; end if; return new; end $$"));
-        db::RunCommand(c.db(), QStringLiteral("create trigger refuse_second_line before insert on tdtransaksi "
-                                              "for each row execute function refuse_second_line()"));
+        c.desk.t.asOwner(QStringLiteral("create function refuse_second_line() returns trigger language plpgsql as "
+                                        "$$ begin if (select count(*) from tdtransaksi) = 1 then "
+                                        "raise exception 'baris kedua ditolak'; end if; return new; end $$"));
+        c.desk.t.asOwner(QStringLiteral("create trigger refuse_second_line before insert on tdtransaksi "
+                                        "for each row execute function refuse_second_line()"));
         inWindow(c, kinds().value(QStringLiteral("koreksi bulanan")), [&](FeeEntryWindow& w) {
             choose(w.typeBox, QStringLiteral("SPP"));
             choose(w.monthBox, QStringLiteral("Juli"));

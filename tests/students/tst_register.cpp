@@ -353,9 +353,9 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         School s;
         // The enrolment write fails on the server, after the student row was written.
-        db::exec(s.t.db(), kFailingFunction);
-        db::exec(s.t.db(), QStringLiteral(
-                               "create trigger gagal before insert on tperiode for each row execute function gagal()"));
+        s.t.asOwner(kFailingFunction);
+        s.t.asOwner(
+            QStringLiteral("create trigger gagal before insert on tperiode for each row execute function gagal()"));
 
         TfInputsiswa form(s.modul, s.session, true);
         QVERIFY(form.FormShow());
@@ -373,7 +373,7 @@ private Q_SLOTS:
         QVERIFY(form.isVisible());
 
         // Nothing typed is lost: once the fault is gone the same form saves.
-        db::exec(s.t.db(), QStringLiteral("drop trigger gagal on tperiode"));
+        s.t.asOwner(QStringLiteral("drop trigger gagal on tperiode"));
         click(&form, QStringLiteral("Simpan"));
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(s.count(QStringLiteral("select count(*) from tsiswa where kode<>0 and nama='Zainab'")), 1);
@@ -427,7 +427,7 @@ private Q_SLOTS:
         const qint64 neither = s.student(columns({{"noinduk", "3"}, {"nama", "C"}}), s.vii);
         QFile file(QStringLiteral(KALVORO_SOURCE "/database/schema/108_students.sql"));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        db::exec(s.t.db(), QString::fromUtf8(file.readAll()));
+        s.t.asOwner(QString::fromUtf8(file.readAll())); // the upgrade runs as the owner
 
         const auto number = [&](qint64 kode) {
             return db::queryValue(s.t.db(), QStringLiteral("select nohpwali from tsiswa where kode=:k"),

@@ -36,6 +36,10 @@ db::ConnectionSettings serverSettings() {
     return s;
 }
 
+QString programUser() {
+    return envFile().value(QStringLiteral("programuser"), QStringLiteral("postgres")).toString();
+}
+
 QString templateName() {
     return envFile().value(QStringLiteral("template")).toString();
 }
@@ -68,12 +72,12 @@ void writeProgramConfig(const QString& folder, const QString* dbfile) {
     const db::ConnectionSettings s = serverSettings();
     ini.setValue(QStringLiteral("config/host"), s.host);
     ini.setValue(QStringLiteral("config/port"), s.port);
-    ini.setValue(QStringLiteral("config/user"), s.user);
+    ini.setValue(QStringLiteral("config/user"), programUser());
     if (dbfile)
         ini.setValue(QStringLiteral("config/dbfile"), *dbfile);
 }
 
-TestDatabase::TestDatabase() {
+TestDatabase::TestDatabase(Role role) : m_role(role) {
     m_name = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_counter);
     adminExec(QStringLiteral("create database ") + m_name + QStringLiteral(" template ") + templateName());
     m_db = connectAgain(QStringLiteral("conn_") + m_name);
@@ -91,6 +95,8 @@ TestDatabase::~TestDatabase() {
 db::ConnectionSettings TestDatabase::settings() const {
     db::ConnectionSettings s = serverSettings();
     s.database = m_name;
+    if (m_role == Role::Program)
+        s.user = programUser();
     return s;
 }
 
@@ -98,6 +104,14 @@ std::unique_ptr<db::Database> TestDatabase::connectAgain(const QString& connecti
     auto database = std::make_unique<db::Database>(connectionName);
     database->open(settings());
     return database;
+}
+
+void TestDatabase::asOwner(const QString& sql) const {
+    db::ConnectionSettings s = serverSettings();
+    s.database = m_name;
+    db::Database owner(QStringLiteral("owner_%1").arg(++g_counter));
+    owner.open(s);
+    db::RunCommand(owner, sql);
 }
 
 } // namespace testsupport

@@ -18,7 +18,10 @@ QString templateName();
 // `db` is a connection to it under a unique connection name.
 class TestDatabase {
 public:
-    TestDatabase();
+    // The programs connect as the least-privileged role; tests of schema work (the update tool, scratch
+    // tables) connect as the owner.
+    enum class Role { Program, Owner };
+    explicit TestDatabase(Role role = Role::Program);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
@@ -28,14 +31,21 @@ public:
     db::Database& db() { return *m_db; }
     // A further connection of its own to the same database (another workstation).
     std::unique_ptr<db::Database> connectAgain(const QString& connectionName) const;
+    // Runs schema statements on this database as its owner: a test's forced failure (a refusing trigger,
+    // a renamed table) is DDL the programs' role may not run.
+    void asOwner(const QString& sql) const;
 
 private:
     QString m_name;
+    Role m_role;
     std::unique_ptr<db::Database> m_db;
 };
 
-// Writes config/config.ini under a program folder pointing at the test server (host, port, user) and,
-// when given, the database name.
+// The login role the programs use on the test server (member of kalvoro_app).
+QString programUser();
+
+// Writes config/config.ini under a program folder pointing at the test server (host, port, program role)
+// and, when given, the database name.
 void writeProgramConfig(const QString& folder, const QString* dbfile);
 
 // Runs one statement on the server's maintenance database (create or drop databases).

@@ -72,7 +72,8 @@ struct WindowFixture {
 struct ConnectedWindow {
     testsupport::FakeDialogs dialogs;
     testsupport::FakeFiles files;
-    testsupport::TestDatabase database;
+    // kestrum runs update scripts as the owner (connecttoserverdatabase.ini), not as the programs' role.
+    testsupport::TestDatabase database{testsupport::TestDatabase::Role::Owner};
     WindowFixture fixture;
     ConnectedWindow();
 };

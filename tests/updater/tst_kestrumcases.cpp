@@ -113,7 +113,7 @@ void TestKestrumCases::scripts() {
     const QString path = folder.filePath(QStringLiteral("case.pgkestrum"));
     updatertest::writeFile(path, script);
     {
-        TestDatabase database;
+        TestDatabase database(TestDatabase::Role::Owner);
         QStringList args = QStringList{"--run", path} + updatertest::connectionArgs(database.settings());
         if (timeout > 0)
             args << QStringLiteral("--timeout") << QString::number(timeout);

@@ -72,7 +72,7 @@ void TestKestrumCli::usageErrors() {
 }
 
 void TestKestrumCli::runReportsTheFailingStatement() {
-    TestDatabase database;
+    TestDatabase database(TestDatabase::Role::Owner);
     QTemporaryDir folder;
     const QStringList conn = updatertest::connectionArgs(database.settings());
 
@@ -102,7 +102,7 @@ void TestKestrumCli::runReportsTheFailingStatement() {
 }
 
 void TestKestrumCli::runWithConfigFile() {
-    TestDatabase database;
+    TestDatabase database(TestDatabase::Role::Owner);
     QTemporaryDir folder;
     const QString ini = folder.filePath(QStringLiteral("k.ini"));
     updatertest::writeFile(ini, updatertest::connectionIni(database.settings()));

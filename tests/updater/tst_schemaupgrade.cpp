@@ -126,7 +126,7 @@ void TestSchemaUpgrade::upgradeOfEarlierReleaseMatchesNewDatabase() {
 
 void TestSchemaUpgrade::upgradeOfTemplateFindsNothingMissing() {
     // Every test database is built from the schema folder by this same program.
-    testsupport::TestDatabase database;
+    testsupport::TestDatabase database(testsupport::TestDatabase::Role::Owner);
     const QStringList recordedBefore = recordedFiles(database.db());
     QVERIFY(recordedBefore.contains(QStringLiteral("001_core.sql")));
     const updatertest::Run run = runKestrum(QStringList{"--upgrade", QStringLiteral(KALVORO_SCHEMA_DIR)} +
