@@ -9,7 +9,7 @@
 namespace lorvani {
 
 namespace {
-const QString kColumns =
+const QString kGuardianColumns =
     QStringLiteral("select kodeperiode, noinduk, nama, skelas, nohpwali from public.qrdaftarsiswa ");
 }
 
@@ -23,13 +23,13 @@ Tfinfowalimurid::Tfinfowalimurid(db::Database& database, OutboxSender* sender, q
                       GridColumn::text(QStringLiteral("kelas"), QStringLiteral("skelas"), 110),
                       GridColumn::text(QStringLiteral("No. Hp Wali"), QStringLiteral("nohpwali"), 130)});
     grid->setModel(&guardians);
-    guarded(this, [this] { db::RunQuery(guardians, m_db, kColumns + QStringLiteral("where kodeperiode=-1")); });
+    guarded(this, [this] { db::RunQuery(guardians, m_db, kGuardianColumns + QStringLiteral("where kodeperiode=-1")); });
 }
 
 void Tfinfowalimurid::reload() {
     // qrdaftarsiswa holds current members of every year; a notice goes to this year's parents only.
     db::Params params;
-    const QString sql = kColumns + QStringLiteral("where kodeperiode in (") +
+    const QString sql = kGuardianColumns + QStringLiteral("where kodeperiode in (") +
                         currentMembers(QStringLiteral("p.kode"), m_year, classBox, params) +
                         QStringLiteral(") order by noinduk, kodeperiode");
     guarded(this, [&] { db::RunQuery(guardians, m_db, sql, params); });

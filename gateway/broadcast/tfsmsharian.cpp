@@ -11,7 +11,8 @@
 namespace lorvani {
 
 namespace {
-const QString kColumns = QStringLiteral("select kode, noinduk, nama, nohpwali, m, s, i, a from public.qrabsensisiswa ");
+const QString kAttendanceColumns =
+    QStringLiteral("select kode, noinduk, nama, nohpwali, m, s, i, a from public.qrabsensisiswa ");
 }
 
 QString attendanceText(const QString& name, const QDate& day, int m, int s, int i, int a) {
@@ -51,7 +52,7 @@ Tfsmsharian::Tfsmsharian(db::Database& database, OutboxSender* sender, QWidget* 
     grid->setModel(&attendance);
     connect(presentChoice, &QRadioButton::clicked, this, &Tfsmsharian::reload);
     connect(absentChoice, &QRadioButton::clicked, this, &Tfsmsharian::reload);
-    guarded(this, [this] { db::RunQuery(attendance, m_db, kColumns + QStringLiteral("where kode=-1")); });
+    guarded(this, [this] { db::RunQuery(attendance, m_db, kAttendanceColumns + QStringLiteral("where kode=-1")); });
 }
 
 void Tfsmsharian::reload() {
@@ -59,9 +60,10 @@ void Tfsmsharian::reload() {
     // Without a class the list stays empty: a whole school's attendance is not sent by mistake.
     guarded(this, [this] {
         db::RunQuery(attendance, m_db,
-                     kColumns + QStringLiteral("where kodeperiode<>0 and tgl=:t and coalesce(m, 0)=:m "
-                                               "and kodeperiode in (select kode from public.tperiode "
-                                               "where kodeskelas=:c and kodeskelas<>0) order by noinduk, kode"),
+                     kAttendanceColumns +
+                         QStringLiteral("where kodeperiode<>0 and tgl=:t and coalesce(m, 0)=:m "
+                                        "and kodeperiode in (select kode from public.tperiode "
+                                        "where kodeskelas=:c and kodeskelas<>0) order by noinduk, kode"),
                      {{QStringLiteral("t"), m_day},
                       {QStringLiteral("m"), presentChoice->isChecked() ? 1 : 0},
                       {QStringLiteral("c"), classBox->key().toLongLong()}});

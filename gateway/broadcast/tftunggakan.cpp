@@ -29,7 +29,7 @@ const KindText& kindText(reminder::Kind kind) {
     return texts[static_cast<int>(kind)];
 }
 
-const QString kColumns = QStringLiteral("select q.kodeperiode, q.noinduk, q.nama, q.skelas, q.nohpwali, ");
+const QString kReminderColumns = QStringLiteral("select q.kodeperiode, q.noinduk, q.nama, q.skelas, q.nohpwali, ");
 
 // The students to remind, among `members` (a sub-select of the year's current members in the chosen
 // class): a student who has left or graduated gets no reminder, whatever the fee lines still say.
@@ -58,7 +58,7 @@ QString statement(reminder::Kind kind, const QString& members) {
                              " and v.kodejenispembayaran=:t and v.kodeuraianpembayaran=:i)");
         break;
     }
-    return kColumns + sql + QStringLiteral(" and q.kodeperiode in (") + members +
+    return kReminderColumns + sql + QStringLiteral(" and q.kodeperiode in (") + members +
            QStringLiteral(") order by q.skelas, q.noinduk, q.kodeperiode");
 }
 
