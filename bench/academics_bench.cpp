@@ -49,11 +49,9 @@ QString s(const char* text) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenWithoutDisplay();
     QApplication app(argc, argv);
-    const QString dbname = argc > 1 ? QString::fromLocal8Bit(argv[1]) : s("kalvoro_bench");
-    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    const auto [dbname, rounds] = bench::arguments(argc, argv, 5, 1);
     CountingDialogs dialogs;
     Dialogs::install(&dialogs);
 

@@ -58,11 +58,9 @@ QString env(const char* name, const QString& fallback) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenWithoutDisplay();
     QApplication app(argc, argv);
-    const QString dbname = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("kalvoro_bench");
-    const int rounds = argc > 2 ? std::max(5, atoi(argv[2])) : 30;
+    const auto [dbname, rounds] = bench::arguments(argc, argv, 30);
     CountingDialogs dialogs;
     Dialogs::install(&dialogs);
 

@@ -16,11 +16,28 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <unistd.h>
 #include <vector>
 
 namespace bench {
+
+// Without a display the benchmarks draw offscreen; call before the QApplication is made.
+inline void offscreenWithoutDisplay() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The command line every benchmark takes: [DBNAME [ROUNDS]], rounds never below `fewest`.
+struct Arguments {
+    QString dbname;
+    int rounds = 0;
+};
+inline Arguments arguments(int argc, char* argv[], int defaultRounds, int fewest = 5) {
+    return {argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("kalvoro_bench"),
+            argc > 2 ? std::max(fewest, atoi(argv[2])) : defaultRounds};
+}
 
 // Nobody reads message boxes here: they are counted and printed.
 class CountingDialogs : public Dialogs {

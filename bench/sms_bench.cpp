@@ -32,11 +32,9 @@ struct Guardian {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenWithoutDisplay();
     QApplication app(argc, argv);
-    const QString dbname = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("kalvoro_bench");
-    const int rounds = argc > 2 ? std::max(5, atoi(argv[2])) : 200;
+    const auto [dbname, rounds] = bench::arguments(argc, argv, 200);
     bench::CountingDialogs dialogs;
     Dialogs::install(&dialogs);
 
