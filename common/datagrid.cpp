@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace datagrid_detail {
 
@@ -299,7 +300,11 @@ void DataGrid::applyColumns() {
     bool editable = false;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const GridColumn column = m_model->column(c);
-        header->resizeSection(c, column.width);
+        int width = column.width;
+        // Row numbers of a long list (a month of the journal runs to five digits) are never cut off.
+        if (column.field == QLatin1String("lkno"))
+            width = std::max(width, m_view->fontMetrics().horizontalAdvance(QString::number(m_model->rowCount())) + 16);
+        header->resizeSection(c, width);
         m_view->setItemDelegateForColumn(c, column.kind == ColumnKind::Tick ? m_tickDelegate : nullptr);
         editable = editable || (column.editable && column.kind != ColumnKind::Tick);
     }

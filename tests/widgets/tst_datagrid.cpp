@@ -6,6 +6,7 @@
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -76,6 +77,23 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(grid.gridModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("No."));
+    }
+
+    // A list of five-digit length widens "No." so its numbers show whole, with the cell margins; a short one
+    // keeps the narrow column.
+    void rowNumbersFitTheirColumn() {
+        db::SharedQuery list(QStringLiteral("adolist"),
+                             QStringLiteral("select g as kode from generate_series(1, :n) g order by g"));
+        DataGrid grid;
+        grid.setColumns({GridColumn::number(QStringLiteral("Kode"), QStringLiteral("kode"), 60)});
+        grid.setModel(&list);
+        auto* view = grid.findChild<QTableView*>();
+        for (int n : {21726, 3}) {
+            list.requery(m_db->db(), QString(), {{QStringLiteral("n"), n}});
+            const int needed = view->fontMetrics().horizontalAdvance(QString::number(n));
+            QVERIFY2(view->horizontalHeader()->sectionSize(0) >= needed + 12, qPrintable(QString::number(n)));
+        }
+        QCOMPARE(view->horizontalHeader()->sectionSize(0), 40);
     }
 
     void footerSumsInMoneyFormat_data() {
