@@ -61,4 +61,27 @@ printf '[config]\nhost=%s\nport=%s\ndbfile=%s\nuser=%s\n' "$host" "$port" "$db" 
     >"$root/usr/lib/kalvoro/config/config.ini"
 result=$("$root/usr/lib/kalvoro/kalvoro" --check 2>"$out/check.err") || fail "kalvoro --check: $(cat "$out/check.err")"
 [ "$result" = "connected" ] || fail "kalvoro --check said: $result $(cat "$out/check.err")"
-echo "packages ok: $(cd "$out" && ls *.deb | tr '\n' ' ')"
+
+# As root on a machine without them (the CI machine), the packages are installed for real with apt, which
+# resolves their Depends, the installed kalvoro starts against the test server, and they are purged again.
+installed=no
+if [ "$(id -u)" = 0 ] && ! dpkg -s kalvoro-common >/dev/null 2>&1; then
+    purge() {
+        dpkg --purge lorvani kestrum kalvoro kalvoro-common >/dev/null 2>&1 || true
+        rm -f /etc/kalvoro/config.ini
+        rmdir /etc/kalvoro 2>/dev/null || true
+    }
+    trap 'purge; cleanup' EXIT
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$(deb kalvoro-common)" "$(deb kalvoro)" "$(deb kestrum)" \
+        "$(deb lorvani)" >"$out/apt.log" 2>&1 || { cat "$out/apt.log"; fail "apt-get install of the packages"; }
+    printf '[config]\nhost=%s\nport=%s\ndbfile=%s\nuser=%s\n' "$host" "$port" "$db" "$programuser" \
+        >/etc/kalvoro/config.ini
+    result=$(/usr/bin/kalvoro --check 2>"$out/check.err") || fail "installed kalvoro --check: $(cat "$out/check.err")"
+    [ "$result" = "connected" ] || fail "installed kalvoro --check said: $result $(cat "$out/check.err")"
+    KESTRUM_PASSWORD='' /usr/bin/kestrum --upgrade /usr/share/kalvoro/schema --host "$host" --port "$port" \
+        --dbname "$db" --user postgres | grep -q "sudah mutakhir" || fail "installed kestrum or schema differs"
+    [ -f /lib/systemd/system/lorvani.service ] || [ -f /usr/lib/systemd/system/lorvani.service ] ||
+        fail "lorvani's unit not installed"
+    installed=yes
+fi
+echo "packages ok (installed with apt: $installed): $(cd "$out" && ls *.deb | tr '\n' ' ')"
