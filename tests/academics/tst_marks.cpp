@@ -113,14 +113,18 @@ private Q_SLOTS:
                             .arg(subject)
                             .toUtf8());
         otherDesk.closeWriteChannel();
-        QTRY_VERIFY_WITH_TIMEOUT(s.count(QStringLiteral("select count(*) from pg_locks where locktype='advisory' "
-                                                        "and granted")) == 1,
-                                 10000);
+        // pg_locks is the whole server's: other test programs running at the same time hold advisory
+        // locks of their own, so only this database's lock on the key counts.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            s.count(QStringLiteral("select count(*) from pg_locks l join pg_database d on d.oid = l.database "
+                                   "where l.locktype = 'advisory' and l.granted and d.datname = current_database() "
+                                   "and l.objid::bigint = (hashtext('tnilai')::bigint & 4294967295)")) == 1,
+            10000);
         Tfinputnilai w(s.modul, s.session);
         w.show();
         choose(w, s.vii, QStringLiteral("Matematika"));
         QVERIFY(otherDesk.waitForFinished(10000));
-        QCOMPARE(otherDesk.exitCode(), 0);
+        QVERIFY2(otherDesk.exitCode() == 0, otherDesk.readAllStandardError().constData());
         QVERIFY2(dialogs.texts().isEmpty(), qPrintable(dialogs.texts().join('\n')));
         QCOMPARE(s.count(QStringLiteral("select count(*) from tnilai")), 5);
         QCOMPARE(w.grid->rowCount(), 5);
