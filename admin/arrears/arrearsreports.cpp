@@ -69,7 +69,9 @@ Report suratTagihan(const SchoolHeader& school, const QList<QSqlRecord>& student
                     const LetterSigning& signing) {
     Report r(a4());
     r.title = QStringLiteral("SURAT TAGIHAN PEMBAYARAN");
+    // Each letter goes to its own family: its pages are numbered on their own.
     r.setPageNumbers();
+    r.pageNumbersPerSection = true;
     QHash<qint64, QList<const QSqlRecord*>> byStudent;
     for (const QSqlRecord& line : lines)
         byStudent[line.value(QStringLiteral("kodeperiode")).toLongLong()].append(&line);

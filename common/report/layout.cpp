@@ -73,6 +73,7 @@ private:
     QHash<QString, int> m_fonts;
     QHash<qint64, int> m_images;
     std::vector<std::pair<size_t, size_t>> m_pageNumberItems; // page, item
+    std::vector<size_t> m_sectionStarts;                      // first page of each section, ascending
     double m_left = 0;
     double m_width = 0;
     double m_bottom = 0;
@@ -545,6 +546,7 @@ Document Layouter::run() {
             m_doc.flow.push_back(FlowBlock{FlowBlock::Type::Break, {}, {}, {}, {}, {}});
         }
         first = false;
+        m_sectionStarts.push_back(m_doc.pages.size() - 1);
         if (!section.outline.isEmpty())
             m_doc.outline.push_back(OutlineEntry{section.outline, int(m_doc.pages.size()) - 1, m_y});
         for (const Block& block : section.blocks) {
@@ -575,11 +577,20 @@ Document Layouter::run() {
     if (!m_report.pageFooter.elements.empty())
         bandFlow(m_report.pageFooter, true, m_width);
 
-    const QString total = QString::number(m_doc.pages.size());
     for (const auto& [p, i] : m_pageNumberItems) {
+        size_t first = 0;
+        size_t end = m_doc.pages.size();
+        if (m_report.pageNumbersPerSection) {
+            // The section holding page p runs from the last start at or before it to the next start after it.
+            const auto next = std::upper_bound(m_sectionStarts.begin(), m_sectionStarts.end(), p);
+            if (next != m_sectionStarts.begin())
+                first = *std::prev(next);
+            if (next != m_sectionStarts.end())
+                end = *next;
+        }
         QString& text = m_doc.pages[p].items[i].text;
-        text.replace(QLatin1String("{pages}"), total);
-        text.replace(QLatin1String("{page}"), QString::number(p + 1));
+        text.replace(QLatin1String("{pages}"), QString::number(end - first));
+        text.replace(QLatin1String("{page}"), QString::number(p - first + 1));
     }
     return std::move(m_doc);
 }

@@ -249,8 +249,11 @@ public:
     PageSetup page;
     QString title; // the document's name: PDF title, preview caption
     QString fontFamily = QStringLiteral("DejaVu Sans");
-    Band pageHeader;   // at the top of every page; "{page}" and "{pages}" are replaced
-    Band pageFooter;   // at the foot of every page, idem
+    Band pageHeader; // at the top of every page; "{page}" and "{pages}" are replaced
+    Band pageFooter; // at the foot of every page, idem
+    // "{page}" and "{pages}" count within each section, for a batch of letters that are each their own
+    // document; otherwise across the whole report.
+    bool pageNumbersPerSection = false;
     QImage background; // stretched over every whole page, under everything else
 
 private:

@@ -92,6 +92,9 @@ private slots:
             const QString dewi = squeezed(b.printed.at(1));
             QVERIFY2(dewi.contains(QLatin1String("Total : 530.000")), qPrintable(dewi));
             QVERIFY2(!dewi.contains(QLatin1String("Tagihan Bulan")), qPrintable(dewi));
+            // Each letter is numbered as a document of its own.
+            for (const QString& letter : {ahmad, dewi})
+                QVERIFY2(letter.contains(QLatin1String("Halaman 1 dari 1")), qPrintable(letter));
         });
         QVERIFY(b.dialogs.messages.isEmpty());
     }

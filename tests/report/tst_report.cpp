@@ -245,6 +245,16 @@ void TestReport::groupsAndMastersStartNewPages() {
     QVERIFY(masterPages[1].contains(QLatin1String("Master Dua baris 1")));
     QVERIFY(masterPages[2].contains(QLatin1String("Master Dua baris 70")));
     QVERIFY(matches(masterPages[2], QStringLiteral(R"(No\s+Baris\s+Besar)")));
+    for (int p = 0; p < 3; ++p)
+        QVERIFY(masterPages[p].contains(QStringLiteral("Halaman %1 dari 3").arg(p + 1)));
+
+    // A batch of letters numbers each letter's pages on their own.
+    m.pageNumbersPerSection = true;
+    const QStringList letterPages = pdfPages(writtenPdf(dir, layout(m), QStringLiteral("letters.pdf")));
+    const QStringList expected{QStringLiteral("Halaman 1 dari 1"), QStringLiteral("Halaman 1 dari 2"),
+                               QStringLiteral("Halaman 2 dari 2")};
+    for (int p = 0; p < 3; ++p)
+        QVERIFY2(letterPages[p].contains(expected[p]), qPrintable(letterPages[p]));
 }
 
 void TestReport::summaryLines() {
