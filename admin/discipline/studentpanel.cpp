@@ -5,6 +5,7 @@
 #include "common/formrows.h"
 #include "common/inputboxes.h"
 #include "common/pictureframe.h"
+#include "common/scanrow.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -17,14 +18,7 @@ StudentPanel::StudentPanel(db::Database& database, qint64 year, PickerKind picke
       noindukBox(readOnlyBox(QStringLiteral("noinduk"), this)), nameBox(readOnlyBox(QStringLiteral("nama"), this)),
       classBox(readOnlyBox(QStringLiteral("skelas"), this)), photo(new PictureFrame(PictureFrame::Mode::Fit, this)),
       rows(new FormRows(this)), m_db(database), m_year(year), m_picker(picker) {
-    barcodeBox->setObjectName(QStringLiteral("cxTextEdit1"));
-    barcodeBox->setMaxLength(50);
-    pickerButton->setObjectName(QStringLiteral("RzBitBtn2"));
-    pickerButton->setIcon(ButtonPanel::iconFor(QStringLiteral("Cari")));
-    pickerButton->setAutoDefault(false);
-    photo->setObjectName(QStringLiteral("photo"));
-    photo->setFixedSize(110, 135);
-    photo->setBackground(Qt::white);
+    scanrow::setUp(barcodeBox, pickerButton, photo, QSize(110, 135));
     rows->add(QStringLiteral("Barcode :"), QList<QWidget*>{barcodeBox, pickerButton});
     rows->add(QStringLiteral("No. Induk :"), noindukBox);
     rows->add(QStringLiteral("Nama :"), nameBox);
@@ -69,14 +63,13 @@ void StudentPanel::show(const QSqlRecord& student) {
 
 void StudentPanel::scan() {
     if (barcodeBox->text().trimmed().isEmpty()) {
-        Dialogs::instance().warning(window(), QStringLiteral("Silahkan Isi Barcode Siswa"));
+        Dialogs::instance().warning(window(), scanrow::kMissingCode);
         return;
     }
     if (!guarded(window(), [this] { loadFromBox(); }))
         return;
     if (!hasStudent()) {
-        Dialogs::instance().warning(
-            window(), QStringLiteral("Barcode Siswa Tidak Ditemukan.\nCoba Periksa Kembali Inputan Anda"));
+        Dialogs::instance().warning(window(), scanrow::kNotFound);
         barcodeBox->selectAll();
     }
     if (loaded)

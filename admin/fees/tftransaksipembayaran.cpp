@@ -16,6 +16,7 @@
 #include "common/inputboxes.h"
 #include "common/pictureframe.h"
 #include "common/report/reportbutton.h"
+#include "common/scanrow.h"
 #include "common/studentpicker.h"
 #include "database/dberror.h"
 #include "database/queries.h"
@@ -28,12 +29,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kMissingCode = QStringLiteral("Silahkan Isi Barcode Siswa");
-
-} // namespace
-
 Tftransaksipembayaran::Tftransaksipembayaran(Tfmodul& modul, Session& session, QWidget* parent)
     : QDialog(parent), barcodeBox(new QLineEdit(this)), pickerButton(new QPushButton(this)),
       noindukBox(readOnlyBox(QStringLiteral("noinduk"), this)), nameBox(readOnlyBox(QStringLiteral("nama"), this)),
@@ -44,16 +39,9 @@ Tftransaksipembayaran::Tftransaksipembayaran(Tfmodul& modul, Session& session, Q
       paymentGrid(new DataGrid(this)), m_modul(modul), m_session(session) {
     setObjectName(QStringLiteral("ftransaksipembayaran"));
     setWindowTitle(QStringLiteral("Transaksi Pembayaran"));
-    barcodeBox->setObjectName(QStringLiteral("cxTextEdit1"));
-    barcodeBox->setMaxLength(50);
-    pickerButton->setObjectName(QStringLiteral("RzBitBtn2"));
-    pickerButton->setIcon(ButtonPanel::iconFor(QStringLiteral("Cari")));
-    pickerButton->setAutoDefault(false);
+    scanrow::setUp(barcodeBox, pickerButton, photo, QSize(120, 150));
     dateBox->setObjectName(QStringLiteral("tgl"));
     visitBox->setObjectName(QStringLiteral("ke"));
-    photo->setObjectName(QStringLiteral("photo"));
-    photo->setFixedSize(120, 150);
-    photo->setBackground(Qt::white);
     payments.setObjectName(QStringLiteral("adoview"));
     paymentGrid->setObjectName(QStringLiteral("cxGrid1"));
     paymentGrid->setColumns({GridColumn::date(QStringLiteral("Tanggal"), QStringLiteral("tgl"), 90),
@@ -176,18 +164,9 @@ void Tftransaksipembayaran::startOver() {
 }
 
 void Tftransaksipembayaran::lookUpStudent() {
-    if (barcodeBox->text().trimmed().isEmpty()) {
-        Dialogs::instance().warning(this, kMissingCode);
-        barcodeBox->setFocus();
-        return;
-    }
-    guarded(this, [this] { findStudent(true); });
-    if (hasStudent()) {
-        monthlyButton->setFocus();
-    } else {
-        barcodeBox->setFocus();
-        barcodeBox->selectAll();
-    }
+    scanrow::lookUp(
+        this, barcodeBox, [this] { findStudent(true); }, [this] { return hasStudent(); },
+        [this] { return monthlyButton; });
 }
 
 void Tftransaksipembayaran::findStudent(bool reportMissing) {
@@ -204,8 +183,7 @@ void Tftransaksipembayaran::findStudent(bool reportMissing) {
     }
     showStudent(found);
     if (found.isEmpty() && reportMissing)
-        Dialogs::instance().warning(
-            this, QStringLiteral("Barcode Siswa Tidak Ditemukan.\nCoba Periksa Kembali Inputan Anda"));
+        Dialogs::instance().warning(this, scanrow::kNotFound);
     {
         const QSignalBlocker blockVisit(visitBox);
         visitBox->setValue(int(journal::nextVisitNumber(m_modul.Connection, period(), dateBox->value())));
@@ -306,7 +284,7 @@ reports::Receipt Tftransaksipembayaran::receipt() {
 
 template <typename Window> void Tftransaksipembayaran::openPayment() {
     if (!hasStudent()) {
-        Dialogs::instance().warning(this, kMissingCode);
+        Dialogs::instance().warning(this, scanrow::kMissingCode);
         barcodeBox->setFocus();
         return;
     }

@@ -6,6 +6,7 @@
 #include "common/formrows.h"
 #include "common/inputboxes.h"
 #include "common/pictureframe.h"
+#include "common/scanrow.h"
 #include "database/queries.h"
 #include "database/searchpattern.h"
 
@@ -20,14 +21,7 @@ LibraryDesk::LibraryDesk(Tfmodul& modul, Session& session, PickerKind picker, QW
       classBox(readOnlyBox(QStringLiteral("skelas"), this)), photo(new PictureFrame(PictureFrame::Mode::Fit, this)),
       dateBox(new DateBox(this)), bookBox(new QLineEdit(this)), m_modul(modul), m_session(session), m_picker(picker),
       m_rows(new FormRows(this)) {
-    barcodeBox->setObjectName(QStringLiteral("cxTextEdit1"));
-    barcodeBox->setMaxLength(50);
-    pickerButton->setObjectName(QStringLiteral("RzBitBtn2"));
-    pickerButton->setIcon(ButtonPanel::iconFor(QStringLiteral("Cari")));
-    pickerButton->setAutoDefault(false);
-    photo->setObjectName(QStringLiteral("photo"));
-    photo->setFixedSize(110, 140);
-    photo->setBackground(Qt::white);
+    scanrow::setUp(barcodeBox, pickerButton, photo, QSize(110, 140));
     dateBox->setObjectName(QStringLiteral("tgl"));
     bookBox->setObjectName(QStringLiteral("edtbuku"));
     bookBox->setMaxLength(100);
@@ -66,18 +60,9 @@ void LibraryDesk::startOver() {
 }
 
 void LibraryDesk::lookUpStudent() {
-    if (barcodeBox->text().trimmed().isEmpty()) {
-        Dialogs::instance().warning(this, QStringLiteral("Silahkan Isi Barcode Siswa"));
-        barcodeBox->setFocus();
-        return;
-    }
-    guarded(this, [this] { findStudent(true); });
-    if (period() != 0) {
-        afterStudent()->setFocus();
-    } else {
-        barcodeBox->setFocus();
-        barcodeBox->selectAll();
-    }
+    scanrow::lookUp(
+        this, barcodeBox, [this] { findStudent(true); }, [this] { return period() != 0; },
+        [this] { return afterStudent(); });
 }
 
 void LibraryDesk::findStudent(bool reportMissing) {
@@ -95,8 +80,7 @@ void LibraryDesk::findStudent(bool reportMissing) {
     showStudent(found);
     studentChanged();
     if (found.isEmpty() && reportMissing)
-        Dialogs::instance().warning(
-            this, QStringLiteral("Barcode Siswa Tidak Ditemukan.\nCoba Periksa Kembali Inputan Anda"));
+        Dialogs::instance().warning(this, scanrow::kNotFound);
 }
 
 void LibraryDesk::showStudent(const QSqlRecord& student) {

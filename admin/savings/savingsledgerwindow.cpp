@@ -12,6 +12,7 @@
 #include "common/inputboxes.h"
 #include "common/pictureframe.h"
 #include "common/report/reportbutton.h"
+#include "common/scanrow.h"
 #include "common/studentpicker.h"
 #include "database/dberror.h"
 #include "database/queries.h"
@@ -24,12 +25,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace {
-
-const QString kMissingCode = QStringLiteral("Silahkan Isi Barcode Siswa");
-const QString kNotFound = QStringLiteral("Barcode Siswa Tidak Ditemukan.\nCoba Periksa Kembali Inputan Anda");
-
-} // namespace
+using scanrow::kNotFound;
 
 SavingsLedgerWindow::SavingsLedgerWindow(bool deposit, Tfmodul& modul, Session& session, QWidget* parent)
     : QDialog(parent), barcodeBox(new QLineEdit(this)), pickerButton(new QPushButton(this)),
@@ -42,15 +38,8 @@ SavingsLedgerWindow::SavingsLedgerWindow(bool deposit, Tfmodul& modul, Session& 
     const QString caption = deposit ? QStringLiteral("Debet Tabungan") : QStringLiteral("Kredit Tabungan");
     setObjectName(deposit ? QStringLiteral("fdebettabungan") : QStringLiteral("fkredittabungan"));
     setWindowTitle(caption);
-    barcodeBox->setObjectName(QStringLiteral("cxTextEdit1"));
-    barcodeBox->setMaxLength(50);
-    pickerButton->setObjectName(QStringLiteral("RzBitBtn2"));
-    pickerButton->setIcon(ButtonPanel::iconFor(QStringLiteral("Cari")));
-    pickerButton->setAutoDefault(false);
+    scanrow::setUp(barcodeBox, pickerButton, photo, QSize(120, 150));
     pickerButton->setToolTip(QStringLiteral("Daftar Siswa"));
-    photo->setObjectName(QStringLiteral("photo"));
-    photo->setFixedSize(120, 150);
-    photo->setBackground(Qt::white);
     dateBox->setObjectName(QStringLiteral("tgl"));
     groupBox->setObjectName(QStringLiteral("ke"));
     amountBox->setObjectName(deposit ? QStringLiteral("debet") : QStringLiteral("kredit"));
@@ -165,18 +154,9 @@ void SavingsLedgerWindow::startOver() {
 }
 
 void SavingsLedgerWindow::lookUpStudent() {
-    if (barcodeBox->text().trimmed().isEmpty()) {
-        Dialogs::instance().warning(this, kMissingCode);
-        barcodeBox->setFocus();
-        return;
-    }
-    guarded(this, [this] { loadStudent(true); });
-    if (hasStudent()) {
-        firstInputForStudent()->setFocus();
-    } else {
-        barcodeBox->setFocus();
-        barcodeBox->selectAll();
-    }
+    scanrow::lookUp(
+        this, barcodeBox, [this] { loadStudent(true); }, [this] { return hasStudent(); },
+        [this] { return firstInputForStudent(); });
 }
 
 void SavingsLedgerWindow::openPicker() {

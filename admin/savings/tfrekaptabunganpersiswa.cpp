@@ -12,6 +12,7 @@
 #include "common/formrows.h"
 #include "common/inputboxes.h"
 #include "common/pictureframe.h"
+#include "common/scanrow.h"
 #include "common/studentpicker.h"
 #include "database/queries.h"
 
@@ -33,14 +34,7 @@ Tfrekaptabunganpersiswa::Tfrekaptabunganpersiswa(Tfmodul& modul, Session& sessio
       lineGrid(new DataGrid(this)), m_modul(modul), m_session(session) {
     setObjectName(QStringLiteral("frekaptabunganpersiswa"));
     setWindowTitle(QStringLiteral("Rekapitulasi Tabungan Per Siswa"));
-    barcodeBox->setObjectName(QStringLiteral("cxTextEdit1"));
-    barcodeBox->setMaxLength(50);
-    pickerButton->setObjectName(QStringLiteral("RzBitBtn2"));
-    pickerButton->setIcon(ButtonPanel::iconFor(QStringLiteral("Cari")));
-    pickerButton->setAutoDefault(false);
-    photo->setObjectName(QStringLiteral("photo"));
-    photo->setFixedSize(120, 150);
-    photo->setBackground(Qt::white);
+    scanrow::setUp(barcodeBox, pickerButton, photo, QSize(120, 150));
     fromBox->setObjectName(QStringLiteral("tgl1"));
     toBox->setObjectName(QStringLiteral("tgl2"));
     balanceBox->setAlignment(Qt::AlignRight);
@@ -111,7 +105,7 @@ void Tfrekaptabunganpersiswa::startOver() {
 
 void Tfrekaptabunganpersiswa::lookUpStudent() {
     if (barcodeBox->text().trimmed().isEmpty()) {
-        Dialogs::instance().warning(this, QStringLiteral("Silahkan Isi Barcode Siswa"));
+        Dialogs::instance().warning(this, scanrow::kMissingCode);
         barcodeBox->setFocus();
         return;
     }
@@ -134,8 +128,7 @@ void Tfrekaptabunganpersiswa::loadStudent(bool reportMissing) {
     classBox->setText(text("skelas"));
     savingsui::showPhoto(photo, m_student);
     if (m_student.isEmpty() && reportMissing)
-        Dialogs::instance().warning(
-            this, QStringLiteral("Barcode Siswa Tidak Ditemukan.\nCoba Periksa Kembali Inputan Anda"));
+        Dialogs::instance().warning(this, scanrow::kNotFound);
     const qint64 kodesiswa = m_student.value(QStringLiteral("kodesiswa")).toLongLong();
     db::RunQuery(lines, m_modul.Connection, kLines + QStringLiteral(" order by tgl,kode"),
                  {{QStringLiteral("s"), kodesiswa}});
