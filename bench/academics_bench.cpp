@@ -12,6 +12,7 @@
 #include "admin/core/session.h"
 #include "admin/core/tfmodul.h"
 #include "admin/reports/schoolidentity.h"
+#include "bench/benchsession.h"
 #include "bench/benchtools.h"
 #include "common/datagrid.h"
 #include "common/dialogs.h"
@@ -59,10 +60,7 @@ int main(int argc, char* argv[]) {
     if (!bench::connect(modul.Connection, dbname))
         return 2;
     db::Database& database = modul.Connection;
-    Session session;
-    session.kodethnpelajaranlogin =
-        db::queryValue(database, s("select kodethnpelajaran from tsthnpelajaran where kode=1")).toLongLong();
-    session.loggedIn = true;
+    Session session = bench::administratorSession(database);
     const qint64 year = session.kodethnpelajaranlogin;
     const qint64 members =
         db::queryValue(database,

@@ -14,6 +14,7 @@
 #include "admin/arrears/tftunggakan.h"
 #include "admin/core/session.h"
 #include "admin/core/tfmodul.h"
+#include "bench/benchsession.h"
 #include "bench/benchtools.h"
 #include "common/dialogs.h"
 #include "common/lookupbox.h"
@@ -82,12 +83,7 @@ int main(int argc, char* argv[]) {
     }
     db::Database& database = modul.Connection;
 
-    Session session;
-    session.kodethnpelajaranlogin =
-        db::queryValue(database, QStringLiteral("select kodethnpelajaran from tsthnpelajaran where kode=1"))
-            .toLongLong();
-    session.kodeuserlogin = 1;
-    session.loggedIn = true;
+    Session session = bench::administratorSession(database);
     const qint64 year = session.kodethnpelajaranlogin;
     const auto feeType = [&](const char* flag) {
         return db::queryValue(database, QStringLiteral("select min(kode) from tmjenispembayaran where kode<>0 and ") +

@@ -15,6 +15,7 @@
 #include "admin/accounting/cashbook.h"
 #include "admin/core/session.h"
 #include "admin/core/tfmodul.h"
+#include "bench/benchsession.h"
 #include "bench/benchtools.h"
 #include "common/datagrid.h"
 #include "common/dialogs.h"
@@ -40,9 +41,7 @@ int main(int argc, char* argv[]) {
     if (!bench::connect(modul.Connection, dbname))
         return 2;
     db::Database& database = modul.Connection;
-    Session session;
-    session.kodeuserlogin = 1;
-    session.loggedIn = true;
+    Session session = bench::administratorSession(database);
 
     bool failed = false;
     try {

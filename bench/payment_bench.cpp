@@ -14,6 +14,7 @@
 #include "admin/fees/journal.h"
 #include "admin/fees/tftransaksibulanan.h"
 #include "admin/fees/tftransaksipembayaran.h"
+#include "bench/benchsession.h"
 #include "bench/benchtools.h"
 #include "common/dialogs.h"
 #include "common/inputboxes.h"
@@ -61,15 +62,7 @@ int main(int argc, char* argv[]) {
         return 2;
     db::Database& database = modul.Connection;
 
-    Session session;
-    session.kodethnpelajaranlogin =
-        db::queryValue(database, QStringLiteral("select kodethnpelajaran from tsthnpelajaran where kode=1"))
-            .toLongLong();
-    session.kodeuserlogin = 1;
-    session.adomthnpelajaran = db::queryRows(database, QStringLiteral("select * from tmthnpelajaran where kode=:k"),
-                                             {{QStringLiteral("k"), session.kodethnpelajaranlogin}})
-                                   .value(0);
-    session.loggedIn = true;
+    Session session = bench::administratorSession(database);
     const qint64 year = session.kodethnpelajaranlogin;
     const qint64 monthlyFee =
         db::queryValue(database, QStringLiteral("select kode from tmjenispembayaran where isbulanan "

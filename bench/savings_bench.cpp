@@ -15,6 +15,7 @@
 #include "admin/savings/savingsledger.h"
 #include "admin/savings/tfdebettabungan.h"
 #include "admin/savings/tfrekapsaldotabungan.h"
+#include "bench/benchsession.h"
 #include "bench/benchtools.h"
 
 #include <QLineEdit>
@@ -43,12 +44,7 @@ int main(int argc, char* argv[]) {
         return 2;
     db::Database& database = modul.Connection;
 
-    Session session;
-    session.kodethnpelajaranlogin =
-        db::queryValue(database, QStringLiteral("select kodethnpelajaran from tsthnpelajaran where kode=1"))
-            .toLongLong();
-    session.kodeuserlogin = 1;
-    session.loggedIn = true;
+    Session session = bench::administratorSession(database);
 
     std::vector<Student> students;
     for (const QSqlRecord& r : db::queryRows(

@@ -20,7 +20,6 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
-#include <QSysInfo>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <memory>
@@ -237,22 +236,8 @@ void Tfmain::applyLogin(qint64 userKey, qint64 yearKey) {
     db::Database& d = m_modul.Connection;
     const auto rows = db::queryRows(d, QStringLiteral("select * from tmenu where kodeuser=:k order by kode"),
                                     {{QStringLiteral("k"), userKey}});
-    const auto user =
-        db::queryRows(d, QStringLiteral("select * from public.tuser where kode=:k"), {{QStringLiteral("k"), userKey}});
-    const auto year = db::queryRows(d, QStringLiteral("select * from tmthnpelajaran where kode=:k"),
-                                    {{QStringLiteral("k"), yearKey}});
+    startSession(session, d, userKey, yearKey);
     rights::applyRights(*ribbon, rows);
-    // The audit triggers read these, so every change this desk makes names its user and workstation.
-    db::queryValue(d,
-                   QStringLiteral("select set_config('kalvoro.user', :u, false), "
-                                  "set_config('kalvoro.workstation', :w, false)"),
-                   {{QStringLiteral("u"), user.value(0).value(QStringLiteral("usr")).toString()},
-                    {QStringLiteral("w"), QSysInfo::machineHostName()}});
-    session.adouser = user.value(0);
-    session.adomthnpelajaran = year.value(0);
-    session.kodeuserlogin = userKey;
-    session.kodethnpelajaranlogin = yearKey;
-    session.loggedIn = true;
     statusUser->setText(QStringLiteral("Nama Pengguna : ") + session.userName());
     setWindowTitle(QStringLiteral("Kalvoro - [") + session.yearName() + QLatin1Char(']'));
     loginCommand->setText(QStringLiteral("Logout"));

@@ -1,0 +1,21 @@
+#include "admin/core/session.h"
+#include "database/queries.h"
+
+#include <QSysInfo>
+
+void startSession(Session& session, db::Database& database, qint64 userKey, qint64 yearKey) {
+    const auto user = db::queryRows(database, QStringLiteral("select * from public.tuser where kode=:k"),
+                                    {{QStringLiteral("k"), userKey}});
+    const auto year = db::queryRows(database, QStringLiteral("select * from tmthnpelajaran where kode=:k"),
+                                    {{QStringLiteral("k"), yearKey}});
+    db::queryValue(database,
+                   QStringLiteral("select set_config('kalvoro.user', :u, false), "
+                                  "set_config('kalvoro.workstation', :w, false)"),
+                   {{QStringLiteral("u"), user.value(0).value(QStringLiteral("usr")).toString()},
+                    {QStringLiteral("w"), QSysInfo::machineHostName()}});
+    session.adouser = user.value(0);
+    session.adomthnpelajaran = year.value(0);
+    session.kodeuserlogin = userKey;
+    session.kodethnpelajaranlogin = yearKey;
+    session.loggedIn = true;
+}
