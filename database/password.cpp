@@ -25,11 +25,13 @@ QString hash(const QString& typed) {
     return hashText(normalised(typed));
 }
 
-QString hashText(const QByteArray& text) {
+QString hashText(const QByteArray& text, Cost cost) {
     ensureSodium();
+    const bool secret = cost == Cost::Secret;
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, text.constData(), static_cast<unsigned long long>(text.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                          secret ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN,
+                          secret ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MIN) != 0)
         throw db::Error(QStringLiteral("Password tidak dapat diproses (memori tidak cukup)."));
     return QString::fromLatin1(out);
 }

@@ -32,7 +32,7 @@ QString suffix(db::Database& database) {
 }
 
 QString defaultHash(db::Database& database, const QString& noinduk) {
-    return hash(defaultPassword(noinduk, suffix(database)));
+    return password::hashText(normalised(defaultPassword(noinduk, suffix(database))), password::Cost::KnownValue);
 }
 
 bool isDefault(const QString& stored, const QString& noinduk, const QString& suffix) {

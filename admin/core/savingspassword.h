@@ -18,7 +18,9 @@ bool verify(const QString& stored, const QString& typed);
 QString defaultPassword(const QString& noinduk, const QString& suffix);
 // The suffix setting (tstabungan, row 1).
 QString suffix(db::Database& database);
-// What a new or reset student's `pass` holds: the hash of the default password, never the text.
+// What a new or reset student's `pass` holds: the hash of the default password, never the text. The
+// default is no secret (number and suffix), so it is hashed at the least cost; a chosen password at the
+// full cost.
 QString defaultHash(db::Database& database, const QString& noinduk);
 // Whether the stored value is still the default password (an empty value counts as the default: the
 // student has never chosen one).

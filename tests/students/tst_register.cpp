@@ -129,6 +129,10 @@ private Q_SLOTS:
         QVERIFY(!pass.contains(QLatin1String("2026101")));
         QVERIFY(savingspassword::verify(pass, QStringLiteral("2026101123")));
         QVERIFY(!savingspassword::verify(pass, QStringLiteral("2026101124")));
+        // The default is no secret and is hashed at the least cost (a 500-student import spent minutes
+        // on it); a chosen password takes the full cost.
+        QVERIFY2(pass.startsWith(QLatin1String("$argon2id$v=19$m=8,t=1,")), qPrintable(pass));
+        QVERIFY(!savingspassword::hash(QStringLiteral("Rahasia")).startsWith(QLatin1String("$argon2id$v=19$m=8,")));
 
         const auto enrolments = db::queryRows(s.t.db(), QStringLiteral("select * from tperiode where kodesiswa=:k"),
                                               {{QStringLiteral("k"), st.value("kode")}});
