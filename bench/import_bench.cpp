@@ -1,9 +1,10 @@
 // The student import and a promotion run at school scale, measured in the program: staging and checking
 // a sheet of 500 new students (the preview), importing them (each with its enrolment and hashed savings
 // password), and promoting 300 enrolments. Everything it writes is rolled back at the end.
-#include "admin/core/password.h"
+#include "admin/core/savingspassword.h"
 #include "admin/students/promotion.h"
 #include "admin/students/tfimportdatasiswa.h"
+#include "bench/benchtools.h"
 #include "database/database.h"
 #include "database/dberror.h"
 #include "database/keys.h"
@@ -17,11 +18,6 @@
 
 namespace {
 
-QString env(const char* name, const QString& fallback) {
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
-}
-
 double ms(QElapsedTimer& timer) {
     const double elapsed = timer.nsecsElapsed() / 1e6;
     timer.restart();
@@ -34,15 +30,10 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QString dbname = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("kalvoro_bench");
     const int count = argc > 2 ? std::max(1, atoi(argv[2])) : 500;
-    db::ConnectionSettings settings;
-    settings.host = env("PGHOST", QStringLiteral("127.0.0.1"));
-    settings.port = env("PGPORT", QStringLiteral("54329")).toInt();
-    settings.user = env("PGUSER", QStringLiteral("postgres"));
-    settings.password = env("PGPASSWORD", QString());
-    settings.database = dbname;
     db::Database database;
+    if (!bench::connect(database, dbname))
+        return 2;
     try {
-        database.open(settings);
         const qint64 year =
             db::queryValue(database, QStringLiteral("select max(kode) from tmthnpelajaran")).toLongLong();
         const QString skelas =
@@ -79,7 +70,7 @@ int main(int argc, char* argv[]) {
         for (const auto& row : rows)
             wrong += row.errors.isEmpty() ? 0 : 1;
         for (int i = 0; i < 20; ++i)
-            password::hash(QStringLiteral("9000001123"));
+            savingspassword::defaultHash(database, QStringLiteral("9000001"));
         const double hashing = ms(timer) / 20;
         const importing::Outcome outcome = importing::importStaged(database, config, 999999);
         const double importing = ms(timer);
