@@ -38,8 +38,6 @@
 
 namespace {
 
-using bench::CountingDialogs;
-
 using bench::timed;
 using bench::Times;
 
@@ -53,14 +51,11 @@ int main(int argc, char* argv[]) {
     bench::offscreenWithoutDisplay();
     QApplication app(argc, argv);
     const auto [dbname, rounds] = bench::arguments(argc, argv, 5, 1);
-    CountingDialogs dialogs;
-    Dialogs::install(&dialogs);
-
-    Tfmodul modul;
-    if (!bench::connect(modul.Connection, dbname))
+    bench::Desk program;
+    if (!program.open(dbname))
         return 2;
+    auto& [dialogs, modul, session] = program;
     db::Database& database = modul.Connection;
-    Session session = bench::administratorSession(database);
     const qint64 year = session.kodethnpelajaranlogin;
     const qint64 members =
         db::queryValue(database,

@@ -22,9 +22,7 @@
 #include "database/queries.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <algorithm>
@@ -33,8 +31,6 @@
 #include <vector>
 
 namespace {
-
-using bench::CountingDialogs;
 
 void measure(const char* name, int rounds, const std::function<void()>& step) {
     std::vector<double> ms;
@@ -51,39 +47,17 @@ void measure(const char* name, int rounds, const std::function<void()>& step) {
                 ms.size());
 }
 
-QString env(const char* name, const QString& fallback) {
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     bench::offscreenWithoutDisplay();
     QApplication app(argc, argv);
     const auto [dbname, rounds] = bench::arguments(argc, argv, 30);
-    CountingDialogs dialogs;
-    Dialogs::install(&dialogs);
-
-    Tfmodul modul;
-    db::ConnectionSettings settings;
-    settings.host = env("PGHOST", QStringLiteral("127.0.0.1"));
-    settings.port = env("PGPORT", QStringLiteral("54329")).toInt();
-    settings.user = env("PGUSER", QStringLiteral("postgres"));
-    QFile demoPassword(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("../../var/pgpass")));
-    settings.password =
-        env("PGPASSWORD",
-            demoPassword.open(QIODevice::ReadOnly) ? QString::fromUtf8(demoPassword.readAll()).trimmed() : QString());
-    settings.database = dbname;
-    try {
-        modul.Connection.open(settings);
-    } catch (const db::Error& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+    bench::Desk program;
+    if (!program.open(dbname))
         return 2;
-    }
+    auto& [dialogs, modul, session] = program;
     db::Database& database = modul.Connection;
-
-    Session session = bench::administratorSession(database);
     const qint64 year = session.kodethnpelajaranlogin;
     const auto feeType = [&](const char* flag) {
         return db::queryValue(database, QStringLiteral("select min(kode) from tmjenispembayaran where kode<>0 and ") +

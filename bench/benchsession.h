@@ -1,6 +1,8 @@
 #pragma once
 
 #include "admin/core/session.h"
+#include "admin/core/tfmodul.h"
+#include "bench/benchtools.h"
 #include "database/queries.h"
 
 namespace bench {
@@ -14,5 +16,22 @@ inline Session administratorSession(db::Database& database) {
     startSession(session, database, 1, year);
     return session;
 }
+
+// A benchmark of the program's windows: message boxes counted and printed, the data module connected
+// (as bench::connect connects), the administrator logged in.
+struct Desk {
+    CountingDialogs dialogs;
+    Tfmodul modul;
+    Session session;
+
+    Desk() { Dialogs::install(&dialogs); }
+    // False, with the server's message on stderr, when the database cannot be opened.
+    bool open(const QString& dbname) {
+        if (!connect(modul.Connection, dbname))
+            return false;
+        session = administratorSession(modul.Connection);
+        return true;
+    }
+};
 
 } // namespace bench

@@ -37,11 +37,11 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const auto [dbname, rounds] = bench::arguments(argc, argv, 50);
 
-    Tfmodul modul;
-    if (!bench::connect(modul.Connection, dbname))
+    bench::Desk program;
+    if (!program.open(dbname))
         return 2;
+    auto& [dialogs, modul, session] = program;
     db::Database& database = modul.Connection;
-    Session session = bench::administratorSession(database);
 
     bool failed = false;
     try {

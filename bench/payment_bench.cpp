@@ -41,8 +41,6 @@ using bench::Times;
 
 namespace {
 
-using bench::CountingDialogs;
-
 struct Student {
     qint64 period;
     QString barcode;
@@ -54,15 +52,11 @@ int main(int argc, char* argv[]) {
     bench::offscreenWithoutDisplay();
     QApplication app(argc, argv);
     const auto [dbname, rounds] = bench::arguments(argc, argv, 200);
-    CountingDialogs dialogs;
-    Dialogs::install(&dialogs);
-
-    Tfmodul modul;
-    if (!bench::connect(modul.Connection, dbname))
+    bench::Desk program;
+    if (!program.open(dbname))
         return 2;
+    auto& [dialogs, modul, session] = program;
     db::Database& database = modul.Connection;
-
-    Session session = bench::administratorSession(database);
     const qint64 year = session.kodethnpelajaranlogin;
     const qint64 monthlyFee =
         db::queryValue(database, QStringLiteral("select kode from tmjenispembayaran where isbulanan "

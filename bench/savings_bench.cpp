@@ -36,15 +36,11 @@ int main(int argc, char* argv[]) {
     bench::offscreenWithoutDisplay();
     QApplication app(argc, argv);
     const auto [dbname, rounds] = bench::arguments(argc, argv, 200);
-    CountingDialogs dialogs;
-    Dialogs::install(&dialogs);
-
-    Tfmodul modul;
-    if (!bench::connect(modul.Connection, dbname))
+    bench::Desk program;
+    if (!program.open(dbname))
         return 2;
+    auto& [dialogs, modul, session] = program;
     db::Database& database = modul.Connection;
-
-    Session session = bench::administratorSession(database);
 
     std::vector<Student> students;
     for (const QSqlRecord& r : db::queryRows(
