@@ -1,7 +1,9 @@
 #include "common/barcode128.h"
 
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QTransform>
 #include <cmath>
 
@@ -168,6 +170,16 @@ QImage renderCode128(const QString& text, int moduleWidth, int barHeight, bool w
     drawCode128(painter, QRectF(0, 0, image.width(), image.height()), text, withText);
     painter.end();
     return image;
+}
+
+void showCode128(QLabel* label, const QString& text) {
+    const QImage symbol = renderCode128(text, 2, 40, true);
+    if (symbol.isNull()) {
+        label->clear();
+        return;
+    }
+    label->setPixmap(
+        QPixmap::fromImage(symbol).scaled(label->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace barcode

@@ -12,6 +12,8 @@ class QPainter;
 // letters, digits, blank, the punctuation of ASCII 32..95 and the control characters. Anything else
 // (lower-case letters, accented letters) is refused rather than silently changed, because the printed
 // symbol must scan back to exactly the code stored in the database.
+class QLabel;
+
 namespace barcode {
 
 constexpr int code128StartA = 103;
@@ -39,5 +41,9 @@ bool drawCode128(QPainter& painter, const QRectF& rect, const QString& text, boo
 // The symbol as an image with the given module width and bar height in pixels (text adds a line
 // below). Null image for an invalid text.
 QImage renderCode128(const QString& text, int moduleWidth, int barHeight, bool withText);
+
+// A form's picture of the code being typed: the symbol with its text, scaled into the label; the label
+// is emptied while the code cannot be encoded.
+void showCode128(QLabel* label, const QString& text);
 
 } // namespace barcode

@@ -148,13 +148,7 @@ Tfinputguru2::Tfinputguru2(db::Database& database, Session& session, const QSqlR
 }
 
 void Tfinputguru2::showBarcode() {
-    const QImage symbol = barcode::renderCode128(barcodeBox->text().trimmed().toUpper(), 2, 40, true);
-    if (symbol.isNull()) {
-        barcodePicture->clear();
-        return;
-    }
-    barcodePicture->setPixmap(QPixmap::fromImage(symbol).scaled(barcodePicture->size() - QSize(4, 4),
-                                                                Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    barcode::showCode128(barcodePicture, barcodeBox->text().trimmed().toUpper());
 }
 
 void Tfinputguru2::setPhoto(const QByteArray& photo) {

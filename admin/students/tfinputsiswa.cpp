@@ -414,13 +414,7 @@ void TfInputsiswa::setPhoto(const QByteArray& photo) {
 }
 
 void TfInputsiswa::showBarcode() {
-    const QImage symbol = barcode::renderCode128(barcodeBox->text().trimmed().toUpper(), 2, 40, true);
-    if (symbol.isNull()) {
-        barcodePicture->clear();
-        return;
-    }
-    barcodePicture->setPixmap(QPixmap::fromImage(symbol).scaled(barcodePicture->size() - QSize(4, 4),
-                                                                Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    barcode::showCode128(barcodePicture, barcodeBox->text().trimmed().toUpper());
 }
 
 void TfInputsiswa::showPhoto() {

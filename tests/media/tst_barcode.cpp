@@ -2,6 +2,7 @@
 #include "common/barcode128.h"
 #include "tests/support/testmain.h"
 
+#include <QLabel>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -140,6 +141,15 @@ void TestBarcode::refusesCharactersOutsideSetA() {
     QVERIFY(barcode::code128Pattern(text).isEmpty());
     QCOMPARE(barcode::code128Modules(text), 0);
     QVERIFY(barcode::renderCode128(text, 2, 40, true).isNull());
+
+    // A form's picture of the code being typed is emptied, not left showing the last valid code.
+    QLabel label;
+    label.resize(200, 60);
+    barcode::showCode128(&label, QStringLiteral("S1001"));
+    QVERIFY(!label.pixmap().isNull());
+    QVERIFY(label.pixmap().width() <= 196);
+    barcode::showCode128(&label, text);
+    QVERIFY(label.pixmap().isNull());
 
     // Drawing an invalid code puts no bars on the page.
     QImage image(300, 60, QImage::Format_RGB32);
