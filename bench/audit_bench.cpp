@@ -6,6 +6,7 @@
 // Connection as for the generator (PGHOST, PGPORT, PGUSER, PGPASSWORD); the role must own the tables, to
 // switch the triggers. Payments and audit rows made here are removed again at the end.
 #include "admin/fees/journal.h"
+#include "bench/benchpayment.h"
 #include "database/backup.h"
 #include "database/dberror.h"
 #include "database/queries.h"
@@ -90,22 +91,10 @@ int main(int argc, char* argv[]) {
         for (int attempt = 0; attempt < 50; ++attempt) {
             const qint64 period = periods[random.bounded(int(periods.size()))];
             const qint64 month = 6 + random.bounded(7);
-            const payment::Balance open = journal::monthlyBalance(d, year, period, fee, month);
-            if (open.open() <= 0)
+            const auto settling = bench::settlingPayment(d, year, period, fee, month);
+            if (!settling)
                 continue;
-            journal::MonthlyPayment p;
-            p.visit.period = period;
-            p.visit.date = QDate::currentDate();
-            p.visit.number = journal::nextVisitNumber(d, period, p.visit.date);
-            p.visit.receipt = QStringLiteral("BENCH");
-            p.visit.year = year;
-            p.visit.user = 1;
-            p.feeType = fee;
-            p.feeTypeName = QStringLiteral("SPP");
-            p.month = month;
-            p.monthName = QStringLiteral("Bulan %1").arg(month);
-            p.studentName = QStringLiteral("Bench");
-            p.amount = open.open();
+            const journal::MonthlyPayment& p = *settling;
             QElapsedTimer timer;
             timer.start();
             const journal::MonthlyOutcome out = journal::payMonthly(d, p);

@@ -65,6 +65,10 @@ struct Times {
 
     // Median, 90th percentile and worst of the runs.
     void report() {
+        if (ms.empty()) {
+            std::printf("%-44s no runs\n", name);
+            return;
+        }
         std::sort(ms.begin(), ms.end());
         const auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * ms.size()))]; };
         std::printf("%-44s median %8.2f ms   p90 %8.2f ms   max %8.2f ms   (%zu runs)\n", name, at(0.5), at(0.9),

@@ -14,6 +14,7 @@
 #include "admin/fees/journal.h"
 #include "admin/fees/tftransaksibulanan.h"
 #include "admin/fees/tftransaksipembayaran.h"
+#include "bench/benchpayment.h"
 #include "bench/benchsession.h"
 #include "bench/benchtools.h"
 #include "common/dialogs.h"
@@ -139,36 +140,29 @@ int main(int argc, char* argv[]) {
         for (int attempt = 0; attempt < 50; ++attempt) {
             const Student s = pick();
             const qint64 month = 6 + random.bounded(7);
-            const payment::Balance open = journal::monthlyBalance(database, year, s.period, monthlyFee, month);
-            if (open.open() <= 0)
+            const auto settling = bench::settlingPayment(database, year, s.period, monthlyFee, month);
+            if (!settling)
                 continue;
-            journal::MonthlyPayment p;
-            p.visit.period = s.period;
-            p.visit.date = QDate::currentDate();
-            p.visit.number = journal::nextVisitNumber(database, s.period, p.visit.date);
-            p.visit.receipt = QStringLiteral("BENCH");
-            p.visit.year = year;
-            p.visit.user = 1;
-            p.feeType = monthlyFee;
-            p.feeTypeName = QStringLiteral("SPP");
-            p.month = month;
-            p.monthName = QStringLiteral("Bulan %1").arg(month);
-            p.studentName = QStringLiteral("Bench");
-            p.amount = open.open();
+            const journal::MonthlyPayment& p = *settling;
             journal::MonthlyOutcome out;
             const double ms = timed([&] { out = journal::payMonthly(database, p); });
-            if (out.refusal != payment::Refusal::None || out.written.lines.size() != 5) {
-                std::fprintf(stderr, "payment refused or not of five lines\n");
+            if (out.refusal != payment::Refusal::None)
                 continue;
+            made.push_back(out.written); // removed at the end whatever it holds
+            if (out.written.lines.size() != 5) {
+                // Not the benchmark school's fee: nothing to measure here.
+                std::fprintf(stderr, "SPP payments here are not of five lines (not a benchmark school)\n");
+                return false;
             }
-            made.push_back(out.written);
             if (measure)
                 payments.ms.push_back(ms);
-            return;
+            return true;
         }
+        return false;
     };
     for (int i = 0; i < rounds; ++i)
-        payOne(true);
+        if (!payOne(true))
+            break;
 
     roundTrips.report();
     lookups.report();
