@@ -235,6 +235,9 @@ void GridModel::sourceDestroyed() {
 void GridModel::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
     if (m_reading || !topLeft.isValid())
         return;
+    // The source now holds what is stored (another desk's value included): no typed value hides it.
+    for (auto it = m_accepted.begin(); it != m_accepted.end();)
+        it = it.key().first >= topLeft.row() && it.key().first <= bottomRight.row() ? m_accepted.erase(it) : ++it;
     Q_EMIT dataChanged(index(topLeft.row(), 0), index(bottomRight.row(), columnCount() - 1));
     Q_EMIT totalsChanged();
 }

@@ -440,10 +440,21 @@ void MasterEditor::saveRow() {
             return;
         }
         const QVariantMap values = rowValues();
-        if (isnew)
+        if (isnew) {
             key = insertRecord(values);
-        else
-            updateRecord(key, values);
+            return;
+        }
+        db::Transaction transaction(m_db);
+        QStringList changedElsewhere;
+        const QVariantMap changed = changedValues(key, values, changedElsewhere);
+        if (!changedElsewhere.isEmpty()) {
+            refused = true;
+            Dialogs::instance().warning(this, QStringLiteral("Data sudah diubah di komputer lain: %1")
+                                                  .arg(changedElsewhere.join(QStringLiteral(", "))));
+            return;
+        }
+        updateRecord(key, changed);
+        transaction.commit();
     });
     if (!saved || refused)
         return; // the row stays in insert or edit
@@ -456,6 +467,52 @@ void MasterEditor::saveRow() {
             break;
         }
     SetButtons();
+}
+
+namespace {
+
+// A box's value and a stored one compared as the user sees them: empty is empty, text without its blanks.
+QString comparable(const QVariant& value) {
+    if (value.isNull())
+        return QString();
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return value.toString().trimmed();
+    }
+}
+
+} // namespace
+
+QVariantMap MasterEditor::changedValues(qint64 key, const QVariantMap& values, QStringList& changedElsewhere) {
+    // The row's lock to the end of the save: no other desk writes it between this check and the update.
+    db::exec(m_db, QStringLiteral("select 1 from ") + m_config.table + QStringLiteral(" where kode=:kode for update"),
+             {{QStringLiteral("kode"), key}});
+    const QList<QSqlRecord> rows = db::queryRows(m_db, m_config.rowSql, {{QStringLiteral("kode"), key}});
+    if (rows.isEmpty())
+        throw db::Error(QStringLiteral("Data tidak ditemukan lagi; mungkin sudah dihapus dari komputer lain."));
+    const QSqlRecord& stored = rows.first();
+    QVariantMap changed = values;
+    for (Input& input : m_inputs) {
+        const QString& column = input.field.column;
+        if (!input.fromRow || !values.contains(column))
+            continue;
+        // Only what the user changed is written: another desk's change to another box stays.
+        if (comparable(values.value(column)) == comparable(input.loaded)) {
+            changed.remove(column);
+            continue;
+        }
+        if (stored.indexOf(column) >= 0 && comparable(stored.value(column)) != comparable(input.loaded)) {
+            // Changed here and at another desk since it was read: the box shows the stored value.
+            changedElsewhere << QString(input.field.label).remove(QLatin1Char(':')).trimmed();
+            input.loaded = stored.value(column);
+            writeValue(input, input.loaded);
+        }
+    }
+    return changed;
 }
 
 void MasterEditor::cancelRow() {

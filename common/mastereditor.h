@@ -247,6 +247,9 @@ private:
     void setMode(State state);
     // The closed state, without a message (the loss may have been found and reported elsewhere).
     void closeList();
+    // Inside the save's transaction: locks the edited row and keeps of `values` only the columns whose box
+    // the user changed; names the boxes the user changed that another desk changed too since they were read.
+    QVariantMap changedValues(qint64 key, const QVariantMap& values, QStringList& changedElsewhere);
 
     db::Database& m_db;
     editor::Config m_config;

@@ -82,6 +82,26 @@ void Database::open(const ConnectionSettings& settings) {
             throw Error(text);
         }
     }
+    applySchoolTimeZone();
+}
+
+void Database::applySchoolTimeZone() {
+    // Every date and time the programs stamp or compare is the server's now in the school's zone, whatever
+    // the server's own zone or the workstation's clock. A database without the setting yet (before its
+    // upgrade, or the server's maintenance database) uses the default zone.
+    QString zone = QStringLiteral("Asia/Jakarta");
+    QSqlQuery setup(handle());
+    if (setup.exec(QStringLiteral("select 1 from information_schema.columns where table_schema='public' and "
+                                  "table_name='tidentitas' and column_name='zonawaktu'")) &&
+        setup.next() && setup.exec(QStringLiteral("select zonawaktu from public.tidentitas where kode=1")) &&
+        setup.next() && !setup.value(0).toString().trimmed().isEmpty())
+        zone = setup.value(0).toString().trimmed();
+    setup.prepare(QStringLiteral("select set_config('TimeZone', :z, false)"));
+    setup.bindValue(QStringLiteral(":z"), zone);
+    if (!setup.exec()) {
+        qWarning("The school's time zone %s is unknown to the server; Asia/Jakarta is used.", qPrintable(zone));
+        setup.exec(QStringLiteral("select set_config('TimeZone', 'Asia/Jakarta', false)"));
+    }
 }
 
 void Database::close() {

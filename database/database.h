@@ -35,6 +35,8 @@ public:
     void open(const ConnectionSettings& settings);
     void close();
     bool isOpen() const;
+    // Sets the connection's time zone to the school's (read from the database); open() does it.
+    void applySchoolTimeZone();
     // Asks the server whether the connection still works; a dead connection is closed and reported as false.
     bool isConnected();
     // The error to throw for a failed statement. A lost connection is closed and announced (once); a

@@ -28,6 +28,14 @@ qint64 nextKey(Database& database, const QString& table) {
     return queryValue(database, QStringLiteral("select coalesce(max(kode),0)+1 from ") + table).toLongLong();
 }
 
+void lockRecord(Database& database, const QString& purpose, qint64 key) {
+    if (database.transactionDepth() == 0)
+        throw Error(QStringLiteral("Kunci %1 hanya berlaku di dalam transaksi.").arg(purpose));
+    // The two-number form: apart from the tables' key locks, which use the one-number form.
+    exec(database, QStringLiteral("select pg_advisory_xact_lock(hashtext(:w), hashtext(:k))"),
+         {{QStringLiteral("w"), purpose}, {QStringLiteral("k"), QString::number(key)}});
+}
+
 void lockKeys(Database& database, const QString& table) {
     requireIdentifier(table);
     // Outside a transaction the lock would end with this one statement and guard nothing.

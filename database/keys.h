@@ -20,6 +20,11 @@ QList<qint64> insertRows(Database& database, const QString& table, const QList<Q
 // a check and the inserts that follow it see no insert from another workstation in between.
 void lockKeys(Database& database, const QString& table);
 
+// Takes a lock on one record for one kind of action (e.g. "permit" and a student's enrolment) until the
+// enclosing transaction ends: the actions of that kind on that record run one after the other, so the
+// checks of one and its writes see no other's half-done state. Take it before any table's key lock.
+void lockRecord(Database& database, const QString& purpose, qint64 key);
+
 // Sets the given columns of the row with this key; returns how many rows changed (0: the row is gone).
 // An empty map changes nothing and only tells whether the row is there. Joins an open Transaction.
 int updateRow(Database& database, const QString& table, qint64 key, const QVariantMap& values);

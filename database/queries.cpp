@@ -71,4 +71,23 @@ QList<QSqlRecord> queryRows(Database& database, const QString& sql, const Params
     return rows;
 }
 
+QDateTime schoolNow(Database& database) {
+    // As text: the driver would otherwise pass the value through the workstation's time zone.
+    const QString text =
+        queryValue(database, QStringLiteral("select to_char(localtimestamp(0), 'YYYY-MM-DD HH24:MI:SS')")).toString();
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDate schoolToday(Database& database) {
+    return QDate::fromString(
+        queryValue(database, QStringLiteral("select to_char(current_date, 'YYYY-MM-DD')")).toString(), Qt::ISODate);
+}
+
+bool isTimeZone(Database& database, const QString& name) {
+    return !name.trimmed().isEmpty() &&
+           !queryValue(database, QStringLiteral("select 1 from pg_timezone_names where name=:z"),
+                       {{QStringLiteral("z"), name.trimmed()}})
+                .isNull();
+}
+
 } // namespace db

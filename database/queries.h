@@ -3,6 +3,7 @@
 #include "database/database.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -36,5 +37,13 @@ void RunQueryDate(QSqlQueryModel& model, Database& database, const QString& sql,
 QVariant queryValue(Database& database, const QString& sql, const Params& params = {});
 // Every row, read at once (for small result sets).
 QList<QSqlRecord> queryRows(Database& database, const QString& sql, const Params& params = {});
+
+// The school's date and time now, from the database server in the school's time zone (set on every
+// connection): all desks stamp and compare on this one clock, whatever their own clocks say.
+QDateTime schoolNow(Database& database);
+QDate schoolToday(Database& database);
+
+// Whether the server knows a time zone by this name.
+bool isTimeZone(Database& database, const QString& name);
 
 } // namespace db

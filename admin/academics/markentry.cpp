@@ -78,6 +78,7 @@ MarkEntry::MarkEntry(Tfmodul& modul, Session& session, Kind kind, QWidget* paren
 }
 
 void MarkEntry::setColumns(const QList<GridColumn>& columns) {
+    m_columns = columns;
     grid->setColumns(columns);
     grid->setFrozenColumns(2);
 }
@@ -184,14 +185,58 @@ void MarkEntry::setRowValue(int row, const QString& field, const QVariant& value
         rows.setData(rows.index(row, column), value);
 }
 
+void MarkEntry::showStored(int row, const QSqlRecord& stored) {
+    for (int c = 0; c < stored.count(); ++c)
+        if (m_records[row].indexOf(stored.fieldName(c)) >= 0)
+            setRowValue(row, stored.fieldName(c), stored.value(c));
+}
+
+QString MarkEntry::columnTitle(const QString& field) const {
+    for (const GridColumn& column : m_columns)
+        if (column.field == field)
+            return column.group.isEmpty() ? column.caption : column.group + QLatin1Char(' ') + column.caption;
+    return field;
+}
+
+namespace {
+
+// Both empty, or the same text: a mark read as a number and one read back as text compare alike.
+bool sameMark(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
 bool MarkEntry::saveCell(int row, const QString& field, const QVariant& value) {
-    const QString text = value.isNull() ? QString() : value.toString();
-    if (db::updateRow(m_modul.Connection, m_kind.table, record(row).value(s("kode")).toLongLong(), {{field, text}}) ==
-        0) {
+    const qint64 kode = record(row).value(s("kode")).toLongLong();
+    const db::Params key{{s("k"), kode}};
+    const QString rowSql = s("select * from ") + m_kind.table + s(" where kode=:k");
+    // Only the typed cell is written, and the computed columns from the row as stored, under the row's
+    // lock: a mark typed at another desk in another cell of the row is kept and counted.
+    db::Transaction transaction(m_modul.Connection);
+    const QList<QSqlRecord> locked = db::queryRows(m_modul.Connection, rowSql + s(" for update"), key);
+    if (locked.isEmpty()) {
         Dialogs::instance().warning(this, s("Data Sudah Dihapus, Tekan Tampilkan Lagi"));
         return false;
     }
-    setRowValue(row, field, text);
+    const QSqlRecord& stored = locked.first();
+    if (!sameMark(stored.value(field), record(row).value(field))) {
+        showStored(row, stored);
+        const QString mark = stored.value(field).isNull() ? s("(kosong)") : stored.value(field).toString();
+        Dialogs::instance().warning(this, s("Nilai sudah diubah di komputer lain: %1, %2 = %3")
+                                              .arg(record(row).value(s("nama")).toString(), columnTitle(field), mark));
+        return false;
+    }
+    const QVariant typed = value.isNull() || value.toString().isEmpty() ? QVariant() : QVariant(value.toString());
+    db::updateRow(m_modul.Connection, m_kind.table, kode, {{field, typed}});
+    const QVariantMap computed = computedValues(db::queryRows(m_modul.Connection, rowSql, key).first());
+    if (!computed.isEmpty())
+        db::updateRow(m_modul.Connection, m_kind.table, kode, computed);
+    const QSqlRecord saved = db::queryRows(m_modul.Connection, rowSql, key).first();
+    transaction.commit();
+    showStored(row, saved);
     return true;
 }
 
@@ -258,18 +303,8 @@ void Tfinputnilai::prepare(bool showing) {
         Dialogs::instance().warning(this, s("Setting KKM Dan Bobot Belum Lengkap"));
 }
 
-bool Tfinputnilai::saveCell(int row, const QString& field, const QVariant& value) {
-    QSqlRecord changed = record(row);
-    changed.setValue(field, value);
-    const graderules::Marks marks = graderules::compute(graderules::Marks::fromRecord(changed), settings);
-    const QVariantMap values = marks.columns();
-    if (db::updateRow(modul().Connection, s("tnilai"), changed.value(s("kode")).toLongLong(), values) == 0) {
-        Dialogs::instance().warning(this, s("Data Sudah Dihapus, Tekan Tampilkan Lagi"));
-        return false;
-    }
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        setRowValue(row, it.key(), it.value());
-    return true;
+QVariantMap Tfinputnilai::computedValues(const QSqlRecord& stored) const {
+    return graderules::compute(graderules::Marks::fromRecord(stored), settings).columns();
 }
 
 Tfnilaikehadiran::Tfnilaikehadiran(Tfmodul& modul, Session& session, QWidget* parent)

@@ -59,6 +59,11 @@ protected:
     virtual QVariantMap newRowValues() const { return {}; }
     // Writes one accepted cell of a listed row; false refuses it.
     virtual bool saveCell(int row, const QString& field, const QVariant& value);
+    // Values computed from a row as stored (with the typed cell) and written with it; none by default.
+    virtual QVariantMap computedValues(const QSqlRecord& stored) const {
+        Q_UNUSED(stored);
+        return {};
+    }
     // Reads what the rows are computed with, when the window shows and before each listing.
     virtual void prepare(bool showing) { Q_UNUSED(showing); }
 
@@ -72,12 +77,17 @@ protected:
 
 private:
     void createMissingRows(qint64 kelas, qint64 semester, const QVariant& key);
+    // Shows the row as stored, every column, and keeps it for later edits.
+    void showStored(int row, const QSqlRecord& stored);
+    // "Kognitif KD1": the column's heading as the grid shows it.
+    QString columnTitle(const QString& field) const;
     void listRows();
 
     Tfmodul& m_modul;
     Session& m_session;
     Kind m_kind;
     QList<QSqlRecord> m_records;
+    QList<GridColumn> m_columns;
     // What the grid lists: class setting, semester and third key of the last "&Tampilkan".
     qint64 m_kelas = -1;
     qint64 m_semester = -1;
@@ -98,7 +108,7 @@ public:
 protected:
     void readSecondList() override;
     QVariant chosenKey() const override;
-    bool saveCell(int row, const QString& field, const QVariant& value) override;
+    QVariantMap computedValues(const QSqlRecord& stored) const override;
     void prepare(bool showing) override;
 };
 

@@ -72,6 +72,14 @@ Tfpresensisiswa::Tfpresensisiswa(Tfmodul& modul, Session& session, QWidget* pare
 
 void Tfpresensisiswa::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        // The school's day, not the workstation's: a desk with its clock off records the right day.
+        guarded(this, [this] {
+            const QSignalBlocker block(dateBox);
+            dateBox->setDate(db::schoolToday(m_modul.Connection));
+        });
+    }
     relist();
     searchBox->setFocus();
 }

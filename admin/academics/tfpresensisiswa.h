@@ -38,6 +38,7 @@ protected:
 private:
     Tfmodul& m_modul;
     Session& m_session;
+    bool m_shown = false;
 };
 
 // The dialog of one student's day.

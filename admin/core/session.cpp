@@ -8,11 +8,13 @@ void startSession(Session& session, db::Database& database, qint64 userKey, qint
                                     {{QStringLiteral("k"), userKey}});
     const auto year = db::queryRows(database, QStringLiteral("select * from tmthnpelajaran where kode=:k"),
                                     {{QStringLiteral("k"), yearKey}});
+    if (session.workstation.isEmpty())
+        session.workstation = QSysInfo::machineHostName();
     db::queryValue(database,
                    QStringLiteral("select set_config('kalvoro.user', :u, false), "
                                   "set_config('kalvoro.workstation', :w, false)"),
                    {{QStringLiteral("u"), user.value(0).value(QStringLiteral("usr")).toString()},
-                    {QStringLiteral("w"), QSysInfo::machineHostName()}});
+                    {QStringLiteral("w"), session.workstation}});
     session.adouser = user.value(0);
     session.adomthnpelajaran = year.value(0);
     session.kodeuserlogin = userKey;

@@ -16,6 +16,9 @@ struct Session {
     qint64 kodethnpelajaranlogin = 0;
     QSqlRecord adouser;          // the user's tuser row
     QSqlRecord adomthnpelajaran; // the login year's tmthnpelajaran row
+    // This workstation's name (its host name): what the user staged here for an import is kept apart
+    // from what the same login staged at another computer.
+    QString workstation;
     bool loggedIn = false;
 
     QString userName() const { return adouser.value(QStringLiteral("nama")).toString(); }

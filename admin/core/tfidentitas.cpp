@@ -2,6 +2,7 @@
 #include "common/buttonpanel.h"
 #include "common/dialogs.h"
 #include "common/formrows.h"
+#include "database/queries.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -40,6 +41,8 @@ editor::Config config() {
         Field::text(QStringLiteral("Nama Kepala Sekolah :"), QStringLiteral("kepsek")),
         Field::text(QStringLiteral("Nama Bendahara Sekolah :"), QStringLiteral("bendahara")),
         Field::text(QStringLiteral("Kota/Kabupaten :"), QStringLiteral("kota")),
+        Field::text(QStringLiteral("Zona Waktu :"), QStringLiteral("zonawaktu"),
+                    QStringLiteral("Isikan Dahulu Zona Waktu")),
     };
     c.tambah = editor::ButtonUse::Absent;
     c.hapus = editor::ButtonUse::Absent;
@@ -118,4 +121,18 @@ void Tfidentitas::showLogo() {
     }
     logoPicture->setPixmap(
         picture.scaled(logoPicture->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+bool Tfidentitas::checkBeforeSave() {
+    if (db::isTimeZone(database(), inputValue(QStringLiteral("zonawaktu")).toString()))
+        return true;
+    Dialogs::instance().warning(this, QStringLiteral("Zona Waktu Tidak Dikenal (contoh: Asia/Jakarta, Asia/Makassar, "
+                                                     "Asia/Jayapura)"));
+    return false;
+}
+
+void Tfidentitas::updateRecord(qint64 key, const QVariantMap& values) {
+    MasterEditor::updateRecord(key, values);
+    // This desk's clock follows at once; the other programs take the zone when they connect next.
+    database().applySchoolTimeZone();
 }

@@ -23,6 +23,9 @@ public:
 protected:
     void loadRecord(const QSqlRecord& row) override;
     QVariantMap rowValues() const override;
+    // The time zone must be one the server knows.
+    bool checkBeforeSave() override;
+    void updateRecord(qint64 key, const QVariantMap& values) override;
 
 private:
     void showLogo();

@@ -12,8 +12,8 @@ QString fromPublic(const char* table) {
 }
 } // namespace
 
-Tfmodul::Tfmodul(QObject* parent)
-    : QObject(parent), Connection(QStringLiteral("kalvoro")),
+Tfmodul::Tfmodul(QObject* parent, const QString& connectionName)
+    : QObject(parent), Connection(connectionName),
       adothnpelajaran(QStringLiteral("adothnpelajaran"), fromPublic("tmthnpelajaran"), this),
       adokelas(QStringLiteral("adokelas"), fromPublic("tmkelas"), this),
       adojurusan(QStringLiteral("adojurusan"), fromPublic("tmjurusan"), this),

@@ -15,7 +15,8 @@ class QWidget;
 class Tfmodul : public QObject {
     Q_OBJECT
 public:
-    explicit Tfmodul(QObject* parent = nullptr);
+    // The connection name is the program's own; a test holding two workstations' modules names the second.
+    explicit Tfmodul(QObject* parent = nullptr, const QString& connectionName = QStringLiteral("kalvoro"));
 
     // Seconds a statement may wait for a lock, or run, before the desk is told to try again
     // (config.ini keys `locktimeout` and `statementtimeout`).

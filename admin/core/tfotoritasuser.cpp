@@ -72,26 +72,42 @@ bool Tfotoritasuser::toggleRight(int row) {
         return false;
     if (!checkConnection())
         return false;
-    QList<rights::Row> rows;
-    QList<qint64> keys;
-    for (int r = 0; r < rightsRows.rowCount(); ++r) {
-        const QSqlRecord rec = rightsRows.record(r);
-        rows.append({rec.value(QStringLiteral("namamenu")).toString(),
-                     rec.value(QStringLiteral("captionmenu")).toString(), rec.value(QStringLiteral("lvl")).toInt(),
-                     rec.value(QStringLiteral("isstatus")).toBool()});
-        keys.append(rec.value(QStringLiteral("kode")).toLongLong());
-    }
-    const auto changes = rights::toggle(rows, row);
+    const QSqlRecord clicked = rightsRows.record(row);
+    const qint64 clickedKey = clicked.value(QStringLiteral("kode")).toLongLong();
+    bool changedElsewhere = false;
     {
+        // The user's rights as stored, locked: the tick and the page or tool bars it carries along are
+        // worked out from them, not from what this window read when the user was opened.
         db::Transaction transaction(database());
-        for (const auto& [index, status] : changes)
-            db::RunCommand(database(), QStringLiteral("update tmenu set isstatus=:s where kode=:k"),
-                           {{QStringLiteral("s"), status}, {QStringLiteral("k"), keys.at(index)}});
-        transaction.commit();
+        const QList<QSqlRecord> stored =
+            db::queryRows(database(), QStringLiteral("select * from tmenu where kodeuser=:k order by kode for update"),
+                          {{QStringLiteral("k"), m_rightsUser}});
+        QList<rights::Row> rows;
+        QList<qint64> keys;
+        int index = -1;
+        for (const QSqlRecord& rec : stored) {
+            if (rec.value(QStringLiteral("kode")).toLongLong() == clickedKey)
+                index = int(rows.size());
+            rows.append({rec.value(QStringLiteral("namamenu")).toString(),
+                         rec.value(QStringLiteral("captionmenu")).toString(), rec.value(QStringLiteral("lvl")).toInt(),
+                         rec.value(QStringLiteral("isstatus")).toBool()});
+            keys.append(rec.value(QStringLiteral("kode")).toLongLong());
+        }
+        // Ticked or unticked at another desk since it was shown: a second flip would undo that desk's.
+        changedElsewhere = index < 0 || rows.at(index).isstatus != clicked.value(QStringLiteral("isstatus")).toBool();
+        if (!changedElsewhere) {
+            for (const auto& [changed, status] : rights::toggle(rows, index))
+                db::RunCommand(database(), QStringLiteral("update tmenu set isstatus=:s where kode=:k"),
+                               {{QStringLiteral("s"), status}, {QStringLiteral("k"), keys.at(changed)}});
+            transaction.commit();
+        }
     }
     loadRights(m_rightsUser);
     rightsGrid->setCurrentRow(row);
-    return true;
+    if (changedElsewhere)
+        Dialogs::instance().warning(this, QStringLiteral("Data sudah diubah di komputer lain: %1")
+                                              .arg(clicked.value(QStringLiteral("captionmenu")).toString().trimmed()));
+    return !changedElsewhere;
 }
 
 bool Tfotoritasuser::validateInputs() {

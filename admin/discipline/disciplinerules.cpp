@@ -13,11 +13,7 @@ std::optional<QDateTime>& fixedClock() {
 QDateTime now(db::Database& database) {
     if (fixedClock())
         return *fixedClock();
-    // As text: the driver would otherwise pass the value through the workstation's time zone.
-    const QString text =
-        db::queryValue(database, QStringLiteral("select to_char(localtimestamp(0), 'YYYY-MM-DD HH24:MI:SS')"))
-            .toString();
-    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return db::schoolNow(database);
 }
 
 void fixClock(std::optional<QDateTime> moment) {

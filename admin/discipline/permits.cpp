@@ -85,8 +85,17 @@ Refusal refusalOf(db::Database& database, const Family& family, const Request& r
 
 } // namespace
 
+namespace {
+// Every permit action on a student (request, approval, exit, return) holds this lock to its end, so the
+// board's checks of open exits and pending permits and the guard's exit never interleave.
+void lockStudent(db::Database& database, qint64 period) {
+    db::lockRecord(database, QStringLiteral("permit"), period);
+}
+} // namespace
+
 Refusal addPermit(db::Database& database, const Family& family, const Request& r, const QDateTime& now) {
     db::Transaction transaction(database);
+    lockStudent(database, r.period);
     db::lockKeys(database, family.pending);
     const Refusal refusal = refusalOf(database, family, r);
     if (refusal != Refusal::None)
@@ -120,31 +129,44 @@ db::Params keyOf(const Listed& listed) {
 bool approve(db::Database& database, const Family& family, const Listed& listed, qint64 teacher) {
     db::Params params = keyOf(listed);
     params.append({QStringLiteral("u"), teacher});
-    return db::exec(
-               database,
-               QStringLiteral("update ") + family.pending +
-                   QStringLiteral(" set isguru=true, kodeuserguru=:u where kode=:k and kodeperiode=:p and not isguru"),
-               params)
-               .numRowsAffected() > 0;
+    db::Transaction transaction(database);
+    lockStudent(database, listed.period);
+    const bool done =
+        db::exec(
+            database,
+            QStringLiteral("update ") + family.pending +
+                QStringLiteral(" set isguru=true, kodeuserguru=:u where kode=:k and kodeperiode=:p and not isguru"),
+            params)
+            .numRowsAffected() > 0;
+    transaction.commit();
+    return done;
 }
 
 bool takeBack(db::Database& database, const Family& family, const Listed& listed) {
-    return db::exec(database,
-                    QStringLiteral("update ") + family.pending +
-                        QStringLiteral(" set isguru=false where kode=:k and kodeperiode=:p and isguru"),
-                    keyOf(listed))
-               .numRowsAffected() > 0;
+    db::Transaction transaction(database);
+    lockStudent(database, listed.period);
+    const bool done = db::exec(database,
+                               QStringLiteral("update ") + family.pending +
+                                   QStringLiteral(" set isguru=false where kode=:k and kodeperiode=:p and isguru"),
+                               keyOf(listed))
+                          .numRowsAffected() > 0;
+    transaction.commit();
+    return done;
 }
 
 void withdraw(db::Database& database, const Family& family, const Listed& listed) {
+    db::Transaction transaction(database);
+    lockStudent(database, listed.period);
     db::RunCommand(
         database, QStringLiteral("delete from ") + family.pending + QStringLiteral(" where kode=:k and kodeperiode=:p"),
         keyOf(listed));
+    transaction.commit();
 }
 
 std::optional<qint64> letOut(db::Database& database, const Family& family, const Listed& listed, qint64 guard,
                              const QDateTime& now) {
     db::Transaction transaction(database);
+    lockStudent(database, listed.period);
     // Taking the permit away first decides which guard gets it: a second one finds nothing to delete.
     QSqlQuery taken = db::exec(database,
                                QStringLiteral("delete from ") + family.pending +
@@ -176,6 +198,12 @@ std::optional<qint64> letOut(db::Database& database, const Family& family, const
 
 bool checkReturn(db::Database& database, const Family& family, qint64 exit, const QDateTime& now) {
     db::Transaction transaction(database);
+    const QVariant period = db::queryValue(
+        database, QStringLiteral("select kodeperiode from ") + family.exits + QStringLiteral(" where kode=:k"),
+        {{QStringLiteral("k"), exit}});
+    if (period.isNull())
+        return false;
+    lockStudent(database, period.toLongLong());
     const auto rows = db::queryRows(database,
                                     QStringLiteral("select to_char(tgl_sampai, 'YYYY-MM-DD HH24:MI:SS') from ") +
                                         family.exits + QStringLiteral(" where kode=:k and not iskembali for update"),

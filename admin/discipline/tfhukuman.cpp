@@ -127,7 +127,9 @@ void PunishmentEntry::showEvent(QShowEvent* event) {
                      QStringLiteral("select pelanggaran, kode, point from public.tpointpelanggaran order by kode"));
         typeBox->setCurrentIndex(0);
         showPoints();
-        numberBox->setValue(int(violations::nextNumber(m_modul.Connection, today)));
+        m_proposed = violations::nextNumber(m_modul.Connection, today);
+        const QSignalBlocker block(numberBox);
+        numberBox->setValue(int(m_proposed));
     });
     punishmentBox->clear();
     punishmentBox->setFocus();
@@ -158,8 +160,12 @@ void PunishmentEntry::post() {
         v.advice = adviceBox->toPlainText();
         v.punishment = punishmentBox->toPlainText();
         v.user = m_session.kodeuserlogin;
-        if (discipline::recordViolation(this, m_modul.Connection, v))
-            punishmentBox->clear();
+        v.newIncident = m_proposed != 0 && v.number == m_proposed;
+        if (!discipline::recordViolation(this, m_modul.Connection, v))
+            return;
+        m_proposed = 0;
+        numberBox->setValue(int(v.number));
+        punishmentBox->clear();
     });
 }
 

@@ -70,6 +70,8 @@ private:
     Session& m_session;
     qint64 m_period;
     bool m_started = false;
+    // The number proposed for a new incident; 0 once the user typed one or it is taken.
+    qint64 m_proposed = 0;
 };
 
 class Tfhukumanizinkeluar : public LateReturns {

@@ -123,7 +123,11 @@ Tfpelanggaranustadz::Tfpelanggaranustadz(Tfmodul& modul, Session& session, QWidg
     connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
     const auto refresh = [this] { guarded(this, [this] { reload(); }); };
     connect(dateBox, &QDateEdit::dateChanged, this, refresh);
-    connect(numberBox, &QSpinBox::valueChanged, this, refresh);
+    connect(numberBox, &QSpinBox::valueChanged, this, [this, refresh](int typed) {
+        if (typed != m_proposed)
+            m_proposed = 0;
+        refresh();
+    });
 }
 
 void Tfpelanggaranustadz::showEvent(QShowEvent* event) {
@@ -154,7 +158,8 @@ void Tfpelanggaranustadz::startOver() {
 void Tfpelanggaranustadz::studentLoaded() {
     // Each student loaded starts a new incident unless the user types an existing number.
     const QSignalBlocker block(numberBox);
-    numberBox->setValue(int(violations::nextNumber(m_modul.Connection, dateBox->value())));
+    m_proposed = violations::nextNumber(m_modul.Connection, dateBox->value());
+    numberBox->setValue(int(m_proposed));
     reload();
 }
 
@@ -202,8 +207,15 @@ void Tfpelanggaranustadz::post() {
         v.advice = adviceBox->toPlainText();
         v.punishment = punishmentBox->toPlainText();
         v.user = m_session.kodeuserlogin;
+        v.newIncident = m_proposed != 0 && v.number == m_proposed;
         if (!discipline::recordViolation(this, m_modul.Connection, v))
             return;
+        // The student's further lines join the incident, under the number it got.
+        m_proposed = 0;
+        {
+            const QSignalBlocker block(numberBox);
+            numberBox->setValue(int(v.number));
+        }
         reload();
         incidentBox->clear();
         adviceBox->clear();

@@ -80,4 +80,6 @@ private:
     Session& m_session;
     QSqlRecord m_type;
     bool m_started = false;
+    // The number proposed for the loaded student's new incident; 0 once the user typed one or it is taken.
+    qint64 m_proposed = 0;
 };

@@ -16,14 +16,18 @@ qint64 nextNumber(db::Database& database, const QDate& day) {
                        {{QStringLiteral("tgl1"), day}}));
 }
 
-Outcome record(db::Database& database, const Violation& v) {
+Outcome record(db::Database& database, Violation& v) {
     db::Transaction transaction(database);
     db::lockKeys(database, QStringLiteral("public.tmpelanggaran"));
-    const db::Params incidentKey{{QStringLiteral("ke"), v.number}, {QStringLiteral("tgl1"), v.date}};
-    QVariant incident = db::queryValue(
-        database,
-        QStringLiteral("select kode from public.tmpelanggaran where ke=:ke and tgl=:tgl1 order by kode limit 1"),
-        incidentKey);
+    const QString findIncident =
+        QStringLiteral("select kode from public.tmpelanggaran where ke=:ke and tgl=:tgl1 order by kode limit 1");
+    QVariant incident =
+        db::queryValue(database, findIncident, {{QStringLiteral("ke"), v.number}, {QStringLiteral("tgl1"), v.date}});
+    if (v.newIncident && !incident.isNull()) {
+        // Another desk made an incident under the proposed number since it was shown.
+        v.number = nextNumber(database, v.date);
+        incident = QVariant();
+    }
     if (incident.isNull()) {
         const QVariant year =
             db::queryValue(database, QStringLiteral("select kodethnpelajaran from public.tsthnpelajaran where kode=1"));

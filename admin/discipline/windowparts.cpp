@@ -111,11 +111,17 @@ void clearRequest(const RequestForm& form, const QDate& day) {
     form.length->setValue(0);
 }
 
-bool recordViolation(QWidget* window, db::Database& database, const violations::Violation& violation) {
+bool recordViolation(QWidget* window, db::Database& database, violations::Violation& violation) {
+    const qint64 proposed = violation.number;
     if (violations::record(database, violation) == violations::Outcome::AlreadyIn) {
         Dialogs::instance().information(window, violations::alreadySaved);
         return false;
     }
+    if (violation.number != proposed)
+        Dialogs::instance().information(window, QStringLiteral("Nomor Ke %1 sudah dipakai di komputer lain, "
+                                                               "pelanggaran dicatat dengan Ke %2")
+                                                    .arg(proposed)
+                                                    .arg(violation.number));
     return true;
 }
 

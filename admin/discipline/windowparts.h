@@ -65,6 +65,6 @@ bool postRequest(QWidget* window, db::Database& database, const permits::Family&
                  qint64 user, bool special);
 
 // Records a violation line; tells the user when the student is already in the incident (false).
-bool recordViolation(QWidget* window, db::Database& database, const violations::Violation& violation);
+bool recordViolation(QWidget* window, db::Database& database, violations::Violation& violation);
 
 } // namespace discipline

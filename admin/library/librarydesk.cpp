@@ -51,8 +51,8 @@ void LibraryDesk::showEvent(QShowEvent* event) {
 void LibraryDesk::startOver() {
     barcodeBox->clear();
     bookBox->clear();
-    dateBox->setValue(QDate::currentDate());
     guarded(this, [this] {
+        dateBox->setValue(db::schoolToday(m_modul.Connection));
         findStudent(false);
         clearExtraLists();
     });

@@ -103,8 +103,12 @@ void LoanList::showEvent(QShowEvent* event) {
     if (m_shown)
         return;
     m_shown = true;
-    fromBox->setValue(QDate::currentDate());
-    toBox->setValue(QDate::currentDate());
+    // Overdue means before the school's today, not the workstation's.
+    guarded(this, [this] {
+        const QDate today = db::schoolToday(m_modul.Connection);
+        fromBox->setValue(today);
+        toBox->setValue(today);
+    });
     reload();
 }
 

@@ -76,4 +76,4 @@ importing::Config Tfimportbuku::config() {
 }
 
 Tfimportbuku::Tfimportbuku(Tfmodul& modul, Session& session, QWidget* parent)
-    : ImportWindow(modul.Connection, session.kodeuserlogin, windowConfig(), parent) {}
+    : ImportWindow(modul.Connection, {session.kodeuserlogin, session.workstation}, windowConfig(), parent) {}

@@ -54,4 +54,4 @@ importing::WindowConfig teacherImport() {
 } // namespace
 
 Tfimportdataguru::Tfimportdataguru(Tfmodul& modul, Session& session, QWidget* parent)
-    : ImportWindow(modul.Connection, session.kodeuserlogin, teacherImport(), parent) {}
+    : ImportWindow(modul.Connection, {session.kodeuserlogin, session.workstation}, teacherImport(), parent) {}

@@ -92,4 +92,5 @@ importing::Config Tfimportdatasiswa::config(qint64 yearKey) {
 }
 
 Tfimportdatasiswa::Tfimportdatasiswa(Tfmodul& modul, Session& session, QWidget* parent)
-    : ImportWindow(modul.Connection, session.kodeuserlogin, windowConfig(session.kodethnpelajaranlogin), parent) {}
+    : ImportWindow(modul.Connection, {session.kodeuserlogin, session.workstation},
+                   windowConfig(session.kodethnpelajaranlogin), parent) {}

@@ -9,7 +9,12 @@ namespace importing {
 
 namespace {
 
-const QString kUser = QStringLiteral("u");
+// The owner's rows of a staging table or view.
+const QString kOwned = QStringLiteral("kodeuser=:u and komputer=:w");
+
+db::Params ownerParams(const Owner& owner) {
+    return {{QStringLiteral("u"), owner.user}, {QStringLiteral("w"), owner.workstation}};
+}
 
 // Read errors are kept in one text column of the staged row, one message a line.
 const QChar kSeparator = QLatin1Char('\n');
@@ -20,11 +25,11 @@ QString staged(const QSqlRecord& record, const QString& field) {
 
 } // namespace
 
-Loaded stageFile(db::Database& database, const Config& config, qint64 user, const QString& path) {
+Loaded stageFile(db::Database& database, const Config& config, const Owner& owner, const QString& path) {
     Loaded loaded;
     const spreadsheet::SheetRead sheet = spreadsheet::readSheet(path, config.fields, config.firstRow);
     loaded.error = sheet.error;
-    QStringList columns{QStringLiteral("kodeuser"), QStringLiteral("keterangan")};
+    QStringList columns{QStringLiteral("kodeuser"), QStringLiteral("komputer"), QStringLiteral("keterangan")};
     for (const spreadsheet::Field& field : config.fields)
         columns << field.name;
     const QString sql =
@@ -33,7 +38,8 @@ Loaded stageFile(db::Database& database, const Config& config, qint64 user, cons
     db::Transaction transaction(database);
     for (const spreadsheet::ReadRow& row : sheet.rows) {
         db::Params params{
-            {QStringLiteral("kodeuser"), user},
+            {QStringLiteral("kodeuser"), owner.user},
+            {QStringLiteral("komputer"), owner.workstation},
             {QStringLiteral("keterangan"), row.errors.isEmpty() ? QVariant() : QVariant(row.errors.join(kSeparator))}};
         for (const spreadsheet::Field& field : config.fields)
             params.append({field.name, row.values.value(field.name)});
@@ -44,16 +50,17 @@ Loaded stageFile(db::Database& database, const Config& config, qint64 user, cons
     return loaded;
 }
 
-void clearStaged(db::Database& database, const Config& config, qint64 user) {
-    db::RunCommand(database, QStringLiteral("delete from %1 where kodeuser=:u").arg(config.stagingTable),
-                   {{kUser, user}});
+void clearStaged(db::Database& database, const Config& config, const Owner& owner) {
+    db::RunCommand(database, QStringLiteral("delete from %1 where ").arg(config.stagingTable) + kOwned,
+                   ownerParams(owner));
 }
 
-QList<StagedRow> checkStaged(db::Database& database, const Config& config, qint64 user) {
+QList<StagedRow> checkStaged(db::Database& database, const Config& config, const Owner& owner) {
     QList<StagedRow> rows;
-    for (const QSqlRecord& record : db::queryRows(
-             database, QStringLiteral("select * from %1 where kodeuser=:u order by kode").arg(config.stagingView),
-             {{kUser, user}})) {
+    for (const QSqlRecord& record : db::queryRows(database,
+                                                  QStringLiteral("select * from %1 where ").arg(config.stagingView) +
+                                                      kOwned + QStringLiteral(" order by kode"),
+                                                  ownerParams(owner))) {
         StagedRow row;
         row.record = record;
         const QString reading = staged(record, QStringLiteral("keterangan"));
@@ -104,16 +111,18 @@ QList<StagedRow> checkStaged(db::Database& database, const Config& config, qint6
     return rows;
 }
 
-Outcome importStaged(db::Database& database, const Config& config, qint64 user,
+Outcome importStaged(db::Database& database, const Config& config, const Owner& owner,
                      const std::function<void(int, int)>& progress) {
     Outcome outcome;
     db::Transaction transaction(database);
     for (const QString& table : config.lockedTables)
         db::lockKeys(database, table);
-    // The user's staged rows, held so that a second press elsewhere with the same login waits.
-    db::exec(database, QStringLiteral("select kode from %1 where kodeuser=:u for update").arg(config.stagingTable),
-             {{kUser, user}});
-    const QList<StagedRow> rows = checkStaged(database, config, user);
+    // The owner's staged rows, held so that a second press with the same rows waits.
+    db::exec(database,
+             QStringLiteral("select kode from %1 where ").arg(config.stagingTable) + kOwned +
+                 QStringLiteral(" for update"),
+             ownerParams(owner));
+    const QList<StagedRow> rows = checkStaged(database, config, owner);
     for (const StagedRow& row : rows)
         if (!row.errors.isEmpty())
             ++outcome.wrongRows;
@@ -127,10 +136,12 @@ Outcome importStaged(db::Database& database, const Config& config, qint64 user,
         if (progress)
             progress(outcome.imported, int(rows.size()));
     }
+    db::Params params = ownerParams(owner);
+    params.append({QStringLiteral("k"), imported.join(QLatin1Char(','))});
     db::RunCommand(database,
-                   QStringLiteral("delete from %1 where kodeuser=:u and kode = any(string_to_array(:k, ',')::bigint[])")
-                       .arg(config.stagingTable),
-                   {{kUser, user}, {QStringLiteral("k"), imported.join(QLatin1Char(','))}});
+                   QStringLiteral("delete from %1 where ").arg(config.stagingTable) + kOwned +
+                       QStringLiteral(" and kode = any(string_to_array(:k, ',')::bigint[])"),
+                   params);
     transaction.commit();
     return outcome;
 }

@@ -53,7 +53,7 @@ struct StagedRow {
 };
 
 struct Config {
-    QString stagingTable; // with the columns of the fields, `kodeuser` and `keterangan` (reading errors)
+    QString stagingTable; // with the columns of the fields, `kodeuser`, `komputer` and `keterangan` (reading errors)
     QString stagingView;  // the staging table as shown, ordered by its `kode`
     QList<spreadsheet::Field> fields;
     int firstRow = 4;
@@ -67,27 +67,34 @@ struct Config {
     std::function<void(db::Database&, const StagedRow&)> write;
 };
 
+// Who staged rows: the login and the workstation. The same login at another workstation has rows of its
+// own, which this one neither shows, clears nor imports.
+struct Owner {
+    Owner(qint64 user = 0, QString workstation = {}) : user(user), workstation(std::move(workstation)) {}
+    qint64 user;
+    QString workstation;
+};
+
 struct Loaded {
     int rows = 0;  // rows staged from the file
     QString error; // the file could not be read (to its end); rows read before the problem stay staged
 };
 
-// Appends the sheet's rows to the user's staged rows. A cell that cannot be read leaves its column
+// Appends the sheet's rows to the owner's staged rows. A cell that cannot be read leaves its column
 // empty and is named in the row's `keterangan`.
-Loaded stageFile(db::Database& database, const Config& config, qint64 user, const QString& path);
-// Removes the user's staged rows; other users' rows stay.
-void clearStaged(db::Database& database, const Config& config, qint64 user);
-// The user's staged rows in sheet order, each with what is wrong with it.
-QList<StagedRow> checkStaged(db::Database& database, const Config& config, qint64 user);
+Loaded stageFile(db::Database& database, const Config& config, const Owner& owner, const QString& path);
+// Removes the owner's staged rows; other owners' rows stay.
+void clearStaged(db::Database& database, const Config& config, const Owner& owner);
+// The owner's staged rows in sheet order, each with what is wrong with it.
+QList<StagedRow> checkStaged(db::Database& database, const Config& config, const Owner& owner);
 
 struct Outcome {
     int imported = 0;
     int wrongRows = 0; // rows with errors; when there are any, nothing is written
 };
-// Checks again and, when no row is wrong, writes every staged row and removes exactly those rows from
-// staging (the same user may stage more on another workstation meanwhile), all in one transaction. progress(done,
-// total) is called after each row.
-Outcome importStaged(db::Database& database, const Config& config, qint64 user,
+// Checks again and, when no row is wrong, writes every row the owner staged and removes exactly those rows
+// from staging, all in one transaction. progress(done, total) is called after each row.
+Outcome importStaged(db::Database& database, const Config& config, const Owner& owner,
                      const std::function<void(int, int)>& progress = {});
 
 } // namespace importing

@@ -17,8 +17,8 @@ const QString kFilter = QStringLiteral("Excel File (*.xls *.xlsx *.csv)|*.xls;*.
                                        "Excel 97-2003 (*.xls)|*.xls|Excel (*.xlsx)|*.xlsx|CSV (*.csv)|*.csv");
 } // namespace
 
-ImportWindow::ImportWindow(db::Database& database, qint64 user, WindowConfig config, QWidget* parent)
-    : QDialog(parent), m_database(database), m_user(user), m_config(std::move(config)) {
+ImportWindow::ImportWindow(db::Database& database, Owner owner, WindowConfig config, QWidget* parent)
+    : QDialog(parent), m_database(database), m_owner(std::move(owner)), m_config(std::move(config)) {
     setObjectName(m_config.objectName);
     setWindowTitle(m_config.heading);
     auto* layout = new QVBoxLayout(this);
@@ -60,7 +60,7 @@ void ImportWindow::showEvent(QShowEvent* event) {
     m_opened = true;
     guarded(this, [this] {
         if (m_config.clearOnOpen)
-            clearStaged(m_database, m_config.import, m_user);
+            clearStaged(m_database, m_config.import, m_owner);
         refresh();
     });
 }
@@ -73,7 +73,7 @@ void ImportWindow::chooseFile() {
 
 void ImportWindow::loadFile(const QString& path) {
     guarded(this, [this, &path] {
-        const Loaded loaded = stageFile(m_database, m_config.import, m_user, path);
+        const Loaded loaded = stageFile(m_database, m_config.import, m_owner, path);
         refresh();
         if (!loaded.error.isEmpty())
             Dialogs::instance().warning(this, loaded.error);
@@ -81,7 +81,7 @@ void ImportWindow::loadFile(const QString& path) {
 }
 
 void ImportWindow::refresh() {
-    const QList<StagedRow> rows = checkStaged(m_database, m_config.import, m_user);
+    const QList<StagedRow> rows = checkStaged(m_database, m_config.import, m_owner);
     m_rows->clear();
     QStringList fields{kErrors};
     for (const GridColumn& column : m_config.columns)
@@ -113,7 +113,7 @@ void ImportWindow::runImport() {
         progress->show();
         Outcome outcome;
         try {
-            outcome = importStaged(m_database, m_config.import, m_user, [this](int done, int total) {
+            outcome = importStaged(m_database, m_config.import, m_owner, [this](int done, int total) {
                 progress->setMaximum(total);
                 progress->setValue(done);
                 progress->repaint();

@@ -30,7 +30,7 @@ struct WindowConfig {
 class ImportWindow : public QDialog {
     Q_OBJECT
 public:
-    ImportWindow(db::Database& database, qint64 user, WindowConfig config, QWidget* parent = nullptr);
+    ImportWindow(db::Database& database, Owner owner, WindowConfig config, QWidget* parent = nullptr);
 
     DataGrid* grid;
     QProgressBar* progress;
@@ -53,7 +53,7 @@ protected:
 
 private:
     db::Database& m_database;
-    qint64 m_user;
+    Owner m_owner;
     WindowConfig m_config;
     QStandardItemModel* m_rows;
     int m_wrongRows = 0;

@@ -62,14 +62,19 @@ struct School {
                        {{QStringLiteral("k"), graduate}});
 
         testsupport::writeProgramConfig(folder.path(), &t.name());
-        QString name;
-        if (!modul.ReadDBFile(folder.path(), name) || !modul.ConnectDB(name))
-            qFatal("the data module cannot reach the test database");
+        connectDesk(modul);
         session.pathaplikasi = folder.path() + QLatin1Char('/');
         session.kodethnpelajaranlogin = year;
         session.adomthnpelajaran =
             row(QStringLiteral("select * from tmthnpelajaran where kode=:k"), {{QStringLiteral("k"), year}});
         session.loggedIn = true;
+    }
+
+    // Connects a workstation's data module (this one's, or a second desk's) to the school's database.
+    void connectDesk(Tfmodul& desk) {
+        QString name;
+        if (!desk.ReadDBFile(folder.path(), name) || !desk.ConnectDB(name))
+            qFatal("the data module cannot reach the test database");
     }
 
     qint64 add(const char* table, const QList<std::pair<const char*, QVariant>>& values) {

@@ -153,6 +153,44 @@ private Q_SLOTS:
         QVERIFY(dialogs.texts().isEmpty());
     }
 
+    // The server on UTC and this workstation's clock hours off: the window offers the school's day and
+    // the run records it.
+    void runRecordsTheSchoolsDay() {
+        FakeDialogs dialogs;
+        School s;
+        ClockOffByHours clock(s.t);
+        s.connectDesk(s.modul);
+        Tfpresensisiswa w(s.modul, s.session);
+        w.show();
+        QCOMPARE(w.dateBox->date(), clock.schoolToday());
+        click(&w, QStringLiteral("Proses Siswa Masuk Semua"));
+        QCOMPARE(
+            s.count(QStringLiteral("select count(*) from tabsensisiswa where tgl=:d"), {{"d", clock.schoolToday()}}),
+            4);
+        QVERIFY(dialogs.texts().isEmpty());
+    }
+
+    // Another desk is inside its "Sakit" for Ahmad's day when this desk records "Masuk": this desk waits,
+    // and the day and the month recap end as one desk left them, never one desk's day with the other's recap.
+    void twoDesksMarkingOneDay() {
+        FakeDialogs dialogs;
+        School s;
+        Tfpresensisiswa w(s.modul, s.session);
+        w.show();
+        w.dateBox->setDate(kDay);
+        click(&w, QStringLiteral("Proses Siswa Masuk Semua"));
+        const qint64 day =
+            s.count(QStringLiteral("select kode from tabsensisiswa where kodeperiode=:p"), {{"p", s.ahmad}});
+        OtherDesk other(s.t, QStringLiteral("desk2"));
+        other.begin([&](db::Database& d) { attendance::setMark(d, day, attendance::Mark::Sakit); });
+        other.commitWhenWaitedOn(1);
+        record(w, QStringLiteral("1001"), QStringLiteral("Masuk"));
+        QCOMPARE(other.finish(), QString());
+        QCOMPARE(s.count(QStringLiteral("select m * 10 + s from tabsensisiswa where kode=:k"), {{"k", day}}), 10);
+        QCOMPARE(recapDay(s, s.ahmad).toInt(), 1);
+        QVERIFY(dialogs.texts().isEmpty());
+    }
+
     void yearWithoutStudentsIsTold() {
         FakeDialogs dialogs;
         School s;

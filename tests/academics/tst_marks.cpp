@@ -130,6 +130,97 @@ private Q_SLOTS:
         QCOMPARE(w.grid->rowCount(), 5);
     }
 
+    // Two desks list the same subject. Desk A saves KD1, then desk B, still showing what it read, saves UTS
+    // of the same student: both marks stay and the averages count A's mark. B then types over the KD1 that
+    // A changed: B is told, its grid shows A's mark, nothing is overwritten; typed again, it is saved.
+    void twoDesksKeepEachOthersMarks() {
+        FakeDialogs dialogs;
+        School s;
+        s.subject("Matematika", 1, 1);
+        Tfmodul otherDesk(nullptr, QStringLiteral("desk2"));
+        s.connectDesk(otherDesk);
+        Tfinputnilai a(s.modul, s.session);
+        Tfinputnilai b(otherDesk, s.session);
+        a.show();
+        b.show();
+        choose(a, s.vii, QStringLiteral("Matematika"));
+        choose(b, s.vii, QStringLiteral("Matematika"));
+
+        QVERIFY(typeMark(a.grid, 0, QStringLiteral("kkd1"), 11));
+        QVERIFY(typeMark(b.grid, 0, QStringLiteral("uts"), 22));
+        const auto stored = [&] {
+            return s.row(QStringLiteral("select * from tnilai where kodeperiode=:p"), {{"p", s.ahmad}});
+        };
+        QCOMPARE(stored().value("kkd1").toInt(), 11);
+        QCOMPARE(stored().value("uts").toInt(), 22);
+        QCOMPARE(stored().value("krtkd_hasil").toInt(), 11);
+        // B's grid now shows the row as stored, A's mark included.
+        QCOMPARE(b.grid->value(0, QStringLiteral("kkd1")).toInt(), 11);
+        QVERIFY(dialogs.texts().isEmpty());
+
+        QVERIFY(typeMark(a.grid, 0, QStringLiteral("kkd2"), 40));
+        QVERIFY(!typeMark(b.grid, 0, QStringLiteral("kkd2"), 90));
+        QCOMPARE(dialogs.texts(),
+                 QStringList{QStringLiteral("Nilai sudah diubah di komputer lain: Ahmad Fauzan, Kognitif KD2 = 40")});
+        QCOMPARE(stored().value("kkd2").toInt(), 40);
+        QCOMPARE(b.grid->value(0, QStringLiteral("kkd2")).toInt(), 40);
+        QCOMPARE(b.grid->value(0, QStringLiteral("krtkd_hasil")).toInt(), 26); // (11 + 40) / 2, to even
+        shot(b, QStringLiteral("inputnilai-changed-elsewhere"));
+
+        QVERIFY(typeMark(b.grid, 0, QStringLiteral("kkd2"), 90));
+        QCOMPARE(stored().value("kkd2").toInt(), 90);
+        QCOMPARE(stored().value("uts").toInt(), 22);
+        QCOMPARE(dialogs.texts().size(), 1);
+    }
+
+    // The absence and personality grids: a cell typed at another desk since this one listed it is not
+    // overwritten; the user is told and the grid shows the stored value.
+    void twoDesksTypingOneCell_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("kehadiran") << 0 << "Sakit"
+                                   << "3"
+                                   << "5";
+        QTest::newRow("kepribadian") << 1 << "Kerajinan"
+                                     << "A"
+                                     << "C";
+    }
+    void twoDesksTypingOneCell() {
+        QFETCH(int, kind);
+        QFETCH(QString, choice);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        FakeDialogs dialogs;
+        School s;
+        Tfmodul otherDesk(nullptr, QStringLiteral("desk2"));
+        s.connectDesk(otherDesk);
+        const auto make = [&](Tfmodul& m) -> std::unique_ptr<MarkEntry> {
+            if (kind == 0)
+                return std::make_unique<Tfnilaikehadiran>(m, s.session);
+            return std::make_unique<Tfnilaikepribadian>(m, s.session);
+        };
+        const auto a = make(s.modul);
+        const auto b = make(otherDesk);
+        a->show();
+        b->show();
+        choose(*a, s.vii, choice);
+        choose(*b, s.vii, choice);
+        QVERIFY(typeMark(a->grid, 0, QStringLiteral("nilai"), first));
+        QVERIFY(!typeMark(b->grid, 0, QStringLiteral("nilai"), second));
+        QCOMPARE(dialogs.texts().size(), 1);
+        QVERIFY2(
+            dialogs.texts().first().startsWith(QStringLiteral("Nilai sudah diubah di komputer lain: Ahmad Fauzan")),
+            qPrintable(dialogs.texts().first()));
+        QCOMPARE(b->grid->value(0, QStringLiteral("nilai")).toString(), first);
+        const QString table = kind == 0 ? QStringLiteral("tnilaikehadiran") : QStringLiteral("tnilaikepribadian");
+        QCOMPARE(s.value(QStringLiteral("select nilai from ") + table + QStringLiteral(" where kodeperiode=:p"),
+                         {{"p", s.ahmad}})
+                     .toString(),
+                 first);
+    }
+
     // Without KKM or usable weights the window says so when it opens, and marks are still kept.
     void incompleteSettingsWarnOnShow() {
         FakeDialogs dialogs;

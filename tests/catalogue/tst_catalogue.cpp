@@ -1,6 +1,8 @@
 #include "admin/core/useraccounts.h"
 #include "common/headingpanel.h"
 #include "common/ribbon.h"
+#include "admin/core/tfmodul.h"
+#include <QLineEdit>
 #include "tests/catalogue/cataloguehelpers.h"
 #include "tests/support/fakedialogs.h"
 #include "tests/support/testmain.h"
@@ -220,6 +222,46 @@ private Q_SLOTS:
         QVERIFY(db::queryRows(d.db(), QStringLiteral("select 1 from ") + table + QStringLiteral(" where kode=1"))
                     .isEmpty());
         QVERIFY(!w->deleteButton->isEnabled());
+    }
+
+    // Two desks edit the same row's name: the second to save is told, sees the stored name and overwrites
+    // nothing; saved again, its name is stored.
+    void twoDesksEditingOneRow_data() { editorsAddEditAndDeleteTheirRows_data(); }
+    void twoDesksEditingOneRow() {
+        QFETCH(QString, window);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        FakeDialogs dialogs;
+        CatalogueDesk d;
+        d.run(QStringLiteral("insert into ") + table + QStringLiteral(" (kode, ") + column +
+              QStringLiteral(") values (1, 'Al Fatih')"));
+        Tfmodul otherModule(nullptr, QStringLiteral("desk2"));
+        QString name;
+        QVERIFY(otherModule.ReadDBFile(d.folder.path(), name) && otherModule.ConnectDB(name));
+        auto a = d.open(window);
+        std::unique_ptr<MasterEditor> b(
+            dynamic_cast<MasterEditor*>(d.registry.create(window, {otherModule, d.w->session, nullptr})));
+        QVERIFY(a && b);
+        b->show();
+        click(a.get(), QStringLiteral("Edit"));
+        click(b.get(), QStringLiteral("Edit"));
+        fill(*a, column + QStringLiteral("=Al Furqon"));
+        click(a.get(), QStringLiteral("Simpan"));
+        fill(*b, column + QStringLiteral("=Al Kahfi"));
+        click(b.get(), QStringLiteral("Simpan"));
+        QCOMPARE(dialogs.texts(QStringLiteral("warning")).size(), 1);
+        QVERIFY(dialogs.texts(QStringLiteral("warning"))
+                    .first()
+                    .startsWith(QStringLiteral("Data sudah diubah di komputer lain: ")));
+        QCOMPARE(b->state(), MasterEditor::State::Editing);
+        QCOMPARE(qobject_cast<QLineEdit*>(b->input(column))->text(), QStringLiteral("Al Furqon"));
+        const QString stored = QStringLiteral("select ") + column + QStringLiteral(" from ") + table +
+                               QStringLiteral(" where kode=1");
+        QCOMPARE(db::queryValue(d.db(), stored).toString(), QStringLiteral("Al Furqon"));
+        fill(*b, column + QStringLiteral("=Al Kahfi"));
+        click(b.get(), QStringLiteral("Simpan"));
+        QCOMPARE(b->state(), MasterEditor::State::Browsing);
+        QCOMPARE(db::queryValue(d.db(), stored).toString(), QStringLiteral("Al Kahfi"));
     }
 
     void deletedLevelLeavesItsClassSettingsInPlace() {

@@ -255,6 +255,66 @@ private slots:
                  before + (special.isEmpty() ? 1 : 0));
     }
 
+    // The guard is letting Ahmad out when the board posts a new request for him, and the guard's exit is
+    // committed between the board's check of open exits and its check of pending permits (a third session
+    // asking for the permit table holds the board's second read back until then). The board waits for the
+    // guard and refuses: Ahmad is out; no request is stored.
+    void boardPostingWhileTheGuardLetsOut() {
+        Pondok p;
+        const permits::Family& f = permits::Family::leaveOut();
+        discipline::fixClock(at(2027, 1, 31, 14, 0));
+        permits::Request special{p.ahmad, QDate(2027, 1, 31), 2, QStringLiteral("Membeli kitab"), p.user, true};
+        QCOMPARE(permits::addPermit(p.db(), f, special, discipline::now(p.db())), permits::Refusal::None);
+        const qint64 permit = p.count(QStringLiteral("select kode from tijinkeluar1"));
+        testsupport::OtherDesk guard(p.desk.t, QStringLiteral("gerbang"));
+        testsupport::OtherDesk reader(p.desk.t, QStringLiteral("pembaca"));
+        p.pickStudent(QStringLiteral("Ahmad"));
+        p.open<PermitBoard>("Tfizinkeluarzempa", [&](PermitBoard& w) {
+            w.student->pickerButton->click();
+            w.lengthBox->setValue(1);
+            w.reasonBox->setPlainText(QStringLiteral("Ke warnet"));
+            guard.begin([&](db::Database& d) {
+                if (!permits::letOut(d, f, {permit, p.ahmad}, p.user, at(2027, 1, 31, 14, 0)))
+                    throw db::Error(QStringLiteral("the guard could not let Ahmad out"));
+            });
+            reader.start([&](db::Database& d) {
+                db::RunCommand(d, QStringLiteral("lock table tijinkeluar1 in access exclusive mode"));
+            });
+            QTRY_COMPARE(testsupport::lockWaiters(p.db()), 1);
+            reader.commitWhenWaitedOn(0);
+            guard.commitWhenWaitedOn(2);
+            click(&w, QStringLiteral("Post"));
+            QCOMPARE(guard.finish(), QString());
+            QCOMPARE(reader.finish(), QString());
+        });
+        QCOMPARE(p.dialogs.texts(QStringLiteral("warning")), QStringList{QStringLiteral("Santri Belum Kembali")});
+        QCOMPARE(p.count(QStringLiteral("select count(*) from tijinkeluar1")), 0);
+        QCOMPARE(p.count(QStringLiteral("select count(*) from tijinkeluar where not iskembali")), 1);
+    }
+
+    // The server on UTC and this workstation's clock hours off: the guard's exit is stamped in the school's
+    // time.
+    void exitStampedOnTheSchoolsClock() {
+        Pondok p;
+        testsupport::ClockOffByHours clock(p.desk.t);
+        QVERIFY(p.desk.modul.ConnectDB(p.desk.t.name()));
+        const permits::Family& f = permits::Family::leaveOut();
+        const permits::Request special{p.ahmad, clock.schoolToday(), 2, QStringLiteral("Membeli kitab"), p.user, true};
+        QCOMPARE(permits::addPermit(p.db(), f, special, clock.schoolNow()), permits::Refusal::None);
+        p.open<PermitGuard>("Tfizinkeluarsatpam", [&](PermitGuard& w) {
+            QCOMPARE(w.permitGrid->rowCount(), 1);
+            w.permitGrid->setCurrentRow(0);
+            click(&w, QStringLiteral("Post"));
+            QCOMPARE(w.exitGrid->rowCount(), 1);
+        });
+        const QDateTime stamped = QDateTime::fromString(
+            db::queryValue(p.db(),
+                           QStringLiteral("select to_char(tgl_mulai, 'YYYY-MM-DD HH24:MI:SS') from tijinkeluar"))
+                .toString(),
+            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QVERIFY2(qAbs(stamped.secsTo(clock.schoolNow())) < 120, qPrintable(stamped.toString(Qt::ISODate)));
+    }
+
     // The guard's "Post" writes the exit and consumes the permit together, or not at all.
     void guardPostIsAllOrNothing() {
         Pondok p;

@@ -1,3 +1,4 @@
+#include "admin/core/tfmodul.h"
 #include "admin/discipline/studentpanel.h"
 #include "admin/discipline/tflaporanpelanggaran.h"
 #include "admin/discipline/tfpelanggaranustadz.h"
@@ -106,6 +107,42 @@ private slots:
         QCOMPARE(p.count(QStringLiteral("select count(*) from tdpelanggaran d where not exists "
                                         "(select 1 from tmpelanggaran m where m.kode=d.kodempelanggaran)")),
                  0);
+    }
+
+    // Two desks load a student at the same moment and both offer incident 1: the first to post takes it; the
+    // other's student gets incident 2, shown in its box and said, and the two incidents stay apart.
+    void twoDesksLoadingAtOnceKeepTheirIncidentsApart() {
+        Pondok p;
+        Tfmodul otherModule(nullptr, QStringLiteral("desk2"));
+        QString name;
+        QVERIFY(otherModule.ReadDBFile(p.desk.folder.path(), name) && otherModule.ConnectDB(name));
+        Tfpelanggaranustadz a(p.desk.modul, p.desk.w->session);
+        Tfpelanggaranustadz b(otherModule, p.desk.w->session);
+        a.show();
+        b.show();
+        scan(a, QStringLiteral("S001"));
+        scan(b, QStringLiteral("S002"));
+        QCOMPARE(a.numberBox->value(), 1);
+        QCOMPARE(b.numberBox->value(), 1);
+        post(a, QStringLiteral("Menyapu"));
+        post(b, QStringLiteral("Mengepel"));
+        QCOMPARE(b.numberBox->value(), 2);
+        QCOMPARE(
+            p.dialogs.texts(QStringLiteral("information")),
+            QStringList{QStringLiteral("Nomor Ke 1 sudah dipakai di komputer lain, pelanggaran dicatat dengan Ke 2")});
+        QCOMPARE(a.grid->rowCount(), 1);
+        QCOMPARE(b.grid->rowCount(), 1);
+        // B's student's further line joins B's incident.
+        post(b, QStringLiteral("Lagi"));
+        QCOMPARE(p.dialogs.texts(QStringLiteral("information")).last(), violations::alreadySaved);
+        QStringList stored;
+        for (const QSqlRecord& r : db::queryRows(
+                 p.db(),
+                 QStringLiteral("select m.ke, s.nama from tdpelanggaran d join tmpelanggaran m on "
+                                "m.kode=d.kodempelanggaran join tperiode pe on pe.kode=d.kodeperiode join tsiswa "
+                                "s on s.kode=pe.kodesiswa order by m.ke, d.kode")))
+            stored << r.value(0).toString() + QLatin1Char(' ') + r.value(1).toString();
+        QCOMPARE(stored, (QStringList{QStringLiteral("1 Ahmad Fauzi"), QStringLiteral("2 Budi Santoso")}));
     }
 
     // A failing line leaves no incident behind; with no type at all nothing is posted.

@@ -444,6 +444,49 @@ private Q_SLOTS:
         QCOMPARE(count(t.db(), QStringLiteral("select count(*) from tmthnpelajaran where kode<>0")), 0);
     }
 
+    // Two desks edit the same row. A saves the name while B, which read the row before, changes the amount:
+    // B writes only the amount and A's name stays. Then both change the name: B is told, its box shows A's
+    // name, the row stays in edit and nothing is overwritten; saved again, B's name is stored.
+    void twoDesksEditingOneRowKeepEachOthersChanges() {
+        FakeDialogs dialogs;
+        TestDatabase t(TestDatabase::Role::Owner);
+        Ledger ledger(t.db());
+        Ledger::addRow(t.db(), QDate(2026, 1, 5), 1000.0, qlonglong(1));
+        auto other = t.connectAgain(QStringLiteral("desk2"));
+        MasterEditor a(t.db(), ledger.config());
+        MasterEditor b(*other, ledger.config());
+        a.show();
+        b.show();
+        click(&a, QStringLiteral("Edit"));
+        click(&b, QStringLiteral("Edit"));
+        typeInto(lineBox(a, QStringLiteral("nama")), QStringLiteral("Budi Santoso"));
+        click(&a, QStringLiteral("Simpan"));
+        typeInto(lineBox(b, QStringLiteral("jumlah")), QStringLiteral("2.500"));
+        click(&b, QStringLiteral("Simpan"));
+        QVERIFY(dialogs.messages.isEmpty());
+        QSqlRecord row = Ledger::row(t.db());
+        QCOMPARE(row.value(QStringLiteral("nama")).toString(), QStringLiteral("Budi Santoso"));
+        QCOMPARE(row.value(QStringLiteral("jumlah")).toDouble(), 2500.0);
+
+        click(&a, QStringLiteral("Edit"));
+        click(&b, QStringLiteral("Edit"));
+        typeInto(lineBox(a, QStringLiteral("nama")), QStringLiteral("Budi A"));
+        click(&a, QStringLiteral("Simpan"));
+        typeInto(lineBox(b, QStringLiteral("nama")), QStringLiteral("Budi B"));
+        click(&b, QStringLiteral("Simpan"));
+        QCOMPARE(dialogs.texts(QStringLiteral("warning")),
+                 QStringList{QStringLiteral("Data sudah diubah di komputer lain: Nama")});
+        QCOMPARE(b.state(), MasterEditor::State::Editing);
+        QCOMPARE(lineBox(b, QStringLiteral("nama"))->text(), QStringLiteral("Budi A"));
+        QCOMPARE(Ledger::row(t.db()).value(QStringLiteral("nama")).toString(), QStringLiteral("Budi A"));
+        typeInto(lineBox(b, QStringLiteral("nama")), QStringLiteral("Budi B"));
+        click(&b, QStringLiteral("Simpan"));
+        QCOMPARE(b.state(), MasterEditor::State::Browsing);
+        row = Ledger::row(t.db());
+        QCOMPARE(row.value(QStringLiteral("nama")).toString(), QStringLiteral("Budi B"));
+        QCOMPARE(row.value(QStringLiteral("jumlah")).toDouble(), 2500.0);
+    }
+
     // Esc while adding or editing acts as "Batal" and the window stays; the close button waits for
     // Simpan or Batal. While browsing, Esc closes the window as "Keluar" does.
     void escapeCancelsTheRowAndKeepsTheWindow_data() {

@@ -194,6 +194,50 @@ private Q_SLOTS:
         QVERIFY(dialogs.messages.isEmpty());
     }
 
+    // Two desks edit one user's rights. The page "AdvPage15" is open with one tool bar; desk A ticks a
+    // second tool bar, then desk B, still showing the page with one bar, unticks the page: the page closes
+    // with every bar, A's included (no bar is left allowed under a closed page). A tick shown stale is
+    // refused with a message and the stored ticks are shown.
+    void twoDesksTickingOneUsersRights() {
+        FakeDialogs dialogs;
+        TestDatabase t;
+        const qint64 kasir =
+            useraccounts::createUser(t.db(), QStringLiteral("KASIR"), QStringLiteral("Kasir"), QStringLiteral("k"));
+        db::RunCommand(t.db(),
+                       QStringLiteral("update tmenu set isstatus=false where kodeuser=:k and namamenu in "
+                                      "('AdvToolBar81', 'AdvToolBar49', 'AdvToolBar57', 'AdvToolBar58', "
+                                      "'AdvToolBar90')"),
+                       {{QStringLiteral("k"), kasir}});
+        auto other = t.connectAgain(QStringLiteral("desk2"));
+        Tfotoritasuser a(t.db());
+        Tfotoritasuser b(*other);
+        a.show();
+        b.show();
+        editUser(a, kasir);
+        editUser(b, kasir);
+        clickCell(a.rightsGrid, rowOf(a.rightsGrid, QStringLiteral("AdvToolBar49")), QStringLiteral("isstatus"));
+        clickCell(b.rightsGrid, rowOf(b.rightsGrid, QStringLiteral("AdvPage15")), QStringLiteral("isstatus"));
+        const QStringList page{QStringLiteral("AdvPage15"),    QStringLiteral("AdvToolBar81"),
+                               QStringLiteral("AdvToolBar18"), QStringLiteral("AdvToolBar49"),
+                               QStringLiteral("AdvToolBar57"), QStringLiteral("AdvToolBar58"),
+                               QStringLiteral("AdvToolBar90")};
+        for (const QString& name : withStatus(t.db(), kasir, true))
+            QVERIFY2(!page.contains(name), qPrintable(name));
+        QVERIFY(dialogs.messages.isEmpty());
+
+        // A's grid still shows the bar ticked: unticking it there is refused, the stored ticks shown.
+        const int bar = rowOf(a.rightsGrid, QStringLiteral("AdvToolBar49"));
+        QVERIFY(a.rightsGrid->value(bar, QStringLiteral("isstatus")).toBool());
+        clickCell(a.rightsGrid, bar, QStringLiteral("isstatus"));
+        QCOMPARE(dialogs.texts(QStringLiteral("warning")).size(), 1);
+        QVERIFY(dialogs.texts(QStringLiteral("warning"))
+                    .first()
+                    .startsWith(QStringLiteral("Data sudah diubah di komputer lain: ")));
+        QVERIFY(!a.rightsGrid->value(bar, QStringLiteral("isstatus")).toBool());
+        for (const QString& name : withStatus(t.db(), kasir, true))
+            QVERIFY2(!page.contains(name), qPrintable(name));
+    }
+
     void editingWithoutAPasswordKeepsTheOldOne() {
         FakeDialogs dialogs;
         TestDatabase t;

@@ -173,6 +173,43 @@ private slots:
         QCOMPARE(school.count(QStringLiteral("select count(*) from timportsiswa where kodeuser=1")), 0);
     }
 
+    // The same login at two computers. PC-2 has staged a sheet when PC-1 opens the window: PC-1 starts
+    // empty, stages and imports only its own rows; PC-2's rows stay staged, shown there, and its own import
+    // brings in exactly them.
+    void sameLoginAtTwoComputersKeepsEachOnesRows() {
+        School school;
+        FakeDialogs dialogs;
+        FakeFiles files;
+        school.session.kodeuserlogin = 1;
+        Session secondPc = school.session;
+        school.session.workstation = QStringLiteral("PC-1");
+        secondPc.workstation = QStringLiteral("PC-2");
+        Tfimportdatasiswa second(school.modul, secondPc);
+        second.show();
+        files.paths << fixture("import_siswa_2.xls");
+        click(&second, QStringLiteral("Excel File"));
+        QCOMPARE(second.grid->rowCount(), 2);
+
+        Tfimportdatasiswa first(school.modul, school.session);
+        first.show();
+        QCOMPARE(first.grid->rowCount(), 0);
+        files.paths << fixture("import_siswa_1.xls");
+        click(&first, QStringLiteral("Excel File"));
+        QCOMPARE(first.grid->rowCount(), 3);
+        click(&first, QStringLiteral("Import"));
+        QCOMPARE(school.count(QStringLiteral("select count(*) from tsiswa where kode<>0")), 3);
+        QCOMPARE(school.count(QStringLiteral("select count(*) from timportsiswa where komputer='PC-2'")), 2);
+        QCOMPARE(school.count(QStringLiteral("select count(*) from timportsiswa where komputer='PC-1'")), 0);
+
+        second.refresh();
+        QCOMPARE(second.grid->rowCount(), 2);
+        click(&second, QStringLiteral("Import"));
+        QCOMPARE(school.count(QStringLiteral("select count(*) from tsiswa where kode<>0")), 5);
+        QCOMPARE(school.count(QStringLiteral("select count(*) from timportsiswa")), 0);
+        QCOMPARE(dialogs.texts(QStringLiteral("information")),
+                 (QStringList{QStringLiteral("Proses Selesai"), QStringLiteral("Proses Selesai")}));
+    }
+
     void xlsxAndCsvImportLikeXls() {
         School school;
         ImportDesk desk(school);

@@ -104,6 +104,7 @@ private slots:
     void mastersRefuseEmptyNames();
     void bookForm();
     void loanDesk();
+    void twoDesksLendOneBookAtTheDesk();
     void returnDesk();
     void loanLists();
 };
@@ -218,10 +219,13 @@ void TestLibraryWindows::bookForm() {
 // same book again that day; the next day's receipt; "Batal"; the receipt's print.
 void TestLibraryWindows::loanDesk() {
     Librarian l;
+    // The server on UTC, this workstation's clock hours off: the desk offers the school's day.
+    ClockOffByHours clock(l.desk.t);
+    QVERIFY(l.desk.modul.ConnectDB(l.desk.t.name()));
     bool done = false;
     l.inWindow = [&](QDialog& d) {
         auto& w = dynamic_cast<Tftransaksipeminjamanbuku&>(d);
-        QCOMPARE(w.dateBox->value(), QDate::currentDate());
+        QCOMPARE(w.dateBox->value(), clock.schoolToday());
         w.lend();
         QVERIFY(l.dialogs.texts().isEmpty()); // no card yet: nothing happens
         enter(w.barcodeBox, QStringLiteral("x9"));
@@ -332,11 +336,40 @@ void TestLibraryWindows::returnDesk() {
     QVERIFY(done);
 }
 
+// Another desk is lending Fiqih to Ahmad (its loan written, not yet committed) when this desk lends it to
+// Budi: this desk waits for it, then says the book is out; the book has one loan.
+void TestLibraryWindows::twoDesksLendOneBookAtTheDesk() {
+    Librarian l;
+    l.school.enrol(QStringLiteral("S002"), QStringLiteral("9002"), QStringLiteral("Budi Santoso"));
+    OtherDesk other(l.desk.t, QStringLiteral("desk2"));
+    bool done = false;
+    l.inWindow = [&](QDialog& d) {
+        auto& w = dynamic_cast<Tftransaksipeminjamanbuku&>(d);
+        enter(w.barcodeBox, QStringLiteral("S002"));
+        enter(w.bookBox, QStringLiteral("BK-001"));
+        QCOMPARE(w.bookGrid->rowCount(), 1);
+        const QDate day = w.dateBox->value();
+        other.begin([&](db::Database& d2) {
+            library::lendBook(d2, {l.ahmad, QStringLiteral("9001"), day, l.fiqih});
+        });
+        other.commitWhenWaitedOn(1);
+        w.lend();
+        QCOMPARE(other.finish(), QString());
+        QCOMPARE(l.dialogs.texts().last(), QStringLiteral("Buku Sedang Dipinjam"));
+        QCOMPARE(w.loanGrid->rowCount(), 0);
+        done = true;
+        w.closeButton->click();
+    };
+    l.open("Tftransaksipeminjamanbuku");
+    QVERIFY(done);
+    QCOMPARE(l.count(QStringLiteral("select count(*) from tdpeminjaman where kodebuku=:k"), {{"k", l.fiqih}}), 1);
+}
+
 // Both loan lists and their prints on landscape 330 x 210 mm paper.
 void TestLibraryWindows::loanLists() {
     Librarian l;
     const qint64 budi = l.school.enrol(QStringLiteral("S002"), QStringLiteral("9002"), QStringLiteral("Budi Santoso"));
-    const QDate today = QDate::currentDate();
+    const QDate today = db::schoolToday(l.db());
     library::lendBook(l.db(), {l.ahmad, QStringLiteral("9001"), today.addDays(-10), l.fiqih});
     library::lendBook(l.db(), {budi, QStringLiteral("9002"), today.addDays(-2), l.nahwu});
     library::lendBook(l.db(), {budi, QStringLiteral("9002"), today.addDays(-10), l.tajwid});

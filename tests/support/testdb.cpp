@@ -3,12 +3,18 @@
 #include "database/queries.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <condition_variable>
+#include <ctime>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #ifndef KALVORO_TEST_ENV
 #error "KALVORO_TEST_ENV must name the file written by the test server script"
@@ -59,6 +65,166 @@ bool onTwoDesks(const std::function<void(int desk)>& work) {
     const bool firstDone = first->wait(120000);
     const bool secondDone = second->wait(120000);
     return firstDone && secondDone;
+}
+
+int lockWaiters(db::Database& observer) {
+    return db::queryValue(observer,
+                          QStringLiteral("select count(*) from pg_stat_activity where datname = current_database() "
+                                         "and pid <> pg_backend_pid() and wait_event_type = 'Lock'"))
+        .toInt();
+}
+
+// The desk's thread runs its jobs in order; the connection is made and used on that thread only.
+struct OtherDesk::Worker {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::function<void()>> jobs;
+    bool stopping = false;
+    bool busy = false;
+    QString failure;
+    std::unique_ptr<db::Database> connection;
+    std::unique_ptr<db::Transaction> transaction;
+    std::thread thread;
+    db::ConnectionSettings settings;
+
+    Worker(const TestDatabase& database, const QString& name) : settings(database.settings()) {
+        thread = std::thread([this, name] { loop(name); });
+    }
+
+    void loop(const QString& name) {
+        try {
+            connection = std::make_unique<db::Database>(name);
+            connection->open(settings);
+        } catch (const db::Error& e) {
+            failure = QStringLiteral("the other desk could not connect: ") + e.message();
+        }
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [this] { return stopping || !jobs.empty(); });
+                if (jobs.empty())
+                    break;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+                busy = true;
+            }
+            if (connection && failure.isEmpty()) {
+                try {
+                    job();
+                } catch (const db::Error& e) {
+                    failure = e.message();
+                }
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            busy = false;
+            changed.notify_all();
+        }
+        transaction.reset();
+        connection.reset();
+    }
+
+    void post(std::function<void()> job) {
+        std::lock_guard<std::mutex> lock(mutex);
+        jobs.push_back(std::move(job));
+        changed.notify_all();
+    }
+
+    void waitIdle() {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return jobs.empty() && !busy; });
+    }
+};
+
+OtherDesk::OtherDesk(const TestDatabase& database, const QString& connectionName)
+    : m_worker(std::make_unique<Worker>(database, connectionName)) {}
+
+OtherDesk::~OtherDesk() {
+    {
+        std::lock_guard<std::mutex> lock(m_worker->mutex);
+        m_worker->stopping = true;
+        m_worker->changed.notify_all();
+    }
+    m_worker->thread.join();
+}
+
+void OtherDesk::begin(const std::function<void(db::Database&)>& step) {
+    start(step);
+    m_worker->waitIdle();
+}
+
+void OtherDesk::start(const std::function<void(db::Database&)>& step) {
+    Worker* w = m_worker.get();
+    w->post([w, step] {
+        w->transaction = std::make_unique<db::Transaction>(*w->connection);
+        step(*w->connection);
+    });
+}
+
+void OtherDesk::commitWhenWaitedOn(int waiters, const std::function<void(db::Database&)>& then) {
+    Worker* w = m_worker.get();
+    w->post([w, waiters, then] {
+        if (!w->transaction)
+            throw db::Error(QStringLiteral("the other desk has no open transaction"));
+        // A second connection watches: this one is inside its transaction.
+        const auto watcher = std::make_unique<db::Database>(w->connection->connectionName() + QStringLiteral("_w"));
+        watcher->open(w->settings);
+        QDeadlineTimer deadline(20000);
+        while (lockWaiters(*watcher) < waiters) {
+            if (deadline.hasExpired()) {
+                w->transaction.reset();
+                throw db::Error(QStringLiteral("nobody waited for the other desk's locks"));
+            }
+            QThread::msleep(20);
+        }
+        if (then)
+            then(*w->connection);
+        w->transaction->commit();
+        w->transaction.reset();
+    });
+}
+
+QString OtherDesk::finish() {
+    m_worker->waitIdle();
+    return m_worker->failure;
+}
+
+namespace {
+// The school's time, read on a connection whose own zone is whatever the server's is.
+QString schoolClock(const TestDatabase& database, const char* format) {
+    db::Database ask(QStringLiteral("clock_%1").arg(++g_counter));
+    ask.open(database.settings());
+    return db::queryValue(ask, QStringLiteral("select to_char(now() at time zone 'Asia/Jakarta', :f)"),
+                          {{QStringLiteral("f"), QString::fromLatin1(format)}})
+        .toString();
+}
+} // namespace
+
+ClockOffByHours::ClockOffByHours(const TestDatabase& database) : m_database(database) {
+    adminExec(QStringLiteral("alter database ") + database.name() + QStringLiteral(" set timezone to 'UTC'"));
+    m_hadZone = qEnvironmentVariableIsSet("TZ");
+    m_savedZone = qgetenv("TZ");
+    // Jakarta before 18:00 is still yesterday at UTC-12; from 17:00 on it is already tomorrow at UTC+14.
+    const int hour = schoolNow().time().hour();
+    qputenv("TZ", hour < 18 ? "Etc/GMT+12" : "Etc/GMT-14");
+    tzset();
+}
+
+ClockOffByHours::~ClockOffByHours() {
+    if (m_hadZone)
+        qputenv("TZ", m_savedZone);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
+QDate ClockOffByHours::schoolToday() const {
+    return QDate::fromString(schoolClock(m_database, "YYYY-MM-DD"), Qt::ISODate);
+}
+
+QDateTime ClockOffByHours::schoolNow() const {
+    return QDateTime::fromString(schoolClock(m_database, "YYYY-MM-DD HH24:MI:SS"),
+                                 QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 void endSession(db::Database& victim) {

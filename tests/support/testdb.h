@@ -4,6 +4,9 @@
 #include "database/database.h"
 #include "database/queries.h"
 
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -54,6 +57,59 @@ void adminExec(const QString& sql, const db::Params& params = {});
 // Runs the work on two threads at once, as two workstations would (each with a connection of its own,
 // numbered 1 and 2), and returns whether both finished within two minutes.
 bool onTwoDesks(const std::function<void(int desk)>& work);
+
+// Another workstation caught in the middle of its action, for the worst interleavings of two desks. It
+// has a connection of its own and works on a thread of its own, so the window under test (on the test's
+// thread) can run into its locks and wait, as a second desk would:
+//     OtherDesk other(t, "desk2");
+//     other.begin([&](db::Database& d) { permits::letOut(d, ...); }); // done, not committed
+//     other.commitWhenWaitedOn();                                    // commits once this desk waits
+//     window.saveButton->click();                                    // blocks on the other's lock
+//     QCOMPARE(other.finish(), QString());
+class OtherDesk {
+public:
+    OtherDesk(const TestDatabase& database, const QString& connectionName);
+    ~OtherDesk();
+    OtherDesk(const OtherDesk&) = delete;
+    OtherDesk& operator=(const OtherDesk&) = delete;
+
+    // Opens a transaction on the desk's thread, runs the step inside it and returns once it is done; the
+    // transaction stays open with its locks held.
+    void begin(const std::function<void(db::Database&)>& step);
+    // The same without waiting for the step: for a step that itself waits for a lock.
+    void start(const std::function<void(db::Database&)>& step);
+    // Returns at once; on the desk's thread, waits until `waiters` other sessions of the database wait for a
+    // lock (the desk under test has reached it), runs `then` (when given) and commits.
+    void commitWhenWaitedOn(int waiters = 1, const std::function<void(db::Database&)>& then = {});
+    // Waits for the desk's work to end; the first failure's text, empty when everything went as planned.
+    QString finish();
+
+private:
+    struct Worker;
+    std::unique_ptr<Worker> m_worker;
+};
+
+// The database server on UTC and this workstation's clock set to a zone whose date is not the school's
+// today (Asia/Jakarta), as long as the object lives: a desk stamping from its own clock or from the
+// server's zone would be off by hours and a day. Connections made afterwards see the server on UTC.
+class ClockOffByHours {
+public:
+    explicit ClockOffByHours(const TestDatabase& database);
+    ~ClockOffByHours();
+    ClockOffByHours(const ClockOffByHours&) = delete;
+    ClockOffByHours& operator=(const ClockOffByHours&) = delete;
+    // The school's date and time now, asked of the server (not through the programs' connection set-up).
+    QDate schoolToday() const;
+    QDateTime schoolNow() const;
+
+private:
+    const TestDatabase& m_database;
+    QByteArray m_savedZone;
+    bool m_hadZone = false;
+};
+
+// Sessions of the test database (other than the asking one) that wait for a lock now.
+int lockWaiters(db::Database& observer);
 
 // Ends the server side of a connection from another one, as a restarted server or a lost network would,
 // and waits until that session is gone. The shared test server itself keeps running.

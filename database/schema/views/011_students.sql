@@ -31,7 +31,7 @@ $$;
 create or replace view public.qrimportsiswa as
 select i.kode, i.kodeuser, i.keterangan, i.barcode, i.noinduk, i.nisn, i.nama, i.tmp_lhr, i.tgl_lhr, i.jeniskel,
        i.skelas, i.sekolah, i.sekolah_asal, i.alamat, i.nohp, i.wali, i.nohpwali, i.pekerjaan, i.kamar,
-       i.daerah_asal, i.konsulat, public.tanggalcetak(i.tgl_lhr)::varchar(100) as tgl_lahir
+       i.daerah_asal, i.konsulat, public.tanggalcetak(i.tgl_lhr)::varchar(100) as tgl_lahir, i.komputer
 from public.timportsiswa i;
 
 -- Students that have no enrolment in any year.

@@ -19,7 +19,7 @@ where b.kode <> 0;
 create or replace view public.qrimportbuku as
 select i.kode, i.barcode, i.noinduk, i.judul, i.pengarang, i.penerbit, i.edisi, i.jml_hal, i.tbl_buku,
        i.thn_terbit, i.kota_terbit, i.isbn, i.deskripsi, i.klasifikasi, i.rak, i.sumber, i.bahasa,
-       i.kodeuser, i.keterangan
+       i.kodeuser, i.keterangan, i.komputer
 from public.timportbuku i;
 
 -- The books the loan desk offers: every catalogued book that is not out on loan.
