@@ -32,13 +32,20 @@ bool GatewayConfig::read(const QString& programFolder) {
     simlog = value("simlog", QString()).trimmed();
     relayallow = value("relayallow", QString()).trimmed();
     // A value that is not a number keeps the default rather than stopping the outbox.
-    bool ok = false;
-    const int retries = value("sms_retries", QString()).trimmed().toInt(&ok);
-    if (ok && retries >= 1)
-        smsRetries = retries;
-    const int seconds = value("sms_retry_seconds", QString()).trimmed().toInt(&ok);
-    if (ok && seconds >= 0)
-        smsRetrySeconds = seconds;
+    siminbox = value("siminbox", QString()).trimmed();
+    const auto number = [&](const char* key, int& out, int least) {
+        bool ok = false;
+        const int n = value(key, QString()).trimmed().toInt(&ok);
+        if (ok && n >= least)
+            out = n;
+    };
+    number("sms_retries", smsRetries, 1);
+    number("sms_retry_seconds", smsRetrySeconds, 0);
+    number("relay_per_minute", relayPerMinute, 1);
+    number("relay_connections", relayConnections, 1);
+    number("relay_idle_seconds", relayIdleSeconds, 1);
+    number("sms_part_seconds", smsPartSeconds, 1);
+    number("sms_hold_hours", smsHoldHours, 1);
     for (const QString& n : value("sim_fail_numbers", QString()).split(QLatin1Char(','), Qt::SkipEmptyParts))
         if (!n.trimmed().isEmpty())
             simFailNumbers << n.trimmed();

@@ -5,7 +5,12 @@
 // config/config.ini beside the gateway, section `config`: where the database is (host, port, dbfile, user,
 // pwd) and the gateway's own keys: `modem` (gammu or simulated), `simlog` (the simulated modem's log file)
 // `relayallow` (who may connect to the relay server), the outbox's `sms_retries` and `sms_retry_seconds`,
-// and `sim_fail_numbers`: numbers (comma-separated) the simulated modem fails to send to.
+// and `sim_fail_numbers`: numbers (comma-separated) the simulated modem fails to send to. Guarding the relay:
+// `relay_per_minute` (notices one address may send in a minute), `relay_connections` (connections one
+// address may hold), `relay_idle_seconds` (an idle connection is closed). `sms_part_seconds` bounds the
+// modem's answer for one part of a message; `sms_hold_hours`: a waiting message older than this when the
+// gateway connects is held for a person to release. `siminbox`: a folder the simulated modem reads
+// incoming messages from (one JSON file each, removed once stored).
 struct GatewayConfig {
     QString host;
     QString port = QStringLiteral("5432");
@@ -18,6 +23,12 @@ struct GatewayConfig {
     int smsRetries = 3;
     int smsRetrySeconds = 60;
     QStringList simFailNumbers;
+    QString siminbox;
+    int relayPerMinute = 30;
+    int relayConnections = 5;
+    int relayIdleSeconds = 60;
+    int smsPartSeconds = 60;
+    int smsHoldHours = 24;
 
     static QString file(const QString& programFolder);
 

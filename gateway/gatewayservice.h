@@ -6,7 +6,10 @@
 #include "gateway/modem/modem.h"
 #include "gateway/outbox/outbox.h"
 #include "gateway/relay/relayserver.h"
+#include "gateway/relay/relayspool.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QSqlRecord>
 #include <QTimer>
@@ -51,20 +54,33 @@ public:
     // retries and rows queued by another program.
     OutboxSender outboxSender;
     QTimer outboxTimer;
-    // False: Reconnect starts no relay server (a one-off run beside the running gateway).
+    // False: a one-off run beside the running gateway: no relay server, and the outbox is left to the
+    // running gateway but for what the run sends itself.
     bool relayEnabled = true;
+    // The outbox row of the last auto-reply handleIncoming queued (0: none).
+    qint64 lastReplyKey = 0;
     // Makes the modem the configuration names; tests put in their own.
     ModemFactory modemFactory;
+    // Notices kept while the database is away (config/relay-spool.jsonl).
+    RelaySpool spool;
+    // Tries to open the database again after it was lost: 1 s, doubling up to 30 s.
+    QTimer reconnectTimer;
+    int reconnectDelayMs = 1000;
+    bool databaseLost() const { return m_lost; }
 
     // The school's name that signs the payment SMS (read afresh, the last one known when the database
     // cannot answer).
     QString schoolName();
-    // A message the modem received: stored, answered when it is a keyword, and the answer sent.
-    void handleIncoming(const QString& number, const QString& text);
+    // A message the modem received: stored, answered when it is a keyword, and the answer sent. False when
+    // it could not be stored (it stays on the modem then).
+    bool handleIncoming(const QString& number, const QString& text);
     // Sends the outbox soon (from the event loop), e.g. after queueing.
     void workOutbox();
-    // Handles one piece the relay server cut: a whole notice is queued as SMS, anything else dropped.
+    // Handles one piece the relay server cut: a whole notice to a current student's guardian is queued as
+    // SMS (kept in the spool while the database is away), anything else refused with a line.
     void handleRelay(const QByteArray& message, const QString& peer);
+    // True when the number is, normalised, the registered guardian number of a current student named so.
+    static bool isGuardian(db::Database& database, const QString& name, const QString& number);
 
     static Modem* defaultModem(const GatewayConfig& config);
 
@@ -80,13 +96,29 @@ Q_SIGNALS:
                 const QString& problem);
     // A received message was stored (reply empty: not answered).
     void received(const QString& number, const QString& text, const QString& reply);
+    // The database connection was lost (true) or is back (false).
+    void databaseStatusChanged(bool lost);
     // A line for the relay panel about bytes that were not a notice or a refused connection.
     void relayProblem(const QString& line);
 
 private:
+    // Opens the connection with the configuration's values; throws db::Error.
+    void openDatabase();
+    void onConnectionLost();
+    void tryReconnect();
+    // After each connect: old waiting rows held, spooled notices queued, the outbox worked.
+    void afterConnect();
+    void flushSpool();
+    // The relay listens only while a notice can be queued or kept: a desk must not hear "SMS Terkirim"
+    // for a notice that would be lost.
+    void updateRelayListening();
+    bool queueNotice(const QByteArray& message, const QString& peer, bool announce);
     void setModemStatus(const QString& text);
     void setRelayStatus(const QString& text);
     void openModem();
     void startRelay();
     QString m_schoolName;
+    bool m_lost = false;
+    bool m_relayWanted = false;
+    QHash<QString, QDateTime> m_limitNoted;
 };

@@ -80,30 +80,15 @@ int runReceive(const QString& programFolder, const QString& number, const QStrin
                      [](const QString& line) { logLine(QString(line).replace(QLatin1Char('\n'), QLatin1Char(' '))); });
     QObject::connect(&service.outboxSender, &OutboxSender::attempted,
                      [](qint64, const QString& to, const QString& sms, bool sent, const QString& error) {
-                         logLine((sent ? QStringLiteral("TERKIRIM ke %1: %2") : QStringLiteral("GAGAL ke %1 (%3): %2"))
-                                     .arg(to, sms, error));
+                         logLine(sent ? QStringLiteral("TERKIRIM ke %1: %2").arg(to, sms)
+                                      : QStringLiteral("GAGAL ke %1 (%2): %3").arg(to, error, sms));
                      });
     if (service.Reconnect() != GatewayService::State::Connected)
         return 3;
-    bool stored = false;
-    QObject::connect(&service, &GatewayService::received, [&] { stored = true; });
-    service.handleIncoming(number, text);
-    if (!stored)
+    // Its own work is the reply it queued: one attempt now; a retry due later is the running gateway's.
+    if (!service.handleIncoming(number, text))
         return 1;
-    // Rows claimed by a running gateway are its own; the rest are worked here, retries included.
-    const QString waiting = QStringLiteral("select count(*) from public.tsmskeluar where status='MENUNGGU' and "
-                                           "mulaikirim is null");
-    try {
-        for (;;) {
-            service.outboxSender.work();
-            if (db::queryValue(service.Connection, waiting).toInt() == 0)
-                break;
-            QThread::msleep(500);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-        }
-    } catch (const db::Error& e) {
-        logLine(e.message());
-        return 1;
-    }
+    if (service.lastReplyKey != 0)
+        service.outboxSender.sendNext(service.lastReplyKey);
     return 0;
 }

@@ -153,8 +153,19 @@ Tfmain::Tfmain(GatewayService& s, QWidget* parent)
             });
     connect(&service, &GatewayService::relayProblem, this, &Tfmain::addLogLine);
     // A refused connection also shows in the status, where the server's state is read.
-    connect(&service.relayServer, &RelayServer::refused, this, [this](const QString& peer) {
-        statusRelay->setText(service.relayStatus + QStringLiteral(" - koneksi dari %1 ditolak").arg(peer));
+    connect(&service.relayServer, &RelayServer::refused, this, [this](const QString& peer, const QString&) {
+        if (!peer.isEmpty())
+            statusRelay->setText(service.relayStatus + QStringLiteral(" - koneksi dari %1 ditolak").arg(peer));
+    });
+    // A lost database is said once, in the log and here, until it is back.
+    connect(&service, &GatewayService::databaseStatusChanged, this, [this](bool lost) {
+        statusNotice->setText(lost                ? QStringLiteral("Koneksi Database Terputus - menyambung kembali...")
+                              : service.superuser ? db::superuserNotice()
+                                                  : kProgramNotice);
+        addLogLine(lost ? QStringLiteral("Koneksi Database Terputus; menyambung kembali otomatis")
+                        : QStringLiteral("Koneksi Database tersambung kembali"));
+        if (!lost)
+            reloadInbox();
     });
 
     inboxDate->setValue(QDate::currentDate());
@@ -239,7 +250,8 @@ QWidget* Tfmain::buildInboxPanel() {
     inboxGrid->setObjectName(QStringLiteral("cxGridsmsmasuk"));
     inboxGrid->setColumns({GridColumn::date(QStringLiteral("Tanggal"), QStringLiteral("tgl"), 80),
                            GridColumn::text(QStringLiteral("No. HP"), QStringLiteral("nohp"), 130),
-                           GridColumn::text(QStringLiteral("Isi Pesan"), QStringLiteral("isipesan"), 320)});
+                           GridColumn::text(QStringLiteral("Isi Pesan"), QStringLiteral("isipesan"), 320),
+                           GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("keterangan"), 180)});
     inboxGrid->setModel(&inbox);
     inbox.setObjectName(QStringLiteral("adosmsmasuk"));
     auto* layout = new QVBoxLayout(panel);

@@ -100,8 +100,11 @@ Tfmain::Tfmain(Tfmodul& modul, const QString& folder, const WindowRegistry& regi
             [this] { openWindow(QStringLiteral("Tfsetserversms")); });
     connect(smsBox, &QCheckBox::toggled, this, &Tfmain::setSmsRelay);
     connect(&m_modul, &Tfmodul::connectionLost, this, &Tfmain::connectionLost);
-    connect(&relaySocket, &QTcpSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError) { Dialogs::instance().error(this, relaySocket.errorString()); });
+    // The gateway closes connections that stay idle; the next notice opens a new one, so that is no error.
+    connect(&relaySocket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        if (error != QAbstractSocket::RemoteHostClosedError)
+            Dialogs::instance().error(this, relaySocket.errorString());
+    });
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -283,6 +286,18 @@ void Tfmain::setSmsRelay(bool ticked) {
                                   static_cast<quint16>(row.value(QStringLiteral("portserversms")).toUInt()));
         Dialogs::instance().warning(this, QStringLiteral("SMS Aktif"));
     });
+}
+
+bool Tfmain::relayReady() {
+    if (relaySocket.state() == QAbstractSocket::ConnectedState)
+        return true;
+    if (!smsBox->isChecked() || hardwareSettings.rowCount() == 0)
+        return false;
+    const QSqlRecord row = hardwareSettings.record(0);
+    relaySocket.abort();
+    relaySocket.connectToHost(row.value(QStringLiteral("ipserversms")).toString().trimmed(),
+                              static_cast<quint16>(row.value(QStringLiteral("portserversms")).toUInt()));
+    return relaySocket.waitForConnected(3000);
 }
 
 void Tfmain::loadWallpaper() {

@@ -38,6 +38,9 @@ public:
     void openWindow(const QString& windowClass);
     // The "SMS" box: opens or closes the relay connection to the gateway and stores the choice.
     void setSmsRelay(bool ticked);
+    // The connection to the SMS gateway, opened again when the gateway closed it for being idle while
+    // "SMS" stays ticked; false when there is none.
+    bool relayReady();
     void loadWallpaper();
     void connectionLost();
 

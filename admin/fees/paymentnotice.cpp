@@ -34,7 +34,7 @@ QByteArray compose(db::Database& database, qint64 period, int visit, const QDate
 QTcpSocket* relayConnection(QWidget* window) {
     for (QWidget* w = window; w; w = w->parentWidget())
         if (auto* main = qobject_cast<Tfmain*>(w))
-            return &main->relaySocket;
+            return main->relayReady() ? &main->relaySocket : nullptr;
     return nullptr;
 }
 

@@ -21,7 +21,8 @@ namespace paymentnotice {
 // with the login year.
 QByteArray compose(db::Database& database, qint64 period, int visit, const QDate& date, const QString& yearName);
 
-// The relay connection of the main window the desk was opened from; nullptr when there is none.
+// The relay connection of the main window the desk was opened from (opened again when the gateway closed
+// it for being idle); nullptr when there is none.
 QTcpSocket* relayConnection(QWidget* window);
 
 // "SMS Ke Ortu": nothing without listed payments; "SMS Terkirim" once the whole message is written,

@@ -3,7 +3,8 @@
 -- about their payments: those asking from their registered number with a known keyword were answered
 -- from the payment views, the others were stored and not answered. The outbox holds the answers, the
 -- desk's payment notices, a notice to the parents of class VII half sent (two numbers failed, a few still
--- waiting) and a test message that failed. Dates count back from the day the demo is built.
+-- waiting), a test message that failed, a long notice the network took only in part and an old notice held
+-- when the gateway found it waiting for days. Dates count back from the day the demo is built.
 
 begin;
 
@@ -21,6 +22,14 @@ insert into public.tsmsmasuk (kode, nohp, isipesan, tgl) values
     (9, '081331234567', '', current_date),
     (10, '082140005566', 'ITEM 2026030', current_date)
 on conflict (kode) do nothing;
+
+-- A keyword asked from a number that is not the child's guardian: stored, not answered, marked for staff.
+update public.tsmsmasuk m set keterangan = 'Bukan nomor wali; tidak dijawab'
+where m.kode in (4, 6, 9, 10) and m.keterangan is null
+  and exists (select 1 from (select kuncisms from public.smslaporanbulanan
+                             union all select kuncisms from public.smslaporanangsuran
+                             union all select kuncisms from public.smslaporanperitem) v
+              where v.kuncisms = upper(btrim(m.isipesan, chr(32) || chr(9) || chr(13) || chr(10))));
 
 -- The answers: the payments of the first view that holds the keyword for the sender's child, in the
 -- order they were made, each line ending in CR LF, as the gateway composes them.
@@ -69,8 +78,9 @@ join public.tdtransaksi d on d.kodemtransaksi = h.kode and d.ispembayaran and d.
 where not exists (select 1 from public.tsmskeluar where sumber = 'relay')
 group by h.tgl, h.kode, h.n, s.nohpwali, s.nama;
 
--- Yesterday afternoon's notice to the parents of class VII: most delivered, two numbers refused by the
--- network after three attempts, the last ones still waiting (the gateway sends them when it starts).
+-- This morning's notice to the parents of class VII: most delivered, two numbers refused by the network
+-- after three attempts, the last ones still waiting (queued hours ago, so the gateway sends them when it
+-- starts).
 with batch as (select nextval('public.tsmskeluar_batch_seq') as kode),
 parents as (
     select s.nohpwali, row_number() over (order by s.kode) as n, count(*) over () as total
@@ -79,15 +89,16 @@ parents as (
     group by s.kode, s.nohpwali
 )
 insert into public.tsmskeluar (waktu, nohp, isipesan, sumber, kodebatch, status, percobaan, galat, waktukirim, jadwal)
-select (current_date - 1) + time '15:30', p.nohpwali,
+select localtimestamp(0) - interval '3 hours', p.nohpwali,
        'Diberitahukan kepada wali santri kelas VII, pengambilan rapor semester ganjil hari Sabtu, 19 Desember '
            || '2026 pukul 08.00 di aula pondok. Mohon hadir tepat waktu.',
        'broadcast', b.kode,
        case when p.n in (4, 9) then 'GAGAL' when p.n > p.total - 6 then 'MENUNGGU' else 'TERKIRIM' end,
        case when p.n in (4, 9) then 3 when p.n > p.total - 6 then 0 else 1 end,
        case when p.n in (4, 9) then 'Simulasi: pengiriman gagal' end,
-       case when p.n not in (4, 9) and p.n <= p.total - 6 then (current_date - 1) + time '15:30' + p.n * interval '6 seconds' end,
-       case when p.n in (4, 9) then (current_date - 1) + time '15:32' else (current_date - 1) + time '15:30' end
+       case when p.n not in (4, 9) and p.n <= p.total - 6
+            then localtimestamp(0) - interval '3 hours' + p.n * interval '6 seconds' end,
+       case when p.n in (4, 9) then localtimestamp(0) - interval '178 minutes' else localtimestamp(0) - interval '3 hours' end
 from parents p cross join batch b
 where not exists (select 1 from public.tsmskeluar where sumber = 'broadcast');
 
@@ -96,5 +107,28 @@ insert into public.tsmskeluar (waktu, nohp, isipesan, sumber, status, percobaan,
 select current_date + time '07:05', '08123456789', 'Tes SMS gateway pondok', 'test', 'GAGAL', 3,
        'Simulasi: pengiriman gagal', current_date + time '07:07'
 where not exists (select 1 from public.tsmskeluar where sumber = 'test');
+
+-- A long notice whose second part the network refused: the first reached the parent, so it waits for a
+-- person's decision instead of going out whole again.
+insert into public.tsmskeluar (waktu, nohp, isipesan, sumber, status, percobaan, galat, jadwal)
+select current_date + time '07:40', '081203400017',
+       'Diberitahukan kepada wali santri, kegiatan khataman Al-Quran dan wisuda tahfidz akan dilaksanakan pada hari '
+           || 'Ahad, 20 Desember 2026 mulai pukul 07.30 di masjid pondok. Wali santri dimohon hadir dan membawa '
+           || 'undangan yang dibagikan melalui santri. Kendaraan diparkir di halaman madrasah. Terima kasih.',
+       'broadcast', 'GAGAL sebagian', 1,
+       'Bagian 1 dari 2 terkirim, bagian berikutnya gagal: Simulasi: bagian 2 gagal', current_date + time '07:40'
+where not exists (select 1 from public.tsmskeluar where status = 'GAGAL sebagian');
+
+-- A notice found waiting for days when the gateway connected (a database brought back from a copy): held.
+insert into public.tsmskeluar (waktu, nohp, isipesan, sumber, status, percobaan, galat, jadwal)
+select (current_date - 6) + time '10:12', '081203400034',
+       'Terima kasih telah melakukan pembayaran a/n '
+           || coalesce((select nama from public.tsiswa where nohpwali = '081203400034' limit 1), '')
+           || ' dengan rincian : ' || chr(13) || chr(10)
+           || chr(13) || chr(10) || '(Pondok Pesantren Darul Ilmi)',
+       'relay', 'DITAHAN', 0,
+       'Menunggu sejak ' || to_char((current_date - 6) + time '10:12', 'DD/MM/YYYY HH24:MI') || '; dikirim setelah dilepas',
+       (current_date - 6) + time '10:12'
+where not exists (select 1 from public.tsmskeluar where status = 'DITAHAN');
 
 commit;

@@ -24,6 +24,7 @@ Received receive(db::Database& database, const QString& number, const QString& t
     // A keyword is one word, a blank and the student's noinduk: the student is found by the index on
     // noinduk, the whole keyword still decides.
     const QString noinduk = key.section(QLatin1Char(' '), 1, -1);
+    bool keywordFound = false;
     if (!key.isEmpty()) {
         for (const QString& view : views) {
             // All rows of one look-up are read at once: nothing else can slip into this reply.
@@ -35,13 +36,20 @@ Received receive(db::Database& database, const QString& number, const QString& t
                                    .arg(view),
                                {{QStringLiteral("noinduk"), noinduk}, {QStringLiteral("key"), key}}))
                 rows.append({r.value(0).toString(), r.value(1).toString(), r.value(2).toString()});
+            keywordFound = keywordFound || !rows.isEmpty();
             out.reply = autoreply::reply(number, rows);
             if (!out.reply.isEmpty())
                 break;
         }
     }
-    if (!out.reply.isEmpty())
+    if (!out.reply.isEmpty()) {
         out.outboxKey = outbox::queue(database, outbox::kAutoReply, number, out.reply, out.inboxKey);
+    } else if (keywordFound) {
+        // Answering would cost credit and tell a stranger about the payments; staff can call the parent.
+        out.notGuardian = true;
+        db::RunCommand(database, QStringLiteral("update public.tsmsmasuk set keterangan=:k where kode=:kode"),
+                       {{QStringLiteral("k"), kNotGuardian}, {QStringLiteral("kode"), out.inboxKey}});
+    }
     transaction.commit();
     return out;
 }

@@ -3,9 +3,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
+#include <atomic>
 #include <gammu.h>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -93,7 +97,9 @@ public:
         m_state = nullptr;
     }
 
-    int send(const QString& number, const QString& text, QString& error) {
+    int send(const QString& number, const QString& text, int partTimeoutMs, QString& error) {
+        m_partsSent = 0;
+        m_parts = 0;
         if (!m_state) {
             error = QStringLiteral("Modem Not Connect");
             return 0;
@@ -117,6 +123,9 @@ public:
         GSM_SMSC smsc{};
         smsc.Location = 1;
         const bool haveSmsc = GSM_GetSMSC(m_state, &smsc) == ERR_NONE;
+        m_parts = parts->Number;
+        // A part the network is still working on is waited for (up to its own bound): counting it as failed
+        // would send the whole message again.
         for (int i = 0; i < parts->Number; ++i) {
             GSM_SMSMessage& part = parts->SMS[i];
             if (haveSmsc)
@@ -131,7 +140,7 @@ public:
                 error = errorText(result);
                 return 0;
             }
-            const QDeadlineTimer deadline(20000);
+            const QDeadlineTimer deadline(partTimeoutMs);
             while (m_sendResult == ERR_TIMEOUT && !deadline.hasExpired())
                 GSM_ReadDevice(m_state, TRUE);
             if (m_sendResult != ERR_NONE) {
@@ -139,6 +148,7 @@ public:
                                                     : QStringLiteral("Modem menolak pesan (kode %1)").arg(m_sendStatus);
                 return 0;
             }
+            m_partsSent = i + 1;
         }
         return 1;
     }
@@ -172,7 +182,39 @@ private:
             modem, [modem, text] { Q_EMIT modem->OnNewUSSD(text); }, Qt::QueuedConnection);
     }
 
-    // New messages are read, handed over and removed from the modem; USSD answers come in on the way.
+public:
+    // A message handed over is removed once the gateway stored it; kept on the modem otherwise.
+    void acknowledge(int location, bool stored) {
+        if (!stored) {
+            m_held.insert(location);
+            return;
+        }
+        const QList<int> locations = m_parts_of.take(location);
+        m_held.remove(location);
+        if (!m_state)
+            return;
+        auto sms = std::make_unique<GSM_SMSMessage>();
+        for (const int at : locations) {
+            *sms = {};
+            sms->Folder = 0;
+            sms->Location = at;
+            GSM_DeleteSMS(m_state, sms.get());
+        }
+    }
+
+    // Held messages are read and handed over again at the next poll.
+    void release() {
+        for (const int location : std::as_const(m_held))
+            m_parts_of.remove(location);
+        m_held.clear();
+    }
+
+    std::atomic<int> m_partsSent{0};
+    std::atomic<int> m_parts{0};
+
+private:
+    // New messages are read and handed over; USSD answers come in on the way. A message handed over
+    // and not yet stored is not handed over twice.
     void poll() {
         if (!m_state)
             return;
@@ -190,6 +232,12 @@ private:
             if (messages->Number < 1)
                 continue;
             const GSM_SMSMessage& first = messages->SMS[0];
+            if (m_parts_of.contains(first.Location))
+                continue;
+            QList<int> locations;
+            for (int i = 0; i < messages->Number; ++i)
+                locations << messages->SMS[i].Location;
+            m_parts_of.insert(first.Location, locations);
             const QString number = fromGammu(first.Number);
             const QString time = QStringLiteral("%1-%2-%3 %4:%5:%6")
                                      .arg(first.DateTime.Year)
@@ -210,10 +258,6 @@ private:
                         Q_EMIT modem->OnNewSMSReceived(folder, location, number, text, time, QString(), coding, state);
                 },
                 Qt::QueuedConnection);
-            for (int i = 0; i < messages->Number; ++i) {
-                messages->SMS[i].Folder = 0;
-                GSM_DeleteSMS(m_state, &messages->SMS[i]);
-            }
         }
     }
 
@@ -221,6 +265,9 @@ private:
     QTimer m_poll;
     GSM_StateMachine* m_state = nullptr;
     QByteArray m_device;
+    // Messages handed over (by the location of their first part) with the locations of all their parts.
+    QHash<int, QList<int>> m_parts_of;
+    QSet<int> m_held;
     volatile GSM_Error m_sendResult = ERR_NONE;
     volatile int m_sendStatus = 0;
 };
@@ -241,7 +288,7 @@ GammuModem::~GammuModem() {
         m_thread.terminate();
 }
 
-int GammuModem::call(const std::function<int(GammuWorker&, QString& error)>& job) {
+int GammuModem::call(const std::function<int(GammuWorker&, QString& error)>& job, int waitMs) {
     struct Answer {
         bool done = false;
         int result = 0;
@@ -268,9 +315,10 @@ int GammuModem::call(const std::function<int(GammuWorker&, QString& error)>& job
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(waitMs < 0 ? timeoutMs : waitMs, &loop, &QEventLoop::quit);
     if (!answer->done)
         loop.exec();
+    m_answered = answer->done;
     setLastError(answer->done ? answer->error : QStringLiteral("Modem tidak menjawab"));
     return answer->done ? answer->result : 0;
 }
@@ -282,7 +330,30 @@ int GammuModem::Connect() {
 }
 
 int GammuModem::SendSMS(const QString& number, const QString& text) {
-    return call([number, text](GammuWorker& w, QString& error) { return w.send(number, text, error); });
+    // Every part may take its full bound (a Unicode part holds 67 characters); the wait ends when the modem
+    // has answered for the last one.
+    const int partMs = partTimeoutMs;
+    const qint64 mostParts = text.size() / 67 + 1;
+    const int waitMs = int(std::min<qint64>(mostParts * partMs + timeoutMs, std::numeric_limits<int>::max()));
+    const int result = call(
+        [number, text, partMs](GammuWorker& w, QString& error) { return w.send(number, text, partMs, error); }, waitMs);
+    if (!m_answered) {
+        setSendReport(0, 0, true);
+        setLastError(QStringLiteral("Modem tidak menjawab dalam batas waktu; SMS mungkin sudah terkirim"));
+    } else {
+        setSendReport(m_worker->m_partsSent, m_worker->m_parts);
+    }
+    return result;
+}
+
+void GammuModem::AcknowledgeSMS(int, int location, bool stored) {
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker, location, stored] { w->acknowledge(location, stored); }, Qt::QueuedConnection);
+}
+
+void GammuModem::ReleaseHeldSMS() {
+    QMetaObject::invokeMethod(
+        m_worker, [w = m_worker] { w->release(); }, Qt::QueuedConnection);
 }
 
 int GammuModem::SendUSSD(const QString& code) {

@@ -21,8 +21,10 @@ public:
     int SendSMS(const QString& number, const QString& text) override;
     int SendUSSD(const QString& code) override;
     void Disconnect() override;
+    void AcknowledgeSMS(int folder, int location, bool stored) override;
+    void ReleaseHeldSMS() override;
 
-    // Longest wait for one call; gammu itself takes some seconds to open an AT modem.
+    // Longest wait for one call but sending (which waits per part); gammu takes some seconds to open a modem.
     int timeoutMs = 30000;
     // How often the modem is asked for new messages.
     int pollMs = 2000;
@@ -31,8 +33,10 @@ private:
     friend class GammuWorker;
     // Runs the job on the modem's thread and waits for its result; 0 with "Modem tidak menjawab" when it
     // does not come in time.
-    int call(const std::function<int(GammuWorker&, QString& error)>& job);
+    int call(const std::function<int(GammuWorker&, QString& error)>& job, int waitMs = -1);
 
     QThread m_thread;
     GammuWorker* m_worker;
+    // The last call's answer came in time.
+    bool m_answered = false;
 };

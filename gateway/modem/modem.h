@@ -28,6 +28,26 @@ public:
     virtual void UssdFallback(int mode) { Q_UNUSED(mode); }
     virtual void Disconnect() {}
 
+    // The gateway's word on a message it was handed through OnNewSMSReceived: stored, it is removed from
+    // the modem; not stored (the database is away), it stays on the modem and is not handed over again
+    // until ReleaseHeldSMS(). Until that word comes, it is not handed over twice either.
+    virtual void AcknowledgeSMS(int folder, int location, bool stored) {
+        Q_UNUSED(folder);
+        Q_UNUSED(location);
+        Q_UNUSED(stored);
+    }
+    // The messages kept on the modem are handed over again (the database is back).
+    virtual void ReleaseHeldSMS() {}
+
+    // Longest wait for the network's answer to one part of a message; a part still on its way is not a
+    // failure before this.
+    int partTimeoutMs = 60000;
+    // How the last SendSMS went: parts the modem took and parts in all; unknown when its answer never came
+    // (some parts may have gone).
+    int lastPartsSent() const { return m_partsSent; }
+    int lastParts() const { return m_parts; }
+    bool lastOutcomeUnknown() const { return m_unknown; }
+
     QString lastError() const { return m_lastError; }
     // The serial port named by ConnectionParameter.
     QString portName() const { return ConnectionParameter.section(QLatin1Char(','), 0, 0).trimmed(); }
@@ -39,7 +59,15 @@ Q_SIGNALS:
 
 protected:
     void setLastError(const QString& text) { m_lastError = text; }
+    void setSendReport(int partsSent, int parts, bool unknown = false) {
+        m_partsSent = partsSent;
+        m_parts = parts;
+        m_unknown = unknown;
+    }
 
 private:
     QString m_lastError;
+    int m_partsSent = 0;
+    int m_parts = 0;
+    bool m_unknown = false;
 };

@@ -8,8 +8,8 @@
 namespace outbox {
 
 namespace {
-// Waiting and not in the hands of a gateway that is sending it.
-const QString kStoppable = QStringLiteral("status='MENUNGGU' and (mulaikirim is null or "
+// Waiting (or held) and not in the hands of a gateway that is sending it.
+const QString kStoppable = QStringLiteral("status in ('MENUNGGU','DITAHAN') and (mulaikirim is null or "
                                           "mulaikirim < clock_timestamp() - make_interval(secs => %1))")
                                .arg(kStaleClaimSeconds);
 } // namespace
@@ -80,10 +80,21 @@ bool resend(db::Database& database, qint64 key) {
     return db::queryValue(database,
                           QStringLiteral("with s as (update public.tsmskeluar set status='MENUNGGU', percobaan=0, "
                                          "galat=null, jadwal=localtimestamp, mulaikirim=null "
-                                         "where kode=:k and status in ('GAGAL','DIHENTIKAN') returning 1) "
-                                         "select count(*) from s"),
+                                         "where kode=:k and status in ('GAGAL','DIHENTIKAN','GAGAL sebagian',"
+                                         "'DITAHAN') returning 1) select count(*) from s"),
                           {{QStringLiteral("k"), key}})
                .toInt() > 0;
+}
+
+int holdOld(db::Database& database, int hours) {
+    return db::queryValue(database,
+                          QStringLiteral("with h as (update public.tsmskeluar set status='DITAHAN', "
+                                         "galat='Menunggu sejak ' || to_char(waktu, 'DD/MM/YYYY HH24:MI') || "
+                                         "'; dikirim setelah dilepas' where status='MENUNGGU' and mulaikirim is null "
+                                         "and waktu < localtimestamp - make_interval(hours => :h) returning 1) "
+                                         "select count(*) from h"),
+                          {{QStringLiteral("h"), hours}})
+        .toInt();
 }
 
 BatchCounts batchCounts(db::Database& database, qint64 batch) {
@@ -97,6 +108,7 @@ BatchCounts batchCounts(db::Database& database, qint64 batch) {
         (status == kSent      ? counts.sent
          : status == kFailed  ? counts.failed
          : status == kWaiting ? counts.waiting
+         : status == kPartial ? counts.failed
                               : counts.stopped) += n;
     }
     return counts;
@@ -107,7 +119,7 @@ BatchCounts batchCounts(db::Database& database, qint64 batch) {
 OutboxSender::OutboxSender(db::Database& database, ModemSource modem, QObject* parent)
     : QObject(parent), m_db(database), m_modem(std::move(modem)) {}
 
-bool OutboxSender::sendNext() {
+bool OutboxSender::sendNext(qint64 only) {
     QSqlRecord row;
     try {
         // The claim and its check are one statement: a row locked or claimed by another gateway is skipped.
@@ -117,12 +129,14 @@ bool OutboxSender::sendNext() {
                                  "where kode=(select kode from public.tsmskeluar where status='MENUNGGU' "
                                  "and jadwal<=clock_timestamp() and (mulaikirim is null or "
                                  "mulaikirim < clock_timestamp() - make_interval(secs => :stale)) "
-                                 "order by kode limit 1 for update skip locked) "
+                                 "and (:only = 0 or kode = :only) order by kode limit 1 for update skip locked) "
                                  "returning kode, nohp, isipesan"),
-                  {{QStringLiteral("stale"), outbox::kStaleClaimSeconds}})
+                  {{QStringLiteral("stale"), outbox::kStaleClaimSeconds}, {QStringLiteral("only"), only}})
                   .value(0);
     } catch (const db::Error& e) {
-        Q_EMIT event(QStringLiteral("SMS keluar tidak dapat dibaca: ") + e.message());
+        // A lost connection is said once by the one who reconnects.
+        if (e.kind() != db::ErrorKind::ConnectionLost)
+            Q_EMIT event(QStringLiteral("SMS keluar tidak dapat dibaca: ") + e.message());
         return false;
     }
     if (row.isEmpty())
@@ -132,6 +146,7 @@ bool OutboxSender::sendNext() {
     const QString text = row.value(2).toString();
 
     bool sent = false;
+    bool partly = false;
     QString error;
     bool tried = true;
     if (!outbox::usableNumber(number)) {
@@ -141,6 +156,13 @@ bool OutboxSender::sendNext() {
         sent = modem->SendSMS(number, text) >= 1;
         if (!sent)
             error = modem->lastError().isEmpty() ? QStringLiteral("Modem menolak pesan") : modem->lastError();
+        // Sending it whole again would repeat the parts the parent already has.
+        partly = !sent && (modem->lastPartsSent() > 0 || modem->lastOutcomeUnknown());
+        if (partly && !modem->lastOutcomeUnknown())
+            error = QStringLiteral("Bagian %1 dari %2 terkirim, bagian berikutnya gagal: %3")
+                        .arg(modem->lastPartsSent())
+                        .arg(modem->lastParts())
+                        .arg(error);
     } else {
         error = QStringLiteral("Modem Not Connect");
     }
@@ -153,6 +175,11 @@ bool OutboxSender::sendNext() {
                 QStringLiteral("update public.tsmskeluar set status='TERKIRIM', waktukirim=localtimestamp(0), "
                                "galat=null, mulaikirim=null where kode=:k"),
                 {{QStringLiteral("k"), key}});
+        else if (partly)
+            db::RunCommand(m_db,
+                           QStringLiteral("update public.tsmskeluar set status='GAGAL sebagian', galat=:g, "
+                                          "mulaikirim=null where kode=:k"),
+                           {{QStringLiteral("g"), error}, {QStringLiteral("k"), key}});
         else
             db::RunCommand(m_db,
                            QStringLiteral("update public.tsmskeluar set galat=:g, mulaikirim=null, "

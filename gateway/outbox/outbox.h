@@ -16,6 +16,11 @@ inline const QString kWaiting = QStringLiteral("MENUNGGU");
 inline const QString kSent = QStringLiteral("TERKIRIM");
 inline const QString kFailed = QStringLiteral("GAGAL");
 inline const QString kStopped = QStringLiteral("DIHENTIKAN");
+// Some parts of a long message went out and a later one did not (or the modem's answer never came):
+// not sent again without a person's decision.
+inline const QString kPartial = QStringLiteral("GAGAL sebagian");
+// Found waiting far too long when the gateway connected: sent only once a person releases it.
+inline const QString kHeld = QStringLiteral("DITAHAN");
 
 // Where a message comes from (column sumber).
 inline const QString kRelay = QStringLiteral("relay");
@@ -41,8 +46,11 @@ qint64 queueBatch(db::Database& database, const QString& source, const QList<Mes
 int stopBatch(db::Database& database, qint64 batch);
 // Stops one waiting row; false when it no longer waits.
 bool stop(db::Database& database, qint64 key);
-// Puts a failed or stopped row back in the queue with fresh attempts; false when it is neither.
+// Puts a failed, stopped, partly sent or held row back in the queue with fresh attempts; false when it is
+// none of these.
 bool resend(db::Database& database, qint64 key);
+// Holds the waiting rows queued more than `hours` ago and not being sent; returns how many.
+int holdOld(db::Database& database, int hours);
 
 struct BatchCounts {
     int sent = 0;
@@ -69,8 +77,9 @@ public:
     int retries = 3;
     int retrySeconds = 60;
 
-    // Sends the oldest due row; false when none is due (or the database cannot answer).
-    bool sendNext();
+    // Sends the oldest due row (only that row when `only` is given); false when none is due (or the
+    // database cannot answer).
+    bool sendNext(qint64 only = 0);
     // Sends until nothing is due; returns how many rows were tried. Calls made while it works (the modem
     // keeps events running) return 0 at once.
     int work();

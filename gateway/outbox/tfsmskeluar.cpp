@@ -28,7 +28,8 @@ Tfsmskeluar::Tfsmskeluar(db::Database& database, OutboxSender* sender, QWidget* 
     fromBox->setValue(QDate::currentDate());
     toBox->setValue(QDate::currentDate());
     statusBox->setObjectName(QStringLiteral("cbstatus"));
-    statusBox->addItems({QStringLiteral("SEMUA"), outbox::kWaiting, outbox::kSent, outbox::kFailed, outbox::kStopped});
+    statusBox->addItems({QStringLiteral("SEMUA"), outbox::kWaiting, outbox::kSent, outbox::kFailed, outbox::kStopped,
+                         outbox::kPartial, outbox::kHeld});
     grid->setObjectName(QStringLiteral("cxGridsmskeluar"));
     grid->setColumns({GridColumn::text(QStringLiteral("Waktu"), QStringLiteral("waktu"), 130),
                       GridColumn::text(QStringLiteral("No. HP"), QStringLiteral("nohp"), 110),
@@ -73,8 +74,9 @@ void Tfsmskeluar::reload() {
             QStringLiteral("select kode, to_char(waktu, 'DD/MM/YYYY HH24:MI:SS') as waktu, nohp, isipesan, sumber, "
                            "status, percobaan, case when status='TERKIRIM' then 'Terkirim ' || "
                            "to_char(waktukirim, 'DD/MM/YYYY HH24:MI:SS') else coalesce(galat, '') end as keterangan "
-                           "from public.tsmskeluar where waktu >= :tgl1 and waktu < cast(:tgl2 as date) + 1 "
-                           "and (:all or status = :status) order by kode"),
+                           "from public.tsmskeluar where ((waktu >= :tgl1 and waktu < cast(:tgl2 as date) + 1) "
+                           // Held messages wait for a decision, whatever their day.
+                           "or status = 'DITAHAN') and (:all or status = :status) order by kode"),
             fromBox->value(), toBox->value(),
             {{QStringLiteral("all"), status.isEmpty()}, {QStringLiteral("status"), status}});
     });
@@ -86,19 +88,25 @@ void Tfsmskeluar::reload() {
 
 void Tfsmskeluar::updateButtons() {
     const QString status = grid->value(QStringLiteral("status")).toString();
-    resendButton->setEnabled(status == outbox::kFailed || status == outbox::kStopped);
-    stopButton->setEnabled(status == outbox::kWaiting);
+    resendButton->setEnabled(status == outbox::kFailed || status == outbox::kStopped || status == outbox::kPartial ||
+                             status == outbox::kHeld);
+    stopButton->setEnabled(status == outbox::kWaiting || status == outbox::kHeld);
 }
 
 void Tfsmskeluar::resend() {
     const QVariant key = grid->value(QStringLiteral("kode"));
     if (key.isNull())
         return;
+    // Part of it reached the parent already; sending it whole again is the user's decision.
+    if (grid->value(QStringLiteral("status")).toString() == outbox::kPartial &&
+        !Dialogs::instance().confirm(this,
+                                     QStringLiteral("Sebagian pesan ini sudah terkirim.\nKirim ulang seluruhnya?")))
+        return;
     bool done = false;
     if (!guarded(this, [&] { done = outbox::resend(m_db, key.toLongLong()); }))
         return;
     if (!done)
-        Dialogs::instance().information(this, QStringLiteral("Pesan ini tidak gagal atau dihentikan."));
+        Dialogs::instance().information(this, QStringLiteral("Pesan ini tidak gagal, dihentikan atau ditahan."));
     else if (m_sender)
         m_sender->work();
     const int row = grid->currentRow();

@@ -15,8 +15,9 @@ class Database;
 
 namespace lorvani {
 
-// "SMS Keluar": what the gateway sent or still has to send, by date and status. A failed or stopped
-// message can be queued again, a waiting one stopped.
+// "SMS Keluar": what the gateway sent or still has to send, by date and status (held messages whatever
+// their date). A failed, partly sent, stopped or held message can be queued again, a waiting or held one
+// stopped.
 class Tfsmskeluar : public QDialog {
     Q_OBJECT
 public:

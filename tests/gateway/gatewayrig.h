@@ -5,6 +5,7 @@
 
 #include "common/relay/relaymessage.h"
 #include "database/inifile.h"
+#include "database/keys.h"
 #include "database/queries.h"
 #include "gateway/gatewayservice.h"
 #include "gateway/modem/simulatedmodem.h"
@@ -45,6 +46,22 @@ struct Rig {
         // Messages without items are awaited a little in case more follows; tests need not wait long.
         service.relayServer.quietMs = 300;
     }
+
+    // A current student of the year with this guardian number: only such a number gets a payment SMS.
+    void guardian(const QString& name, const QString& phone, const QString& walinotelp = QString()) {
+        if (year == 0)
+            year = db::insertRow(t.db(), QStringLiteral("tmthnpelajaran"),
+                                 {{QStringLiteral("thnpelajaran"), QStringLiteral("2026/2027")}});
+        const qint64 student = db::insertRow(t.db(), QStringLiteral("tsiswa"),
+                                             {{QStringLiteral("nama"), name},
+                                              {QStringLiteral("nohpwali"), phone},
+                                              {QStringLiteral("wali_notelp"), walinotelp}});
+        db::insertRow(t.db(), QStringLiteral("tperiode"),
+                      {{QStringLiteral("kodethnpelajaran"), year},
+                       {QStringLiteral("kodesiswa"), student},
+                       {QStringLiteral("isaktif"), true}});
+    }
+    qint64 year = 0;
 
     void setKey(const QString& key, const QString& value) {
         db::writeIniValue(GatewayConfig::file(programFolder), QStringLiteral("config"), key, value);

@@ -213,6 +213,7 @@ private slots:
     void relayPanel() {
         FakeDialogs dialogs;
         Rig rig;
+        rig.guardian(QStringLiteral("Ahmad Fauzi"), QStringLiteral("081234567890"));
         lorvani::Tfmain w(rig.service);
         w.resize(1200, 760);
         w.show();

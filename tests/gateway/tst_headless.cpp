@@ -1,4 +1,5 @@
 #include "tests/gateway/gatewayrig.h"
+#include "tests/gateway/headlessservice.h"
 #include "tests/gateway/simlog.h"
 #include "tests/support/testmain.h"
 
@@ -10,31 +11,8 @@
 
 using gatewaytest::notice;
 using gatewaytest::Rig;
+using gatewaytest::Service;
 using gatewaytest::simlogLines;
-
-namespace {
-
-// lorvani --headless over the rig's folder; its log lines are collected as they come.
-struct Service {
-    QProcess process;
-    QString log;
-
-    explicit Service(const QString& folder) {
-        process.setProgram(QStringLiteral(LORVANI_PATH));
-        process.setArguments({QStringLiteral("--headless"), QStringLiteral("--folder"), folder});
-        QObject::connect(&process, &QProcess::readyReadStandardOutput,
-                         [this] { log += QString::fromUtf8(process.readAllStandardOutput()); });
-        process.start();
-    }
-    ~Service() {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-};
-
-} // namespace
 
 class HeadlessTest : public QObject {
     Q_OBJECT
@@ -42,6 +20,8 @@ private slots:
     // The service relays notices into the simulated modem's log and ends cleanly on SIGTERM.
     void relaysAndStops() {
         Rig rig({{QStringLiteral("modem"), QStringLiteral("simulated")}, {QStringLiteral("simlog"), "sms.jsonl"}});
+        rig.guardian(QStringLiteral("Ahmad Fauzi"), QStringLiteral("081234567890"));
+        rig.guardian(QStringLiteral("Zulaikhā"), QStringLiteral("0857"));
         Service lorvani(rig.programFolder);
         QTRY_VERIFY_WITH_TIMEOUT(lorvani.log.contains(QStringLiteral("Server SMS Aktif")), 20000);
         QVERIFY(lorvani.log.contains(QStringLiteral("Modem Connect")));

@@ -29,6 +29,9 @@ private slots:
     // Notices over a real connection: split over reads, two in one read, garbage in between.
     void noticesBecomeSms() {
         Rig rig;
+        for (const auto& [name, phone] : {std::pair{"Ahmad Fauzi", "081234567890"}, std::pair{"Budi", "0811"},
+                                          std::pair{"Citra", "0822"}, std::pair{"Eko", "0833"}})
+            rig.guardian(QLatin1String(name), QLatin1String(phone));
         QSignalSpy problems(&rig.service, &GatewayService::relayProblem);
         QCOMPARE(rig.service.Reconnect(), GatewayService::State::Connected);
         QCOMPARE(rig.service.modemStatus, QStringLiteral("Modem Connect"));
@@ -78,7 +81,9 @@ private slots:
 
     // Many desks at once, random splits and random garbage: no crash, no hang, no whole notice lost.
     void randomisedStreams() {
-        Rig rig;
+        // Twelve desks of one address sending far more than a school's desks do: the guards are set wide.
+        Rig rig({{QStringLiteral("relay_per_minute"), QStringLiteral("1000")},
+                 {QStringLiteral("relay_connections"), QStringLiteral("20")}});
         QCOMPARE(rig.service.Reconnect(), GatewayService::State::Connected);
         QRandomGenerator random(20261214);
         struct Desk {
@@ -98,6 +103,7 @@ private slots:
                 for (int m = 0; m < 15; ++m) {
                     const QString name = QStringLiteral("Santri %1-%2").arg(d).arg(m);
                     expected << name;
+                    rig.guardian(name, QStringLiteral("08%1").arg(d * 100 + m));
                     desk.bytes += notice(name, QStringLiteral("08%1").arg(d * 100 + m), {kItem, kItem});
                     // Noise between notices, never glued to the front of the next one's start.
                     if (random.bounded(3) == 0)
@@ -130,6 +136,7 @@ private slots:
     // the server.
     void refusalAndSilentModem() {
         Rig rig({{QStringLiteral("relayallow"), QStringLiteral("10.0.0.0/8, 192.168.1.7")}});
+        rig.guardian(QStringLiteral("Fajar"), QStringLiteral("0844"));
         rig.service.modemFactory = [&rig](const GatewayConfig&) {
             rig.modem = new SimulatedModem;
             rig.modem->answers = false;

@@ -2,12 +2,18 @@
 """A GSM modem that answers AT commands on its standard input and output (socat puts it behind a
 pseudo-terminal). It holds one received message until it is deleted, answers USSD requests, takes
 messages to send, and writes every command and PDU it gets to the log file named first.
-With the argument "silent" it never answers at all."""
+With the argument "silent" it never answers at all; with "slow=N" it takes N seconds to answer for each
+part sent; with "failpart=N" the network refuses part N of every concatenated message."""
 
 import sys
 
 LOG = open(sys.argv[1], "a", buffering=1)
-SILENT = len(sys.argv) > 2 and sys.argv[2] == "silent"
+import time
+
+OPTIONS = sys.argv[2:]
+SILENT = "silent" in OPTIONS
+SLOW = next((float(o[5:]) for o in OPTIONS if o.startswith("slow=")), 0.0)
+FAIL_PART = next((int(o[9:]) for o in OPTIONS if o.startswith("failpart=")), 0)
 SENDER = "6281234567890"
 INCOMING = "SALDO 2026001"
 USSD_ANSWER = "Sisa pulsa Anda Rp5.000"
@@ -122,8 +128,13 @@ def main():
                 buffer = buffer[end + 1:]
                 pdu_mode = False
                 LOG.write("PDU " + pdu + "\n")
-                # The network refuses messages to 089912345678.
-                if "0C81809921436587" in pdu:
+                if SLOW:
+                    time.sleep(SLOW)
+                # The network refuses messages to 089912345678 (and, when told, one part of long ones: the
+                # header 05 00 03 <ref> <total> <number>).
+                udh = pdu.upper().find("050003")
+                part = int(pdu[udh + 10:udh + 12], 16) if udh >= 0 else 0
+                if "0C81809921436587" in pdu or (FAIL_PART and part == FAIL_PART):
                     reply(final="+CMS ERROR: 38")
                 else:
                     reply("+CMGS: 17")

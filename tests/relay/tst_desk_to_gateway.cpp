@@ -53,6 +53,8 @@ private slots:
         const QString ini = gatewayFolder.filePath(QStringLiteral("config/config.ini"));
         db::writeIniValue(ini, QStringLiteral("config"), QStringLiteral("modem"), QStringLiteral("simulated"));
         db::writeIniValue(ini, QStringLiteral("config"), QStringLiteral("simlog"), QStringLiteral("sms.jsonl"));
+        // The gateway closes a desk's connection after a second of silence.
+        db::writeIniValue(ini, QStringLiteral("config"), QStringLiteral("relay_idle_seconds"), QStringLiteral("1"));
         QProcess lorvani;
         QString log;
         connect(&lorvani, &QProcess::readyReadStandardOutput, this,
@@ -110,6 +112,13 @@ private slots:
         QCOMPARE(sms.value(QStringLiteral("text")).toString(),
                  QStringLiteral("Terima kasih telah melakukan pembayaran a/n Ahmad Fauzi dengan rincian : \r\n") +
                      paid.join(QString()) + QStringLiteral("\r\n(Pondok Pesantren Darul Ilmi)"));
+
+        // The gateway closed the idle connection: no error box, and the next notice opens a new one.
+        QTRY_COMPARE_WITH_TIMEOUT(desk.w->relaySocket.state(), QAbstractSocket::UnconnectedState, 5000);
+        dialogs.clear();
+        atDesk([](Tftransaksipembayaran& w) { w.smsButton->click(); });
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("SMS Terkirim")});
+        QTRY_COMPARE_WITH_TIMEOUT(simlogLines(simlog).size(), 2, 10000);
 
         ::kill(pid_t(lorvani.processId()), SIGTERM);
         QVERIFY(lorvani.waitForFinished(10000));

@@ -1,6 +1,8 @@
+#include "common/datagrid.h"
 #include "gateway/inbox/autoreply.h"
 #include "gateway/inbox/inbox.h"
 #include "gateway/outbox/outbox.h"
+#include "gateway/tfmain.h"
 #include "tests/gateway/gatewayrig.h"
 #include "tests/gateway/simlog.h"
 #include "tests/sms/smsschool.h"
@@ -183,6 +185,14 @@ private slots:
         QCOMPARE(inbox.size(), cases.size());
         QCOMPARE(inbox[7].value(1).toString(), QString());
         QCOMPARE(inbox[0].value(2).toDate(), QDate::currentDate());
+        // The keyword asked from a number that is not the guardian's is marked in the inbox list, so staff can
+        // call the parent; nothing else is.
+        lorvani::Tfmain w(rig.service);
+        w.reloadInbox();
+        QCOMPARE(w.inboxGrid->rowCount(), int(cases.size()));
+        for (int i = 0; i < cases.size(); ++i)
+            QCOMPARE(w.inboxGrid->text(i, w.inboxGrid->columnOf(QStringLiteral("keterangan"))),
+                     i == 4 ? inbox::kNotGuardian : QString());
         // Each reply names the inbox row it answers.
         QCOMPARE(db::queryValue(rig.t.db(), QStringLiteral("select count(*) from tsmskeluar o join tsmsmasuk m on "
                                                            "m.kode=o.kodesmsmasuk where o.sumber='autoreply'"))
@@ -216,11 +226,17 @@ private slots:
                      QStringLiteral("Pa/pi anda yg bernama Siti Aminah Sudah Melakukan Pembayaran SPP Juli 2026\r\n")});
     }
 
-    // lorvani --receive: stored, answered through the simulated modem's log, exit 0.
+    // lorvani --receive: stored, answered through the simulated modem's log, exit 0 without waiting for a
+    // row that is due only later, and without a warning on standard error.
     void receiveFromShell() {
         Rig rig({{QStringLiteral("modem"), QStringLiteral("simulated")}, {QStringLiteral("simlog"), "sms.jsonl"}});
         School s(rig.t.db());
         ahmadsPayments(s);
+        const qint64 later = outbox::queue(rig.t.db(), outbox::kTest, QStringLiteral("0812"), QStringLiteral("nanti"));
+        db::RunCommand(rig.t.db(),
+                       QStringLiteral("update tsmskeluar set percobaan=1, jadwal=localtimestamp + interval '1 hour' "
+                                      "where kode=:k"),
+                       {{QStringLiteral("k"), later}});
         QProcess lorvani;
         lorvani.start(QStringLiteral(LORVANI_PATH),
                       {QStringLiteral("--folder"), rig.programFolder, QStringLiteral("--receive"),
@@ -228,6 +244,8 @@ private slots:
         QVERIFY(lorvani.waitForFinished(30000));
         const QString out = QString::fromUtf8(lorvani.readAllStandardOutput());
         QCOMPARE(lorvani.exitCode(), 0);
+        const QString errors = QString::fromUtf8(lorvani.readAllStandardError());
+        QVERIFY2(!errors.contains(QStringLiteral("QString::arg")), qPrintable(errors));
         QVERIFY2(out.contains(QStringLiteral("TERKIRIM ke +6281234567890")), qPrintable(out));
         const auto sent = gatewaytest::simlogLines(rig.folder.filePath(QStringLiteral("sms.jsonl")));
         QCOMPARE(sent.size(), 1);

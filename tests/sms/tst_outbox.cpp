@@ -5,6 +5,7 @@
 #include "gateway/outbox/tfsmskeluar.h"
 #include "gateway/tfmain.h"
 #include "tests/gateway/gatewayrig.h"
+#include "tests/support/fakedialogs.h"
 #include "tests/support/testmain.h"
 
 #include <QAction>
@@ -171,6 +172,7 @@ private slots:
                  {QStringLiteral("sms_retry_seconds"), QStringLiteral("0")},
                  {QStringLiteral("sim_fail_numbers"), QStringLiteral("0899, 0898")}});
         db::Database& d = rig.t.db();
+        rig.guardian(QStringLiteral("Ahmad Fauzi"), QStringLiteral("0899"));
         outbox::queue(d, outbox::kRelay, QStringLiteral("0812"), QStringLiteral("waiting 1"));
         outbox::queue(d, outbox::kAutoReply, QStringLiteral("0813"), QStringLiteral("waiting 2"));
         const qint64 stale = outbox::queue(d, outbox::kTest, QStringLiteral("0814"), QStringLiteral("stale"));
@@ -236,6 +238,75 @@ private slots:
         QCOMPARE(row(t.db(), failed).status, outbox::kSent);
         QCOMPARE(sentTexts(modem), QStringList{QStringLiteral("gagal")});
         QCOMPARE(w.grid->text(0, w.grid->columnOf(QStringLiteral("status"))), outbox::kSent);
+    }
+
+    // A restored or copied database: rows waiting longer than sms_hold_hours are held when the gateway
+    // connects and nothing of them goes out; "SMS Keluar" lists them whatever their day, and "Kirim Ulang"
+    // releases one, "Hentikan" drops another. A fresh row still goes out at once.
+    void oldWaitingRowsHeld() {
+        testsupport::FakeDialogs dialogs;
+        Rig rig({{QStringLiteral("sms_hold_hours"), QStringLiteral("24")}});
+        db::Database& d = rig.t.db();
+        const qint64 old1 = outbox::queue(d, outbox::kRelay, QStringLiteral("0811"), QStringLiteral("lama 1"));
+        const qint64 old2 = outbox::queue(d, outbox::kBroadcast, QStringLiteral("0812"), QStringLiteral("lama 2"));
+        const qint64 fresh = outbox::queue(d, outbox::kRelay, QStringLiteral("0813"), QStringLiteral("baru"));
+        db::RunCommand(d,
+                       QStringLiteral("update tsmskeluar set waktu=localtimestamp - interval '3 days' where kode<>:k"),
+                       {{QStringLiteral("k"), fresh}});
+        QCOMPARE(rig.service.Reconnect(), GatewayService::State::Connected);
+        QTRY_COMPARE(row(d, fresh).status, outbox::kSent);
+        QTest::qWait(300);
+        rig.service.outboxSender.work();
+        QCOMPARE(sentTexts(*rig.modem), QStringList{QStringLiteral("baru")});
+        QCOMPARE(row(d, old1).status, outbox::kHeld);
+        QCOMPARE(row(d, old2).status, outbox::kHeld);
+
+        lorvani::Tfsmskeluar w(d, &rig.service.outboxSender);
+        w.statusBox->setCurrentText(outbox::kHeld);
+        QCOMPARE(w.grid->rowCount(), 2);
+        w.grid->setCurrentRow(0);
+        QVERIFY(w.resendButton->isEnabled());
+        QVERIFY(w.stopButton->isEnabled());
+        w.resendButton->click();
+        QCOMPARE(row(d, old1).status, outbox::kSent);
+        w.statusBox->setCurrentText(outbox::kHeld);
+        QCOMPARE(w.grid->rowCount(), 1);
+        w.grid->setCurrentRow(0);
+        w.stopButton->click();
+        QCOMPARE(row(d, old2).status, outbox::kStopped);
+        QCOMPARE(sentTexts(*rig.modem), (QStringList{QStringLiteral("baru"), QStringLiteral("lama 1")}));
+    }
+
+    // A long message the modem took only in part is not sent again whole: "GAGAL sebagian" with the
+    // modem's words, and "Kirim Ulang" asks first.
+    void partlySentNeedsDecision() {
+        testsupport::FakeDialogs dialogs;
+        testsupport::TestDatabase t;
+        SimulatedModem modem;
+        modem.Connect();
+        modem.failPartAfter = 1;
+        OutboxSender sender(t.db(), [&] { return &modem; });
+        sender.retrySeconds = 0;
+        const qint64 key = outbox::queue(t.db(), outbox::kTest, QStringLiteral("0812"), QString(400, QLatin1Char('a')));
+        QCOMPARE(sender.work(), 1);
+        QCOMPARE(sender.work(), 0);
+        const Row r = row(t.db(), key);
+        QCOMPARE(r.status, outbox::kPartial);
+        QCOMPARE(r.attempts, 1);
+        QCOMPARE(r.error,
+                 QStringLiteral("Bagian 1 dari 3 terkirim, bagian berikutnya gagal: Simulasi: bagian 2 gagal"));
+
+        lorvani::Tfsmskeluar w(t.db(), &sender);
+        w.grid->setCurrentRow(0);
+        QVERIFY(w.resendButton->isEnabled());
+        dialogs.answers = {false};
+        w.resendButton->click();
+        QCOMPARE(row(t.db(), key).status, outbox::kPartial);
+        modem.failPartAfter = 0;
+        dialogs.answers = {true};
+        w.resendButton->click();
+        QCOMPARE(row(t.db(), key).status, outbox::kSent);
+        QCOMPARE(dialogs.texts(QStringLiteral("confirm")).size(), 2);
     }
 
     // "SMS Test" queues through the outbox and shows what became of the message.

@@ -50,3 +50,11 @@ join public.tperiode p on p.kode = q.kodeperiode
 join public.tsiswa s on s.kode = p.kodesiswa
 left join public.tmthnpelajaran t on t.kode = q.kodethnpelajaran
 where p.isaktif and not p.isalumni;
+
+-- The guardians a payment notice may reach: the registered numbers (nohpwali, and wali_notelp where the
+-- school filled that one) of the current members, by the student's name. The relay compares the numbers
+-- in their normalised form.
+create or replace view public.smswalisiswa as
+select q.kodesiswa, q.nama, q.nohpwali, s.wali_notelp
+from public.qrdaftarsiswa q
+join public.tsiswa s on s.kode = q.kodesiswa;
