@@ -9,6 +9,7 @@
 #include "admin/core/tfmodul.h"
 #include "admin/core/useraccounts.h"
 #include "admin/core/windowregistry.h"
+#include "admin/dashboard/dashboardwindows.h"
 #include "admin/discipline/disciplinewindows.h"
 #include "admin/fees/feewindows.h"
 #include "admin/library/librarywindows.h"
@@ -125,6 +126,7 @@ int main(int argc, char* argv[]) {
     registerLibraryWindows(registry);
     registerAcademicWindows(registry);
     registerSavingsWindows(registry);
+    registerDashboardWindows(registry);
     Tfmain fmain(fmodul, folder, registry);
     fmain.showMaximized();
     fmain.Reconnect();

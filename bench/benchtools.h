@@ -88,8 +88,8 @@ inline QString env(const char* name, const QString& fallback) {
     return value.isEmpty() ? fallback : value;
 }
 
-// Opens the database; false (with the server's message on stderr) when it cannot.
-inline bool connect(db::Database& database, const QString& dbname) {
+// Where the benchmark school is: PGHOST, PGPORT, PGUSER, PGPASSWORD, else the demo server.
+inline db::ConnectionSettings settingsFor(const QString& dbname) {
     db::ConnectionSettings settings;
     settings.host = env("PGHOST", QStringLiteral("127.0.0.1"));
     settings.port = env("PGPORT", QStringLiteral("54329")).toInt();
@@ -99,8 +99,13 @@ inline bool connect(db::Database& database, const QString& dbname) {
         env("PGPASSWORD",
             demoPassword.open(QIODevice::ReadOnly) ? QString::fromUtf8(demoPassword.readAll()).trimmed() : QString());
     settings.database = dbname;
+    return settings;
+}
+
+// Opens the database; false (with the server's message on stderr) when it cannot.
+inline bool connect(db::Database& database, const QString& dbname) {
     try {
-        database.open(settings);
+        database.open(settingsFor(dbname));
         return true;
     } catch (const db::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

@@ -2,9 +2,10 @@
 # Installs the Debian 12 packages the three programs, their build and their tests need.
 set -euo pipefail
 
+# qt6-charts-dev needs the OpenGL module's CMake files, which Debian ships apart (libqt6opengl6-dev).
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libgl-dev qt6-multimedia-dev
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libgl-dev qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev
     libxlsxwriter-dev libfreexl-dev fonts-dejavu-core
     postgresql postgresql-client
     libsodium-dev libpq-dev

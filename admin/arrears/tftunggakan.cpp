@@ -12,6 +12,7 @@
 
 #include <QPushButton>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -180,4 +181,18 @@ QString Tftunggakan::subtitle() const {
     if (itemBox)
         return itemBox->text();
     return {};
+}
+
+void Tftunggakanbulanan::openAt(qint64 feeType, qint64 month, const QString& skelas) {
+    m_preset = Preset{feeType, month, skelas};
+}
+
+void Tftunggakanbulanan::FormShow() {
+    Tftunggakan::FormShow();
+    if (!m_preset)
+        return;
+    const Preset preset = *std::exchange(m_preset, std::nullopt);
+    typeBox->setKey(preset.feeType);
+    monthBox->setKey(preset.month);
+    guarded(this, [&] { showClass(preset.skelas); });
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "admin/arrears/feelistwindow.h"
+#include "admin/core/monthlyarrears.h"
 #include "common/classfilter.h"
 
 #include <QSqlQueryModel>
+#include <optional>
 
 class LookupBox;
 namespace report {
@@ -49,11 +51,24 @@ private:
     Kind m_kind;
 };
 
-class Tftunggakanbulanan : public Tftunggakan {
+class Tftunggakanbulanan : public Tftunggakan, public MonthlyArrearsOpener {
     Q_OBJECT
 public:
     Tftunggakanbulanan(Tfmodul& modul, Session& session, QWidget* parent = nullptr)
         : Tftunggakan(Kind::Monthly, modul, session, parent) {}
+
+    void openAt(qint64 feeType, qint64 month, const QString& skelas) override;
+
+protected:
+    void FormShow() override;
+
+private:
+    struct Preset {
+        qint64 feeType;
+        qint64 month;
+        QString skelas;
+    };
+    std::optional<Preset> m_preset;
 };
 
 class Tftunggakanangsuran : public Tftunggakan {

@@ -269,6 +269,12 @@ const QList<Page>& mainRibbon() {
          QStringLiteral("Info"),
          {
              {QStringLiteral("AdvToolBar17"), QStringLiteral("Info"), QStringLiteral("Tfinfo"), QStringLiteral("Info")},
+             {QStringLiteral("AdvToolBar132"),
+              QStringLiteral("Ringkasan Sekolah"),
+              QStringLiteral("Tfringkasan"),
+              QStringLiteral("Ringkasan Sekolah"),
+              {},
+              true},
          }},
     };
     return pages;

@@ -20,6 +20,9 @@ struct ToolBar {
     QString windowClass; // empty for drop-downs and "Keluar"
     QString windowCaption;
     QList<SubCommand> items = {};
+    // On a page open to everyone (System, Info): a command that still has a right of its own, off unless
+    // the user's rights allow it.
+    bool ownRight = false;
 };
 
 struct Page {

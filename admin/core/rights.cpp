@@ -8,11 +8,17 @@ namespace rights {
 
 QList<Row> rowsForNewUser(const QList<menu::Page>& pages) {
     QList<Row> rows;
-    for (int i = 1; i + 1 < pages.size(); ++i) {
+    for (int i = 0; i < pages.size(); ++i) {
         const menu::Page& page = pages.at(i);
-        rows.append({page.name, page.caption.toUpper(), 0, true});
+        const bool openPage = i == 0 || i + 1 == pages.size();
+        QList<Row> bars;
         for (const menu::ToolBar& bar : page.toolBars)
-            rows.append({bar.name, QStringLiteral("     ") + bar.caption, 1, true});
+            if (!openPage || bar.ownRight)
+                bars.append({bar.name, QStringLiteral("     ") + bar.caption, 1, true});
+        if (openPage && bars.isEmpty())
+            continue;
+        rows.append({page.name, page.caption.toUpper(), 0, true});
+        rows.append(bars);
     }
     return rows;
 }
@@ -34,6 +40,12 @@ void resetMenu(Ribbon& ribbon) {
     const int n = ribbon.count();
     for (int i = 1; i + 1 < n; ++i)
         ribbon.setPageVisible(i, false);
+    // A command with a right of its own on an open page waits for the rights of the next login.
+    for (const menu::Page& page : menu::mainRibbon())
+        for (const menu::ToolBar& bar : page.toolBars)
+            if (bar.ownRight)
+                if (QToolBar* toolBar = ribbon.toolBar(bar.name))
+                    toolBar->setVisible(false);
     ribbon.setCurrentIndex(0);
 }
 
@@ -43,7 +55,8 @@ void applyRights(Ribbon& ribbon, const QList<QSqlRecord>& rows) {
         const bool status = row.value(QStringLiteral("isstatus")).toBool();
         for (int i = 1; i < ribbon.count(); ++i) {
             QWidget* page = ribbon.widget(i);
-            if (page->objectName() == name)
+            // The last page (Info) stays open to everyone, whatever its heading row says.
+            if (page->objectName() == name && i + 1 < ribbon.count())
                 ribbon.setPageVisible(i, status);
             for (QToolBar* bar : page->findChildren<QToolBar*>(name))
                 bar->setVisible(status);

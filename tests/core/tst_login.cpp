@@ -264,10 +264,12 @@ private Q_SLOTS:
         QCOMPARE(rows.first().captionmenu, QStringLiteral("MASTER"));
         QCOMPARE(rows.at(1).captionmenu, QStringLiteral("     Thn Pelajaran"));
         QCOMPARE(rows.at(1).lvl, 1);
-        QCOMPARE(rows.last().namamenu, QStringLiteral("AdvToolBar90"));
+        // The Info page is open to everyone; only its command with a right of its own is listed.
+        QCOMPARE(rows.at(rows.size() - 2).namamenu, QStringLiteral("AdvPage16"));
+        QCOMPARE(rows.last().namamenu, QStringLiteral("AdvToolBar132"));
         for (const rights::Row& row : rows) {
             QVERIFY(row.isstatus);
-            QVERIFY(row.namamenu != QLatin1String("AdvPage1") && row.namamenu != QLatin1String("AdvPage16"));
+            QVERIFY(row.namamenu != QLatin1String("AdvPage1") && row.namamenu != QLatin1String("AdvToolBar17"));
         }
     }
 

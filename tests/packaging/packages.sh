@@ -44,7 +44,7 @@ expect_file kalvoro-common "./usr/lib/kalvoro/config -> /etc/kalvoro"
 expect_file kestrum "./usr/share/kalvoro/schema/001_core.sql"
 expect_file kestrum "./usr/share/kalvoro/schema/views/"
 expect_file lorvani "./lib/systemd/system/lorvani.service\|./usr/lib/systemd/system/lorvani.service"
-for lib in libpq5 libsodium23 libfreexl1 libxlsxwriter postgresql-client; do expect_dep kalvoro $lib; done
+for lib in libpq5 libsodium23 libfreexl1 libqt6charts6 libxlsxwriter postgresql-client; do expect_dep kalvoro $lib; done
 expect_dep lorvani libgammu
 expect_dep kestrum postgresql-client
 
