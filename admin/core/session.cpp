@@ -8,9 +8,8 @@ void startSession(Session& session, db::Database& database, qint64 userKey, qint
                                     {{QStringLiteral("k"), userKey}});
     const auto year = db::queryRows(database, QStringLiteral("select * from tmthnpelajaran where kode=:k"),
                                     {{QStringLiteral("k"), yearKey}});
-    db::queryValue(database,
-                   QStringLiteral("select set_config('kalvoro.user', :u, false), "
-                                  "set_config('kalvoro.workstation', :w, false)"),
+    // Through the one function that refuses a name tuser does not hold.
+    db::queryValue(database, QStringLiteral("select public.set_audit_identity(:u, :w)"),
                    {{QStringLiteral("u"), user.value(0).value(QStringLiteral("usr")).toString()},
                     {QStringLiteral("w"), QSysInfo::machineHostName()}});
     session.adouser = user.value(0);
