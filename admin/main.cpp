@@ -62,9 +62,24 @@ int runUserCommand(Tfmodul& fmodul, const QString& folder, const QString& usr,
         return e.kind() == db::ErrorKind::ConnectionLost ? 2 : 1;
     }
 }
+// Modes that open no window: they run on a server console over SSH, where there is no display to
+// connect to. The program still needs its widgets' platform underneath, so they get the offscreen one.
+bool opensNoWindow(int argc, char* argv[]) {
+    static const QList<QByteArray> consoleOptions = {"--check", "--create-admin", "--reset-password", "--help", "-h",
+                                                     "-?",      "--help-all",     "--version",        "-v"};
+    for (int k = 1; k < argc; ++k) {
+        const QByteArray arg(argv[k]);
+        const QByteArray option = arg.left(arg.indexOf('=') < 0 ? arg.size() : arg.indexOf('='));
+        if (consoleOptions.contains(option))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (opensNoWindow(argc, argv) && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvoro"));
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));

@@ -44,13 +44,16 @@ int main(int argc, char* argv[]) {
                     qPrintable(skelas));
 
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("siswa.csv"));
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
+        // A sheet of the school's own (an .xlsx of the largest list, say) instead of the generated one.
+        const QString given = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+        const QString path = given.isEmpty() ? dir.filePath(QStringLiteral("siswa.csv")) : given;
+        QFile file(given.isEmpty() ? path : QString());
+        if (given.isEmpty())
+            file.open(QIODevice::WriteOnly);
         file.write("DATA SANTRI BARU\n\nNo;Barcode;No. Induk\n");
-        for (int i = 1; i <= count; ++i)
+        for (int i = 1; given.isEmpty() && i <= count; ++i)
             file.write(QStringLiteral("%1;B9%2;9%2;00%2;Santri Baru %1;Kediri;%3/07/2012;L;%4;MTs;SDN;Jl. Melati;;"
-                                      "Bapak %1;0813%2;Petani;;Kediri;Jawa Timur\n")
+                                      "Bapak %1;0813%2;Petani;Kamar Bench;Kediri;Jawa Timur\n")
                            .arg(i)
                            .arg(i, 6, 10, QLatin1Char('0'))
                            .arg(1 + i % 28)
@@ -59,6 +62,8 @@ int main(int argc, char* argv[]) {
         file.close();
 
         db::Transaction everything(database); // rolled back: the benchmark leaves no trace
+        // Every imported student needs a room; the benchmark school has none of its own.
+        db::insertRow(database, QStringLiteral("tmkamar"), {{QStringLiteral("kamar"), QStringLiteral("Kamar Bench")}});
         const importing::Config config = Tfimportdatasiswa::config(year);
         QElapsedTimer timer;
         timer.start();

@@ -44,6 +44,7 @@ const char* const helpIntro =
     "                                   perintah yang berjalan lebih lama dihentikan dan script berhenti\n"
     "  kestrum --upgrade DIR [koneksi]  menerapkan berkas skema NNN_*.sql dari DIR yang belum tercatat,\n"
     "                                   lalu berkas DIR/views/NNN_*.sql bila ada yang baru atau berubah\n"
+    "                                   (menunggu kunci paling lama --lock-timeout DETIK, bawaan 60)\n"
     "  kestrum --backup FILE [koneksi]  menyimpan backup database (format custom pg_dump) ke FILE\n"
     "  kestrum --restore FILE --dbname BARU [koneksi]\n"
     "                                   memuat backup FILE ke database BARU yang dibuat saat itu; database\n"
@@ -74,6 +75,10 @@ struct Options {
     QCommandLineOption dbname{QStringLiteral("dbname"), QStringLiteral("Nama database."), QStringLiteral("D")};
     QCommandLineOption user{QStringLiteral("user"), QStringLiteral("User database (postgres)."), QStringLiteral("U")};
     QCommandLineOption config{QStringLiteral("config"), QStringLiteral("Berkas INI koneksi."), QStringLiteral("FILE")};
+    QCommandLineOption lockTimeout{QStringLiteral("lock-timeout"),
+                                   QStringLiteral("Batas menunggu kunci yang dipegang komputer lain, dalam detik "
+                                                  "(langkah views/ dan backup; 60)."),
+                                   QStringLiteral("DETIK")};
     QCommandLineOption timeout{QStringLiteral("timeout"),
                                QStringLiteral("Batas waktu setiap perintah SQL, dalam detik (statement_timeout)."),
                                QStringLiteral("DETIK")};
@@ -88,7 +93,7 @@ int usageError(const QString& text) {
 // Settings from the command line, the named INI file or the tool's own connection file, in that order
 // of precedence. Empty optional (after a message) when they cannot be had.
 std::optional<db::ConnectionSettings> connectionSettings(const QCommandLineParser& parser, const Options& o,
-                                                         const QString& programFolder) {
+                                                         const QString& programFolder, int& lockTimeoutSeconds) {
     ConnectionFile file;
     bool fromFile = false;
     QString path;
@@ -116,6 +121,16 @@ std::optional<db::ConnectionSettings> connectionSettings(const QCommandLineParse
         file.dbfile = parser.value(o.dbname);
     if (parser.isSet(o.user))
         file.user = parser.value(o.user);
+    if (parser.isSet(o.lockTimeout))
+        file.locktimeout = parser.value(o.lockTimeout);
+    if (!file.locktimeout.isEmpty()) {
+        bool ok = false;
+        lockTimeoutSeconds = file.locktimeout.toInt(&ok);
+        if (!ok || lockTimeoutSeconds <= 0 || lockTimeoutSeconds > 24 * 3600) {
+            usageError(QStringLiteral("lock-timeout: '%1' bukan jumlah detik (1 sampai 86400).").arg(file.locktimeout));
+            return std::nullopt;
+        }
+    }
 
     db::ConnectionSettings settings;
     settings.host = file.host.trimmed();
@@ -166,7 +181,7 @@ int runFile(db::Database& database, const QString& path) {
     return ExitOk;
 }
 
-int upgrade(db::Database& database, const QString& folder) {
+int upgrade(db::Database& database, const QString& folder, int lockTimeoutSeconds) {
     if (!QFileInfo(folder).isDir())
         return usageError(QStringLiteral("folder skema %1 tidak ada.").arg(folder));
     const QList<SchemaFile> files = schemaFiles(folder);
@@ -174,7 +189,8 @@ int upgrade(db::Database& database, const QString& folder) {
         return usageError(QStringLiteral("folder %1 tidak berisi berkas NNN_*.sql.").arg(folder));
     try {
         const UpgradeResult result = upgradeSchema(
-            database, files, [](const QString& name) { say(outStream(), QStringLiteral("Diterapkan: ") + name); });
+            database, files, [](const QString& name) { say(outStream(), QStringLiteral("Diterapkan: ") + name); },
+            lockTimeoutSeconds);
         switch (result.status) {
         case UpgradeResult::Unreadable:
             return usageError(QStringLiteral("berkas %1 tidak dapat dibaca: %2").arg(result.file, result.message));
@@ -201,8 +217,8 @@ int upgrade(db::Database& database, const QString& folder) {
     }
 }
 
-int backup(const db::ConnectionSettings& settings, const QString& file) {
-    const db::BackupResult result = db::backupDatabase(settings, file);
+int backup(const db::ConnectionSettings& settings, const QString& file, int lockTimeoutSeconds) {
+    const db::BackupResult result = db::backupDatabase(settings, file, {}, {lockTimeoutSeconds, {}});
     say(result.ok ? outStream() : errStream(), result.message);
     return result.ok ? ExitOk : ExitStatementFailed;
 }
@@ -231,7 +247,8 @@ int runCommandLine(const QStringList& arguments, const QString& programFolder) {
                                   QStringLiteral("Menampilkan petunjuk ini."));
     parser.addOption(help);
     const Options o;
-    parser.addOptions({o.run, o.upgrade, o.backup, o.restore, o.host, o.port, o.dbname, o.user, o.config, o.timeout});
+    parser.addOptions(
+        {o.run, o.upgrade, o.backup, o.restore, o.host, o.port, o.dbname, o.user, o.config, o.timeout, o.lockTimeout});
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
     if (parser.isSet(help)) {
@@ -248,8 +265,8 @@ int runCommandLine(const QStringList& arguments, const QString& programFolder) {
             "berikan tepat satu dari --run FILE, --upgrade SCHEMA_DIR, --backup FILE atau --restore FILE."));
     if (parser.isSet(o.restore) && !parser.isSet(o.dbname))
         return usageError(QStringLiteral("--restore memerlukan --dbname NAMA_DATABASE_BARU."));
-    for (const QCommandLineOption* single :
-         {&o.run, &o.upgrade, &o.backup, &o.restore, &o.host, &o.port, &o.dbname, &o.user, &o.config, &o.timeout})
+    for (const QCommandLineOption* single : {&o.run, &o.upgrade, &o.backup, &o.restore, &o.host, &o.port, &o.dbname,
+                                             &o.user, &o.config, &o.timeout, &o.lockTimeout})
         if (parser.values(*single).size() > 1)
             return usageError(QStringLiteral("--%1 diberikan lebih dari sekali.").arg(single->names().constFirst()));
 
@@ -262,7 +279,9 @@ int runCommandLine(const QStringList& arguments, const QString& programFolder) {
                 QStringLiteral("--timeout: '%1' bukan jumlah detik (1 sampai 86400).").arg(parser.value(o.timeout)));
     }
 
-    const std::optional<db::ConnectionSettings> settings = connectionSettings(parser, o, programFolder);
+    int lockTimeoutSeconds = defaultViewsLockTimeout;
+    const std::optional<db::ConnectionSettings> settings =
+        connectionSettings(parser, o, programFolder, lockTimeoutSeconds);
     if (!settings)
         return ExitUsage;
     // For a restore --dbname names the new database; the server is reached through its maintenance database.
@@ -280,10 +299,11 @@ int runCommandLine(const QStringList& arguments, const QString& programFolder) {
         return ExitUsage;
     }
     if (parser.isSet(o.backup))
-        return backup(target, parser.value(o.backup));
+        return backup(target, parser.value(o.backup), lockTimeoutSeconds);
     if (parser.isSet(o.restore))
         return restore(target, parser.value(o.restore), parser.value(o.dbname));
-    return parser.isSet(o.run) ? runFile(database, parser.value(o.run)) : upgrade(database, parser.value(o.upgrade));
+    return parser.isSet(o.run) ? runFile(database, parser.value(o.run))
+                               : upgrade(database, parser.value(o.upgrade), lockTimeoutSeconds);
 }
 
 } // namespace kestrum

@@ -45,6 +45,7 @@ bool readConnectionFile(const QString& path, ConnectionFile& out) {
     out.port = keys.value(QStringLiteral("port"), out.port);
     out.dbfile = keys.value(QStringLiteral("dbfile"), out.dbfile);
     out.pwd = keys.value(QStringLiteral("pwd"), out.pwd);
+    out.locktimeout = keys.value(QStringLiteral("locktimeout"), out.locktimeout).trimmed();
     if (!keys.value(QStringLiteral("user")).isEmpty())
         out.user = keys.value(QStringLiteral("user"));
     return true;

@@ -22,6 +22,8 @@ struct ConnectionFile {
     QString pwd;
     // Not in older files; the tool then connects as "postgres".
     QString user = QStringLiteral("postgres");
+    // Seconds the upgrade's views step and a backup wait for a lock a desk holds; empty for the default.
+    QString locktimeout;
 };
 
 QString connectionFolder(const QString& programFolder);

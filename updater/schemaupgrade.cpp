@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 namespace kestrum {
 
@@ -150,6 +151,114 @@ ScriptResult checkFile(const LoadedFile& loaded) {
     return result;
 }
 
+// A view or function that a re-applied file creates.
+struct DefinedObject {
+    bool function = false;
+    QString schema;
+    QString name;
+    QString qualified() const { return schema + QLatin1Char('.') + name; }
+};
+
+bool isPlainWord(const QString& token) {
+    return !token.isEmpty() && (token.at(0).isLetter() || token.at(0) == QLatin1Char('_'));
+}
+
+// The object a CREATE [OR REPLACE] VIEW / MATERIALIZED VIEW / FUNCTION / PROCEDURE or a DROP VIEW
+// statement names; nothing for other statements or a quoted name.
+std::optional<DefinedObject> statementObject(const QStringList& tokens, bool creatingOnly) {
+    static const QStringList modifiers = {QStringLiteral("or"),        QStringLiteral("replace"),
+                                          QStringLiteral("temp"),      QStringLiteral("temporary"),
+                                          QStringLiteral("recursive"), QStringLiteral("materialized")};
+    const QString first = tokens.value(0);
+    if (first != QLatin1String("create") && (creatingOnly || first != QLatin1String("drop")))
+        return std::nullopt;
+    int k = 1;
+    while (k < tokens.size() && modifiers.contains(tokens.at(k)))
+        ++k;
+    const QString kind = tokens.value(k);
+    DefinedObject object;
+    object.function = kind == QLatin1String("function") || kind == QLatin1String("procedure");
+    if (!object.function && kind != QLatin1String("view"))
+        return std::nullopt;
+    ++k;
+    if (tokens.value(k) == QLatin1String("if") && tokens.value(k + 1) == QLatin1String("exists"))
+        k += 2;
+    if (!isPlainWord(tokens.value(k)))
+        return std::nullopt;
+    object.schema = QStringLiteral("public");
+    object.name = tokens.at(k);
+    if (tokens.value(k + 1) == QLatin1String(".") && isPlainWord(tokens.value(k + 2))) {
+        object.schema = object.name;
+        object.name = tokens.at(k + 2);
+    }
+    return object;
+}
+
+QList<DefinedObject> definedObjects(const QList<LoadedFile>& files) {
+    QList<DefinedObject> objects;
+    for (const LoadedFile& loaded : files)
+        for (const SqlStatement& statement : loaded.statements)
+            if (const auto object = statementObject(statementTokens(statement.text), true))
+                objects << *object;
+    return objects;
+}
+
+// The defined objects that are not in the database, by name.
+QStringList absentObjects(db::Database& database, const QList<DefinedObject>& objects) {
+    QStringList absent;
+    for (const DefinedObject& object : objects) {
+        const QString sql =
+            object.function
+                ? QStringLiteral("select count(*) from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
+                                 "where n.nspname = :s and p.proname = :n")
+                : QStringLiteral("select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                 "where n.nspname = :s and c.relname = :n and c.relkind in ('v', 'm')");
+        if (db::queryValue(database, sql, {{QStringLiteral("s"), object.schema}, {QStringLiteral("n"), object.name}})
+                    .toInt() == 0 &&
+            !absent.contains(object.qualified()))
+            absent << object.qualified();
+    }
+    return absent;
+}
+
+// The re-applied files run again at the next upgrade, whatever their recorded text.
+void markViewsDue(db::Database& database) {
+    db::exec(database, QStringLiteral("update public.tschemaversion set md5 = null where left(berkas, 6) = 'views/'"));
+}
+
+// Who holds a lock on the relation the failed statement waited for (else on any view of views/): their
+// program and address, for the message of a views step that ran out of time.
+QString lockHolders(db::Database& database, const QString& waitedFor, const QList<DefinedObject>& objects) {
+    QStringList candidates;
+    if (!waitedFor.isEmpty())
+        candidates << waitedFor;
+    QStringList views;
+    for (const DefinedObject& object : objects)
+        if (!object.function)
+            views << object.qualified();
+    for (const QStringList& names : {candidates, views}) {
+        if (names.isEmpty())
+            continue;
+        QStringList holders;
+        for (const QSqlRecord& row : db::queryRows(
+                 database,
+                 QStringLiteral("select distinct l.relation::regclass::text, "
+                                "coalesce(nullif(a.application_name, ''), '(tanpa nama program)'), "
+                                "coalesce(host(a.client_addr), 'socket lokal'), a.pid, a.usename "
+                                "from pg_locks l join pg_stat_activity a on a.pid = l.pid "
+                                "where l.granted and l.locktype = 'relation' and l.pid <> pg_backend_pid() "
+                                "and l.relation in (select to_regclass(x) from unnest(string_to_array(:names, ',')) x) "
+                                "order by 4"),
+                 {{QStringLiteral("names"), names.join(QLatin1Char(','))}}))
+            holders << QStringLiteral("%1 dipegang oleh %2 dari %3 (user %5, pid %4)")
+                           .arg(row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
+                                row.value(3).toString(), row.value(4).toString());
+        if (!holders.isEmpty())
+            return holders.join(QStringLiteral("; "));
+    }
+    return QStringLiteral("pemegang kunci sudah tidak terlihat");
+}
+
 void runStatements(db::Database& database, const LoadedFile& loaded, UpgradeResult& result) {
     for (int k = 0; k < loaded.statements.size(); ++k) {
         try {
@@ -166,14 +275,27 @@ void runStatements(db::Database& database, const LoadedFile& loaded, UpgradeResu
 // All re-applied files in one transaction: a `drop view ... cascade` in one is repaired by a later one,
 // and a view that none of them brings back fails the run instead of disappearing.
 void applyReappliedFiles(db::Database& database, const QList<LoadedFile>& files, UpgradeResult& result,
-                         const std::function<void(const QString&)>& applied) {
+                         const std::function<void(const QString&)>& applied, int lockTimeoutSeconds) {
+    const QList<DefinedObject> objects = definedObjects(files);
+    QString waitedFor;
+    bool lockTimedOut = false;
     {
         db::Transaction transaction(database);
+        // A desk reading a view holds a lock that `create or replace view` must wait for; wait only so long.
+        db::exec(database, QStringLiteral("select set_config('lock_timeout', :ms, true)"),
+                 {{QStringLiteral("ms"), QString::number(qint64(lockTimeoutSeconds) * 1000)}});
         const QSet<QString> before = existingViews(database);
         for (const LoadedFile& loaded : files) {
             runStatements(database, loaded, result);
-            if (result.status != UpgradeResult::Ok)
+            if (result.status != UpgradeResult::Ok) {
+                if (result.failure.message.contains(QLatin1String("SQLSTATE 55P03"))) {
+                    const auto object =
+                        statementObject(statementTokens(loaded.statements.at(result.failure.number - 1).text), false);
+                    waitedFor = object ? object->qualified() : QString();
+                    lockTimedOut = true;
+                }
                 break;
+            }
             record(database, loaded.file.name, loaded.checksum);
         }
         if (result.status == UpgradeResult::Ok) {
@@ -191,6 +313,18 @@ void applyReappliedFiles(db::Database& database, const QList<LoadedFile>& files,
             }
         }
         if (result.status == UpgradeResult::Ok) {
+            const QStringList absent = absentObjects(database, objects);
+            if (!absent.isEmpty()) {
+                result.status = UpgradeResult::Failed;
+                result.file = viewsFolder + QLatin1Char('/');
+                result.failure = {false, 0, 0,
+                                  QStringLiteral("Sesudah berkas views/ diterapkan, %1 tetap tidak ada di database. "
+                                                 "Tidak ada berkas views/ yang diterapkan.")
+                                      .arg(absent.join(QStringLiteral(", "))),
+                                  false};
+            }
+        }
+        if (result.status == UpgradeResult::Ok) {
             transaction.commit();
             for (const LoadedFile& loaded : files) {
                 result.applied << loaded.file.name;
@@ -200,9 +334,16 @@ void applyReappliedFiles(db::Database& database, const QList<LoadedFile>& files,
             return;
         }
     }
+    // Asked once the transaction is gone: the holder still holds its lock, ours were released.
+    if (lockTimedOut)
+        result.failure.message =
+            QStringLiteral("Langkah views/ menunggu kunci lebih dari %1 detik dan dihentikan: %2. Tidak ada berkas "
+                           "views/ yang diterapkan; jalankan --upgrade lagi sesudah koneksi itu selesai.")
+                .arg(lockTimeoutSeconds)
+                .arg(lockHolders(database, waitedFor, objects));
     // Numbered files may have been applied before: make sure the next run re-applies the views even when
     // no file changes again.
-    db::exec(database, QStringLiteral("update public.tschemaversion set md5 = null where left(berkas, 6) = 'views/'"));
+    markViewsDue(database);
 }
 
 QByteArray normalised(QByteArray bytes) {
@@ -238,7 +379,7 @@ QList<SchemaFile> schemaFiles(const QString& folder) {
 }
 
 UpgradeResult upgradeSchema(db::Database& database, const QList<SchemaFile>& files,
-                            const std::function<void(const QString&)>& applied) {
+                            const std::function<void(const QString&)>& applied, int viewsLockTimeoutSeconds) {
     UpgradeResult result;
     SessionLock lock(database);
     ensureVersionTable(database);
@@ -288,7 +429,10 @@ UpgradeResult upgradeSchema(db::Database& database, const QList<SchemaFile>& fil
                              .arg(result.file);
         return result;
     }
-    const bool reapply = reappliedChanged || !missing.isEmpty();
+    // A view or function missing although its file is recorded (an upgrade stopped between the numbered
+    // files and the views step by an earlier version of this tool, or a view dropped by hand) is repaired.
+    const bool reapply =
+        reappliedChanged || !missing.isEmpty() || !absentObjects(database, definedObjects(reapplied)).isEmpty();
     for (const LoadedFile& loaded : missing + (reapply ? reapplied : QList<LoadedFile>())) {
         result.failure = checkFile(loaded);
         if (!result.failure.ok) {
@@ -310,6 +454,8 @@ UpgradeResult upgradeSchema(db::Database& database, const QList<SchemaFile>& fil
         if (result.status != UpgradeResult::Ok)
             return result;
         record(database, loaded.file.name, loaded.checksum);
+        // With the file, not after it: a run stopped before the views step leaves them due.
+        markViewsDue(database);
         transaction.commit();
         result.applied << loaded.file.name;
         if (applied)
@@ -317,7 +463,7 @@ UpgradeResult upgradeSchema(db::Database& database, const QList<SchemaFile>& fil
     }
     // A numbered file that ran may have dropped a view with its table's old column: the views come back.
     if (reapply && !reapplied.isEmpty())
-        applyReappliedFiles(database, reapplied, result, applied);
+        applyReappliedFiles(database, reapplied, result, applied, viewsLockTimeoutSeconds);
     if (result.status == UpgradeResult::Ok)
         result.file.clear();
     return result;

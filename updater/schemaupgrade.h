@@ -24,6 +24,8 @@ struct SchemaFile {
     bool reapplied = false;
 };
 
+constexpr int defaultViewsLockTimeout = 60;
+
 struct UpgradeResult {
     // Refused: a numbered file changed since it was applied, or a re-applied file changes tables;
     // nothing was applied.
@@ -50,7 +52,13 @@ QString schemaChecksum(QByteArray bytes);
 // either wholly applied or not at all; after that, when a re-applied file is new or changed or any
 // numbered file ran, all re-applied files run again in order in one transaction. `applied` is told each
 // file name once it is committed. Throws db::Error when the bookkeeping itself fails (no table, no lock).
+// The views step waits at most viewsLockTimeoutSeconds for a lock (a desk reading a view), then stops
+// with nothing of it applied and names the session holding the lock. Every numbered file that runs marks
+// the views as due in its own transaction, and a view or function of views/ that is missing makes them
+// due as well, so a run stopped between the two steps is finished by the next one; after the views step
+// each of them must exist, else the run fails naming them.
 UpgradeResult upgradeSchema(db::Database& database, const QList<SchemaFile>& files,
-                            const std::function<void(const QString&)>& applied = {});
+                            const std::function<void(const QString&)>& applied = {},
+                            int viewsLockTimeoutSeconds = defaultViewsLockTimeout);
 
 } // namespace kestrum

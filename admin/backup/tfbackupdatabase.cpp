@@ -43,6 +43,8 @@ Tfbackupdatabase::Tfbackupdatabase(Tfmodul& modul, Session& session, QWidget* pa
     buttons->addStretch();
     backupButton = buttons->addButton(QStringLiteral("btnbackup"), QStringLiteral("Backup"));
     restoreButton = buttons->addButton(QStringLiteral("btnrestore"), QStringLiteral("Restore"));
+    cancelButton = buttons->addButton(QStringLiteral("btnbatal"), QStringLiteral("Batal"));
+    cancelButton->setEnabled(false);
     closeButton = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
 
     auto* layout = new QVBoxLayout(this);
@@ -57,6 +59,15 @@ Tfbackupdatabase::Tfbackupdatabase(Tfmodul& modul, Session& session, QWidget* pa
     connect(backupButton, &QPushButton::clicked, this, &Tfbackupdatabase::backup);
     connect(restoreButton, &QPushButton::clicked, this, &Tfbackupdatabase::restore);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancelButton, &QPushButton::clicked, this, [this] { m_cancelRequested = true; });
+}
+
+void Tfbackupdatabase::reject() {
+    if (m_busy) {
+        m_cancelRequested = true;
+        return;
+    }
+    QDialog::reject();
 }
 
 void Tfbackupdatabase::showEvent(QShowEvent* event) {
@@ -83,6 +94,9 @@ bool Tfbackupdatabase::allowed() {
 }
 
 void Tfbackupdatabase::setBusy(bool busy) {
+    m_busy = busy;
+    m_cancelRequested = false;
+    cancelButton->setEnabled(busy);
     backupButton->setEnabled(!busy);
     restoreButton->setEnabled(!busy);
     closeButton->setEnabled(!busy);
@@ -97,12 +111,22 @@ void Tfbackupdatabase::showProgress(int percent, const QString& step) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// Runs the tool with the buttons off and the progress shown, then tells the result.
-void Tfbackupdatabase::run(const std::function<db::BackupResult(const db::BackupProgress&)>& tool) {
+// Runs the tool with the buttons off and the progress shown, "Batal" ready, then tells the result.
+void Tfbackupdatabase::run(
+    const std::function<db::BackupResult(const db::BackupProgress&, const db::BackupOptions&)>& tool) {
     setBusy(true);
-    const db::BackupResult result = tool([this](int percent, const QString& step) { showProgress(percent, step); });
+    db::BackupOptions options;
+    // The tools run in this thread: the window answers "Batal" (and Esc) between their steps.
+    options.cancelled = [this] {
+        QCoreApplication::processEvents();
+        return m_cancelRequested;
+    };
+    const db::BackupResult result =
+        tool([this](int percent, const QString& step) { showProgress(percent, step); }, options);
     setBusy(false);
     stepLabel->clear();
+    if (result.cancelled)
+        progress->setValue(0);
     if (result.ok)
         Dialogs::instance().information(this, result.message);
     else
@@ -120,7 +144,9 @@ void Tfbackupdatabase::backup() {
         file += QStringLiteral(".backup");
     db::ConnectionSettings settings = m_modul.server;
     settings.database = name;
-    run([&](const db::BackupProgress& progress) { return db::backupDatabase(settings, file, progress); });
+    run([&](const db::BackupProgress& progress, const db::BackupOptions& options) {
+        return db::backupDatabase(settings, file, progress, options);
+    });
 }
 
 void Tfbackupdatabase::restore() {
@@ -135,9 +161,24 @@ void Tfbackupdatabase::restore() {
     const QString file = FileChooser::instance().openFile(this, QStringLiteral("Pilih Backup"), kBackupFilter);
     if (file.isEmpty())
         return;
-    if (!Dialogs::instance().confirm(this, QStringLiteral("Restore backup ke database baru %1?").arg(newName)))
-        return;
     db::ConnectionSettings settings = m_modul.server;
     settings.database = databaseBox->text();
-    run([&](const db::BackupProgress& progress) { return db::restoreDatabase(settings, file, newName, progress); });
+    bool mayCreate = false;
+    if (!guarded(this, [&] {
+            mayCreate =
+                db::queryValue(m_modul.Connection, QStringLiteral("select rolcreatedb or rolsuper from pg_roles "
+                                                                  "where rolname = current_user"))
+                    .toBool();
+        }))
+        return;
+    // The programs' own login may not create databases: say who can, and the line to run, before asking.
+    if (!mayCreate) {
+        Dialogs::instance().warning(this, db::restoreDatabase(settings, file, newName).message);
+        return;
+    }
+    if (!Dialogs::instance().confirm(this, QStringLiteral("Restore backup ke database baru %1?").arg(newName)))
+        return;
+    run([&](const db::BackupProgress& progress, const db::BackupOptions& options) {
+        return db::restoreDatabase(settings, file, newName, progress, options);
+    });
 }

@@ -26,10 +26,14 @@ public:
     QLabel* stepLabel;
     QPushButton* backupButton;
     QPushButton* restoreButton;
+    QPushButton* cancelButton;
     QPushButton* closeButton;
 
     void backup();
     void restore();
+
+    // Esc or closing the window while a backup or restore runs cancels it.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,8 +42,10 @@ private:
     bool allowed();
     void setBusy(bool busy);
     void showProgress(int percent, const QString& step);
-    void run(const std::function<db::BackupResult(const db::BackupProgress&)>& tool);
+    void run(const std::function<db::BackupResult(const db::BackupProgress&, const db::BackupOptions&)>& tool);
 
     Tfmodul& m_modul;
     Session& m_session;
+    bool m_busy = false;
+    bool m_cancelRequested = false;
 };

@@ -10,9 +10,8 @@ void startSession(Session& session, db::Database& database, qint64 userKey, qint
                                     {{QStringLiteral("k"), yearKey}});
     if (session.workstation.isEmpty())
         session.workstation = QSysInfo::machineHostName();
-    db::queryValue(database,
-                   QStringLiteral("select set_config('kalvoro.user', :u, false), "
-                                  "set_config('kalvoro.workstation', :w, false)"),
+    // Through the one function that refuses a name tuser does not hold.
+    db::queryValue(database, QStringLiteral("select public.set_audit_identity(:u, :w)"),
                    {{QStringLiteral("u"), user.value(0).value(QStringLiteral("usr")).toString()},
                     {QStringLiteral("w"), session.workstation}});
     session.adouser = user.value(0);

@@ -54,6 +54,12 @@ importing::Config Tfimportbuku::config() {
          QStringLiteral("thn_terbit=H"), QStringLiteral("isbn=I"), QStringLiteral("klasifikasi=J"),
          QStringLiteral("jml_hal=K"), QStringLiteral("tbl_buku=L"), QStringLiteral("deskripsi=M"),
          QStringLiteral("edisi=N"), QStringLiteral("rak=O"), QStringLiteral("sumber=P"), QStringLiteral("bahasa=Q")});
+    c.captions = {{QStringLiteral("barcode"), QStringLiteral("Barcode")},
+                  {QStringLiteral("noinduk"), QStringLiteral("No. Induk")},
+                  {QStringLiteral("judul"), QStringLiteral("Judul")},
+                  {QStringLiteral("isbn"), QStringLiteral("ISBN")}};
+    c.kinds = {{QStringLiteral("barcode"), importing::FieldKind::Code},
+               {QStringLiteral("noinduk"), importing::FieldKind::Code}};
     // What the book form itself refuses to save without.
     c.required = {{QStringLiteral("barcode"), QStringLiteral("Barcode Buku Harus Diisi")},
                   {QStringLiteral("noinduk"), QStringLiteral("No. Induk Buku Harus Diisi")},

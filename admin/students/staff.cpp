@@ -80,6 +80,14 @@ importing::Config importConfig() {
     c.fields =
         spreadsheet::fieldsFromPairs({QStringLiteral("barcode=B"), QStringLiteral("nip=C"), QStringLiteral("nama=D"),
                                       QStringLiteral("alamat=E"), QStringLiteral("nohp=F")});
+    c.captions = {{QStringLiteral("barcode"), QStringLiteral("Barcode")},
+                  {QStringLiteral("nip"), QStringLiteral("NIP")},
+                  {QStringLiteral("nama"), QStringLiteral("Nama")},
+                  {QStringLiteral("alamat"), QStringLiteral("Alamat")},
+                  {QStringLiteral("nohp"), QStringLiteral("No. HP")}};
+    c.kinds = {{QStringLiteral("barcode"), importing::FieldKind::Code},
+               {QStringLiteral("nip"), importing::FieldKind::Code},
+               {QStringLiteral("nohp"), importing::FieldKind::Phone}};
     c.required = {{QStringLiteral("barcode"), QStringLiteral("Barcode Kosong")},
                   {QStringLiteral("nip"), QStringLiteral("NIP Kosong")},
                   {QStringLiteral("nama"), QStringLiteral("Nama Kosong")}};

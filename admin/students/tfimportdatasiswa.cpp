@@ -49,9 +49,35 @@ importing::Config Tfimportdatasiswa::config(qint64 yearKey) {
          QStringLiteral("pekerjaan=P"), QStringLiteral("kamar=Q"), QStringLiteral("daerah_asal=R"),
          QStringLiteral("konsulat=S")},
         {{QStringLiteral("tgl_lhr"), FieldType::Date}});
+    c.captions = {{QStringLiteral("barcode"), QStringLiteral("Barcode")},
+                  {QStringLiteral("noinduk"), QStringLiteral("No. Induk")},
+                  {QStringLiteral("nisn"), QStringLiteral("NISN")},
+                  {QStringLiteral("nama"), QStringLiteral("Nama")},
+                  {QStringLiteral("tmp_lhr"), QStringLiteral("Tempat Lahir")},
+                  {QStringLiteral("tgl_lhr"), QStringLiteral("Tanggal Lahir")},
+                  {QStringLiteral("jeniskel"), QStringLiteral("Jenis Kelamin")},
+                  {QStringLiteral("skelas"), QStringLiteral("Kelas")},
+                  {QStringLiteral("sekolah"), QStringLiteral("Sekolah")},
+                  {QStringLiteral("sekolah_asal"), QStringLiteral("Sekolah Asal")},
+                  {QStringLiteral("alamat"), QStringLiteral("Alamat")},
+                  {QStringLiteral("nohp"), QStringLiteral("No. HP")},
+                  {QStringLiteral("wali"), QStringLiteral("Nama Ayah")},
+                  {QStringLiteral("nohpwali"), QStringLiteral("No. HP Ayah")},
+                  {QStringLiteral("pekerjaan"), QStringLiteral("Pekerjaan Ortu")},
+                  {QStringLiteral("kamar"), QStringLiteral("Kamar")},
+                  {QStringLiteral("daerah_asal"), QStringLiteral("Daerah Asal")},
+                  {QStringLiteral("konsulat"), QStringLiteral("Konsulat")}};
+    c.kinds = {{QStringLiteral("barcode"), importing::FieldKind::Code},
+               {QStringLiteral("noinduk"), importing::FieldKind::Code},
+               {QStringLiteral("nisn"), importing::FieldKind::Nisn},
+               {QStringLiteral("nohp"), importing::FieldKind::Phone},
+               {QStringLiteral("nohpwali"), importing::FieldKind::Phone}};
+    // A student without a class or a room would be enrolled nowhere: the row waits until it has them.
     c.required = {{QStringLiteral("barcode"), QStringLiteral("Barcode Kosong")},
                   {QStringLiteral("noinduk"), QStringLiteral("No. Induk Kosong")},
-                  {QStringLiteral("nama"), QStringLiteral("Nama Kosong")}};
+                  {QStringLiteral("nama"), QStringLiteral("Nama Kosong")},
+                  {QStringLiteral("skelas"), QStringLiteral("Kelas Kosong")},
+                  {QStringLiteral("kamar"), QStringLiteral("Kamar Kosong")}};
     // The same comparison as the register's own check (trimmed, in capitals).
     c.unique = {{QStringLiteral("barcode"),
                  QStringLiteral("select 1 from public.tsiswa where kode<>0 and upper(btrim(barcode))=:v limit 1"),

@@ -1,4 +1,5 @@
 #include "common/import/importpattern.h"
+#include "common/import/cellchecks.h"
 #include "common/spreadsheet/sheetcells.h"
 #include "database/dberror.h"
 #include "database/keys.h"
@@ -27,7 +28,10 @@ QString staged(const QSqlRecord& record, const QString& field) {
 
 Loaded stageFile(db::Database& database, const Config& config, const Owner& owner, const QString& path) {
     Loaded loaded;
-    const spreadsheet::SheetRead sheet = spreadsheet::readSheet(path, config.fields, config.firstRow);
+    spreadsheet::SheetRead sheet = spreadsheet::readSheet(path, config.fields, config.firstRow);
+    const QHash<QString, int> lengths = columnLengths(database, config.stagingTable);
+    for (spreadsheet::ReadRow& row : sheet.rows)
+        checkCells(config, lengths, row);
     loaded.error = sheet.error;
     QStringList columns{QStringLiteral("kodeuser"), QStringLiteral("komputer"), QStringLiteral("keterangan")};
     for (const spreadsheet::Field& field : config.fields)
@@ -43,7 +47,16 @@ Loaded stageFile(db::Database& database, const Config& config, const Owner& owne
             {QStringLiteral("keterangan"), row.errors.isEmpty() ? QVariant() : QVariant(row.errors.join(kSeparator))}};
         for (const spreadsheet::Field& field : config.fields)
             params.append({field.name, row.values.value(field.name)});
-        db::exec(database, sql, params);
+        try {
+            db::exec(database, sql, params);
+        } catch (const db::Error& e) {
+            // Nothing of the file is staged; the user learns which row the server refused.
+            throw db::Error(QStringLiteral("Baris %1 tidak dapat dibaca ke tabel sementara; tidak ada baris file "
+                                           "ini yang dimuat:\n%2")
+                                .arg(row.sheetRow)
+                                .arg(e.message()),
+                            e.kind());
+        }
     }
     transaction.commit();
     loaded.rows = int(sheet.rows.size());
@@ -64,8 +77,8 @@ QList<StagedRow> checkStaged(db::Database& database, const Config& config, const
         StagedRow row;
         row.record = record;
         const QString reading = staged(record, QStringLiteral("keterangan"));
-        if (!reading.isEmpty())
-            row.errors = reading.split(kSeparator);
+        for (const QString& line : reading.split(kSeparator, Qt::SkipEmptyParts))
+            (line.startsWith(notePrefix) ? row.notes : row.errors) << line;
         for (const Required& required : config.required)
             if (staged(record, required.field).trimmed().isEmpty())
                 row.errors << required.message;

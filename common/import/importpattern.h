@@ -50,12 +50,21 @@ struct StagedRow {
     QSqlRecord record;           // the staging view's row
     QHash<QString, qint64> keys; // the keys the look-ups found, by field
     QStringList errors;          // everything wrong with the row; empty when it can be imported
+    QStringList notes;           // what reading changed in a value (a restored leading 0); does not stop it
 };
+
+// What a text field holds, for the checks of the values read: a code (barcode, No. Induk) takes no
+// control characters and no number in scientific notation; a phone number also gets back the leading 0
+// a spreadsheet dropped; a NISN is filled up to its 10 digits.
+enum class FieldKind { Plain, Code, Phone, Nisn };
 
 struct Config {
     QString stagingTable; // with the columns of the fields, `kodeuser`, `komputer` and `keterangan` (reading errors)
     QString stagingView;  // the staging table as shown, ordered by its `kode`
     QList<spreadsheet::Field> fields;
+    // The names the messages give the fields ("Jenis Kelamin"); a field without one is named by its letter.
+    QHash<QString, QString> captions;
+    QHash<QString, FieldKind> kinds;
     int firstRow = 4;
     QList<Required> required;
     QList<Unique> unique;

@@ -92,7 +92,8 @@ void ImportWindow::refresh() {
         QList<QStandardItem*> items;
         for (const QString& field : fields) {
             auto* item = new QStandardItem;
-            item->setData(field == kErrors ? QVariant(row.errors.join(QStringLiteral("; "))) : row.record.value(field),
+            item->setData(field == kErrors ? QVariant((row.errors + row.notes).join(QStringLiteral("; ")))
+                                           : row.record.value(field),
                           Qt::DisplayRole);
             items << item;
         }

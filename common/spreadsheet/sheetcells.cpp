@@ -30,28 +30,47 @@ QDate serialDate(double serial, bool system1904) {
     return day < 60 ? QDate(1899, 12, 31).addDays(day) : QDate(1899, 12, 30).addDays(day);
 }
 
-// Splits CSV text into records of fields. The separator is the one of ";" and "," that the first line
-// (outside quotes) holds more of; a tie goes to ";", what Indonesian spreadsheets write.
-QList<QStringList> csvRecords(const QString& text) {
-    int semicolons = 0;
-    int commas = 0;
+// The separator of a CSV file: of ";", "," and a tab, the one found on most of the first lines (outside
+// quotes), so that a title line without any does not decide; a tie goes to ";", what Indonesian
+// spreadsheets write.
+QChar csvSeparator(const QString& text) {
+    const QList<QChar> candidates{QLatin1Char(';'), QLatin1Char(','), QLatin1Char('\t')};
+    QList<int> linesWith(candidates.size(), 0);
+    QList<int> onThisLine(candidates.size(), 0);
+    int lines = 0;
     bool quoted = false;
-    for (const QChar c : text) {
+    const auto endLine = [&] {
+        for (int k = 0; k < candidates.size(); ++k) {
+            linesWith[k] += onThisLine[k] > 0 ? 1 : 0;
+            onThisLine[k] = 0;
+        }
+        ++lines;
+    };
+    for (qsizetype i = 0; i < text.size() && lines < 50; ++i) {
+        const QChar c = text.at(i);
         if (c == QLatin1Char('"'))
             quoted = !quoted;
-        else if (!quoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
-            break;
-        else if (!quoted && c == QLatin1Char(';'))
-            ++semicolons;
-        else if (!quoted && c == QLatin1Char(','))
-            ++commas;
+        else if (!quoted && c == QLatin1Char('\n'))
+            endLine();
+        else if (!quoted)
+            for (int k = 0; k < candidates.size(); ++k)
+                onThisLine[k] += c == candidates[k] ? 1 : 0;
     }
-    const QChar separator = commas > semicolons ? QLatin1Char(',') : QLatin1Char(';');
+    endLine();
+    int best = 0;
+    for (int k = 1; k < candidates.size(); ++k)
+        if (linesWith[k] > linesWith[best])
+            best = k;
+    return candidates[best];
+}
 
+// Splits CSV text into records of fields.
+QList<QStringList> csvRecords(const QString& text) {
+    const QChar separator = csvSeparator(text);
+    bool quoted = false;
     QList<QStringList> records;
     QStringList record;
     QString field;
-    quoted = false;
     const auto endRecord = [&] {
         record << field;
         records << record;
@@ -104,6 +123,10 @@ QVariant cellValue(const Cell& cell, FieldType type, bool system1904, bool* ok) 
     *ok = true;
     if (cell.kind == Cell::Kind::Empty)
         return {};
+    if (cell.kind == Cell::Kind::Fault) {
+        *ok = false;
+        return {};
+    }
     switch (type) {
     case FieldType::Text:
         return cellText(cell);
@@ -145,6 +168,12 @@ CellRows readCsvCells(const QString& path, const QList<Field>& fields, int first
         result.error = QStringLiteral("File '%1' tidak dapat dibuka").arg(path);
         return result;
     }
+    if (file.size() > maxUnpackedPart) {
+        result.error = QStringLiteral("File '%1' lebih dari %2 MB; terlalu besar untuk daftar sekolah")
+                           .arg(QFileInfo(path).fileName())
+                           .arg(maxUnpackedPart / (1024 * 1024));
+        return result;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(file.readAll());
     if (utf8.hasError()) {
@@ -153,7 +182,8 @@ CellRows readCsvCells(const QString& path, const QList<Field>& fields, int first
         return result;
     }
     const QList<QStringList> records = csvRecords(text);
-    for (qsizetype r = firstRow - 1; r < records.size(); ++r) {
+    int lastDataRow = firstRow - 1;
+    for (qsizetype r = firstRow - 1; r < records.size() && r + 1 - lastDataRow <= blankRowsEndingTheList; ++r) {
         QList<Cell> cells(fields.size());
         bool blank = true;
         for (int i = 0; i < fields.size(); ++i) {
@@ -163,9 +193,10 @@ CellRows readCsvCells(const QString& path, const QList<Field>& fields, int first
             blank = blank && cells[i].isBlank();
         }
         if (blank)
-            break;
+            continue;
         result.rows.append(cells);
         result.sheetRows.append(int(r) + 1);
+        lastDataRow = int(r) + 1;
     }
     return result;
 }
@@ -191,12 +222,26 @@ SheetRead readSheet(const QString& path, const QList<Field>& fields, int firstRo
         for (int i = 0; i < fields.size(); ++i) {
             const Cell& cell = cells.rows[r][i];
             bool ok = true;
-            row.values.insert(fields[i].name, cellValue(cell, fields[i].type, cells.system1904, &ok));
+            const QVariant value = cellValue(cell, fields[i].type, cells.system1904, &ok);
+            const QString where =
+                QStringLiteral("Baris %1, kolom %2: ").arg(row.sheetRow).arg(columnName(fields[i].column));
+            if (cell.kind == Cell::Kind::Fault) {
+                row.errors << where + cell.text;
+                continue;
+            }
+            // A year the register cannot mean (a typing slip, a serial number read as a date).
+            if (value.typeId() == QMetaType::QDate && (value.toDate().year() < 1900 || value.toDate().year() > 2100)) {
+                row.errors << where + QStringLiteral("tanggal '%1' di luar tahun 1900-2100")
+                                          .arg(value.toDate().toString(QStringLiteral("dd/MM/yyyy")));
+                row.values.insert(fields[i].name, QVariant());
+                continue;
+            }
+            row.values.insert(fields[i].name, value);
             if (!ok)
-                row.errors << QStringLiteral("%1 '%2' di kolom %3 tidak dapat dibaca")
-                                  .arg(fields[i].type == FieldType::Date ? QStringLiteral("Tanggal")
-                                                                         : QStringLiteral("Angka"),
-                                       cellText(cell), columnName(fields[i].column));
+                row.errors << where + QStringLiteral("%1 '%2' tidak dapat dibaca")
+                                          .arg(fields[i].type == FieldType::Date ? QStringLiteral("tanggal")
+                                                                                 : QStringLiteral("angka"),
+                                               cellText(cell));
         }
         read.rows.append(row);
     }

@@ -13,8 +13,17 @@
 // into the fields' values, so a date or a number is read the same way whatever the file type.
 namespace spreadsheet {
 
+// The most a part of a file may hold once unpacked (a sheet, its shared strings), and the most a .csv or
+// .xls file may be: a school's largest list is a few megabytes; a file far above is damaged or a
+// decompression bomb, refused before it can fill the memory.
+constexpr qint64 maxUnpackedPart = 64 * 1024 * 1024;
+// Blank rows read one after the other before the list counts as ended: a blank row or a few between
+// classes do not end it; a sheet formatted down to its last row does not have to be read to its end.
+constexpr int blankRowsEndingTheList = 1000;
+
 struct Cell {
-    enum class Kind { Empty, Text, Number, Date };
+    // Fault: the cell holds nothing that can be read (a formula without a stored result); text says why.
+    enum class Kind { Empty, Text, Number, Date, Fault };
     Kind kind = Kind::Empty;
     QString text; // Text: as written; Date: how the cell shows it (dd/MM/yyyy, a time after it)
     double number = 0;
@@ -23,6 +32,7 @@ struct Cell {
     static Cell ofText(const QString& text) { return {Kind::Text, text, 0, {}}; }
     static Cell ofNumber(double value) { return {Kind::Number, QString(), value, {}}; }
     static Cell ofDate(const QDate& date, const QString& shown) { return {Kind::Date, shown, 0, date}; }
+    static Cell ofFault(const QString& why) { return {Kind::Fault, why, 0, {}}; }
     bool isBlank() const { return kind == Kind::Empty || (kind == Kind::Text && text.trimmed().isEmpty()); }
 };
 
@@ -38,11 +48,14 @@ struct CellRows {
 // Why a sheet cannot be read at all (no fields, bad first row, no such file); empty when it can.
 QString readProblem(const QString& path, const QList<Field>& fields, int firstRow);
 
-// Reads from firstRow (1-based) down to the first row whose mapped cells are all blank, or the end.
+// Reads from firstRow (1-based) down to the end of the list: blank rows are passed over, and the list
+// ends after blankRowsEndingTheList of them in a row or at the end of the sheet. An .xlsx is read from
+// its active sheet when that holds data from firstRow, else from the first sheet that does.
 CellRows readXlsCells(const QString& path, const QList<Field>& fields, int firstRow);
 CellRows readXlsxCells(const QString& path, const QList<Field>& fields, int firstRow);
-// UTF-8 text (a byte-order mark is skipped), fields separated by ";" or "," (whichever the first line
-// uses more of), a field in double quotes may hold separators, line breaks and "" for a quote.
+// UTF-8 text (a byte-order mark is skipped), fields separated by ";", "," or a tab (the one that splits
+// most of the first lines into the same number of fields, so a title line does not decide), a field in
+// double quotes may hold separators, line breaks and "" for a quote.
 CellRows readCsvCells(const QString& path, const QList<Field>& fields, int firstRow);
 
 // The value of a cell for a field: QString, QDate or double; a blank cell is a null QVariant. ok is

@@ -105,11 +105,15 @@ std::optional<double> parseNumberText(const QString& text) {
 }
 
 QDate parseDateText(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})$)"));
-    const QRegularExpressionMatch match = pattern.match(text.trimmed());
-    if (!match.hasMatch())
-        return {};
-    return QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
+    static const QRegularExpression dayFirst(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})$)"));
+    // What scripts and some spreadsheets write: the year first, "/" between the parts.
+    static const QRegularExpression yearFirst(QStringLiteral(R"(^(\d{4})/(\d{1,2})/(\d{1,2})$)"));
+    const QString trimmed = text.trimmed();
+    if (const QRegularExpressionMatch match = dayFirst.match(trimmed); match.hasMatch())
+        return QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
+    if (const QRegularExpressionMatch match = yearFirst.match(trimmed); match.hasMatch())
+        return QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    return {};
 }
 
 CellRows readXlsCells(const QString& path, const QList<Field>& fields, int firstRow) {
@@ -119,6 +123,11 @@ CellRows readXlsCells(const QString& path, const QList<Field>& fields, int first
         return result;
     };
     const QString name = QFileInfo(path).fileName();
+    // freexl holds the whole file and every cell of a sheet in memory.
+    if (QFileInfo(path).size() > maxUnpackedPart)
+        return fail(QStringLiteral("File '%1' lebih dari %2 MB; terlalu besar untuk daftar sekolah")
+                        .arg(name)
+                        .arg(maxUnpackedPart / (1024 * 1024)));
     XlsHandle xls;
     int rc = freexl_open(QFile::encodeName(path).constData(), &xls.handle);
     if (rc == FREEXL_FILE_NOT_FOUND)
@@ -139,41 +148,59 @@ CellRows readXlsCells(const QString& path, const QList<Field>& fields, int first
     if (sheets == 0)
         return fail(QStringLiteral("File '%1' tidak memiliki sheet").arg(name));
 
-    unsigned int rowCount = 0;
-    unsigned short columnCount = 0;
-    rc = freexl_select_active_worksheet(xls.handle, 0);
-    if (rc == FREEXL_OK)
-        rc = freexl_worksheet_dimensions(xls.handle, &rowCount, &columnCount);
-    if (rc != FREEXL_OK)
-        return fail(QStringLiteral("Sheet pertama file '%1' tidak dapat dibaca (kode %2)").arg(name).arg(rc));
     result.system1904 = dateMode == FREEXL_BIFF_DATEMODE_1904;
-
-    for (unsigned int row = unsigned(firstRow - 1); row < rowCount; ++row) {
-        const int sheetRow = int(row) + 1;
-        QList<Cell> cells(fields.size());
-        bool blank = true;
-        for (int i = 0; i < fields.size(); ++i) {
-            // Columns the sheet does not use are empty cells, not errors.
-            if (fields[i].column >= columnCount)
-                continue;
-            FreeXL_CellValue cell;
-            rc = freexl_get_cell_value(xls.handle, row, static_cast<unsigned short>(fields[i].column), &cell);
-            if (rc != FREEXL_OK) {
-                result.errorRow = sheetRow;
-                return fail(QStringLiteral("Baris %1: sel pada kolom %2 tidak dapat dibaca (kode %3)")
-                                .arg(sheetRow)
-                                .arg(columnName(fields[i].column))
-                                .arg(rc));
+    // The first sheet that holds data from firstRow: an instructions sheet in front is passed over.
+    QStringList names;
+    for (unsigned short sheet = 0; sheet < sheets; ++sheet) {
+        const char* sheetName = nullptr;
+        freexl_get_worksheet_name(xls.handle, sheet, &sheetName);
+        names << (sheetName ? QString::fromUtf8(sheetName) : QString::number(sheet + 1));
+        unsigned int rowCount = 0;
+        unsigned short columnCount = 0;
+        rc = freexl_select_active_worksheet(xls.handle, sheet);
+        if (rc == FREEXL_OK)
+            rc = freexl_worksheet_dimensions(xls.handle, &rowCount, &columnCount);
+        if (rc != FREEXL_OK)
+            return fail(
+                QStringLiteral("Sheet '%1' file '%2' tidak dapat dibaca (kode %3)").arg(names.last(), name).arg(rc));
+        int lastDataRow = firstRow - 1;
+        for (unsigned int row = unsigned(firstRow - 1); row < rowCount; ++row) {
+            const int sheetRow = int(row) + 1;
+            if (sheetRow - lastDataRow > blankRowsEndingTheList)
+                break;
+            QList<Cell> cells(fields.size());
+            bool blank = true;
+            for (int i = 0; i < fields.size(); ++i) {
+                // Columns the sheet does not use are empty cells, not errors.
+                if (fields[i].column >= columnCount)
+                    continue;
+                FreeXL_CellValue cell;
+                rc = freexl_get_cell_value(xls.handle, row, static_cast<unsigned short>(fields[i].column), &cell);
+                if (rc != FREEXL_OK) {
+                    result.errorRow = sheetRow;
+                    return fail(QStringLiteral("Baris %1: sel pada kolom %2 tidak dapat dibaca (kode %3)")
+                                    .arg(sheetRow)
+                                    .arg(columnName(fields[i].column))
+                                    .arg(rc));
+                }
+                cells[i] = toCell(cell);
+                blank = blank && cells[i].isBlank();
             }
-            cells[i] = toCell(cell);
-            blank = blank && cells[i].isBlank();
+            // A blank row between classes does not end the list.
+            if (blank)
+                continue;
+            result.rows.append(cells);
+            result.sheetRows.append(sheetRow);
+            lastDataRow = sheetRow;
         }
-        if (blank)
-            break;
-        result.rows.append(cells);
-        result.sheetRows.append(sheetRow);
+        if (!result.rows.isEmpty())
+            return result;
     }
-    return result;
+    return fail(QStringLiteral("Tidak ada sheet di file '%1' yang berisi data mulai baris %2 (sheet: %3). "
+                               "Letakkan data mulai baris %2, kolom B dan seterusnya.")
+                    .arg(name)
+                    .arg(firstRow)
+                    .arg(names.join(QStringLiteral(", "))));
 }
 
 SheetRows readXls(const QString& path, const QList<Field>& fields, int firstRow) {

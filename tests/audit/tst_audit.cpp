@@ -203,6 +203,34 @@ private slots:
         QVERIFY(!r.value(2).toString().contains(QStringLiteral("argon")));
     }
 
+    // The audit identity is set through one function: under the programs' role it takes the stored spelling
+    // of an active user and refuses a name tuser does not hold (or holds as deleted), keeping what was set.
+    void auditIdentityNamesARealUser() {
+        TestDatabase t;
+        useraccounts::createUser(t.db(), QStringLiteral("Bendahara"), QStringLiteral("B"), QStringLiteral("b"));
+        const qint64 gone =
+            useraccounts::createUser(t.db(), QStringLiteral("LAMA"), QStringLiteral("L"), QStringLiteral("l"));
+        db::RunCommand(t.db(), QStringLiteral("update tuser set isdelete=true where kode=:k"),
+                       {{QStringLiteral("k"), gone}});
+        const QString identity =
+            QStringLiteral("select current_setting('kalvoro.user', true) || '@' || current_setting("
+                           "'kalvoro.workstation', true)");
+        QCOMPARE(db::queryValue(t.db(), QStringLiteral("select public.set_audit_identity(' bendahara ', 'TU-1')"))
+                     .toString(),
+                 QStringLiteral("Bendahara"));
+        QCOMPARE(db::queryValue(t.db(), identity).toString(), QStringLiteral("Bendahara@TU-1"));
+        for (const QString& forged : {QStringLiteral("KEPALA"), QStringLiteral("lama"), QString()}) {
+            try {
+                db::queryValue(t.db(), QStringLiteral("select public.set_audit_identity(:u, 'X')"),
+                               {{QStringLiteral("u"), forged}});
+                QFAIL(qPrintable(forged + QStringLiteral(" was accepted")));
+            } catch (const db::Error& e) {
+                QVERIFY2(e.message().contains(QStringLiteral("tidak terdaftar")), qPrintable(e.message()));
+            }
+            QCOMPARE(db::queryValue(t.db(), identity).toString(), QStringLiteral("Bendahara@TU-1"));
+        }
+    }
+
     // Connected as the program role the status bar shows the program's name; as a superuser it warns.
     void superuserIsAnnounced() {
         Desk desk;

@@ -54,6 +54,16 @@ qint64 addUserWithoutRights(db::Database& d, const QString& usr, const QString& 
 
 using namespace logintest;
 
+namespace {
+// A server console reached over SSH: no display and no platform chosen for the program.
+QProcessEnvironment serverConsole() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
+} // namespace
+
 class LoginTest : public QObject {
     Q_OBJECT
 
@@ -353,6 +363,11 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(QStringLiteral(KALVORO_BINARY), program));
         writeProgramConfig(folder.path(), &t.name());
         QProcess run;
+        run.setProcessEnvironment(serverConsole());
+        run.start(program, {QStringLiteral("--check")});
+        QVERIFY(run.waitForFinished(60000));
+        QVERIFY2(run.exitCode() == 0, run.readAllStandardError().constData());
+        QCOMPARE(run.readAllStandardOutput().trimmed(), QByteArray("connected"));
         run.start(program, {QStringLiteral("--create-admin"), QStringLiteral("admin")});
         QVERIFY(run.waitForFinished(60000));
         QCOMPARE(run.exitCode(), 0);
@@ -431,6 +446,7 @@ private Q_SLOTS:
         const QString before = db::queryValue(t.db(), passwords).toString();
 
         QProcess run;
+        run.setProcessEnvironment(serverConsole());
         run.start(program, {QStringLiteral("--reset-password"), name});
         QVERIFY(run.waitForFinished(60000));
         QCOMPARE(run.exitCode(), exitCode);

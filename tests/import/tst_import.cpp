@@ -10,7 +10,11 @@
 #include "tests/support/testmain.h"
 #include "tests/support/widgets.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QProgressBar>
+#include <QTemporaryDir>
+#include <sys/resource.h>
 
 using namespace testsupport;
 using namespace studenttest;
@@ -81,7 +85,7 @@ private slots:
         QCOMPARE(desk.dialogs.texts(), QStringList{QStringLiteral("Proses Selesai")});
         QCOMPARE(desk.w->grid->rowCount(), 0);
 
-        // "vii reguler a " matches "VII Reguler A"; "ali" the room "Ali"; an empty room is none.
+        // "vii reguler a " matches "VII Reguler A"; "ali" the room "Ali", "aisyah" the room "Aisyah".
         const QSqlRecord ahmad = school.row(
             QStringLiteral("select s.*, p.kodeskelas, p.kodekamar, p.kodethnpelajaran, p.isaktif from tsiswa s "
                            "join tperiode p on p.kodesiswa=s.kode where s.noinduk='2001'"));
@@ -96,7 +100,7 @@ private slots:
         QVERIFY(password::verify(ahmad.value("pass").toString(), QStringLiteral("2001123")));
         QCOMPARE(school.count(QStringLiteral("select kodekamar from tperiode p join tsiswa s on s.kode=p.kodesiswa "
                                              "where s.noinduk='2003'")),
-                 0);
+                 school.aisyah);
         QCOMPARE(school.count(QStringLiteral("select count(*) from tperiode where kodesiswa<>0")), 5);
         QCOMPARE(school.count(QStringLiteral("select count(*) from timportsiswa")), 0);
 
@@ -116,7 +120,7 @@ private slots:
         ImportDesk desk(school);
         desk.load("import_siswa_salah.xls");
         const QStringList expected = {
-            "Tanggal '31/02/2010' di kolom G tidak dapat dibaca",
+            "Baris 4, kolom G: tanggal '31/02/2010' tidak dapat dibaca",
             "Barcode Kosong",
             "No. Induk Kosong",
             "Nama Kosong",
@@ -126,15 +130,17 @@ private slots:
             "Barcode Sudah Ada Di Data Siswa",
             "No. Induk Ganda Di File",
             "No. Induk Ganda Di File",
+            "Kelas Kosong",
+            "Kamar Kosong",
             "",
         };
         QCOMPARE(desk.errors(), expected);
-        QCOMPARE(desk.w->wrongRows(), 10);
+        QCOMPARE(desk.w->wrongRows(), 12);
         QVERIFY(desk.dialogs.messages.isEmpty());
         click(desk.w.get(), QStringLiteral("Import"));
         QCOMPARE(desk.dialogs.texts(), QStringList{QStringLiteral("Masih Ada Baris Yang Salah")});
         QCOMPARE(desk.students(), 1);
-        QCOMPARE(desk.w->grid->rowCount(), 11); // still staged, to be corrected in the sheet
+        QCOMPARE(desk.w->grid->rowCount(), 13); // still staged, to be corrected in the sheet
     }
 
     void aFailureAtTheLastRowLeavesNoStudent() {
@@ -231,6 +237,131 @@ private slots:
         QCOMPARE(school.count(QStringLiteral("select p.kodekamar from tperiode p join tsiswa s on s.kode=p.kodesiswa "
                                              "where s.noinduk='5101'")),
                  school.aisyah);
+    }
+
+    // Lists as offices make them, each through the window: what each shows in the preview and, when no row
+    // is wrong, what it stores.
+    void sheetsAsOfficesMakeThem_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("induk");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("errors");
+        // Indented XML: the names are the text of their <t> parts only.
+        QTest::newRow("Gnumeric .xlsx") << "siswa_gnumeric.xlsx" << QStringList{"6001", "6002"}
+                                        << QStringList{"Ahmad Gnumeric", "Siti Gnumeric"} << QStringList{"", ""};
+        // The data sheet behind the instructions; zeros the format shows, a phone's lost 0 and a short NISN
+        // mended and marked, the list read on after a blank row, a formula never calculated refused.
+        QTest::newRow("openpyxl .xlsx, instructions in front")
+            << "siswa_petunjuk.xlsx" << QStringList{"000000007001", "000000007002", "7003"}
+            << QStringList{"Ahmad Openpyxl", "Siti Openpyxl", "Rumus Tanpa Hasil"}
+            << QStringList{"Catatan: Baris 4, kolom NISN: dilengkapi angka 0 di depan (0012345678); Catatan: Baris 4, "
+                           "kolom No. HP: angka 0 di depan dikembalikan (081234567890)",
+                           "",
+                           "Baris 7, kolom B: berisi rumus tanpa hasil tersimpan; buka dan simpan file di "
+                           "Excel/LibreOffice, atau salin sebagai nilai; Barcode Kosong"};
+        // A title line without commas, dates year first, a No. Induk saved in scientific notation.
+        QTest::newRow("CSV with a title line")
+            << "siswa_judul.csv" << QStringList{"8001", ""} << QStringList{"Ahmad Csv", "Siti Csv"}
+            << QStringList{"", "Baris 5, kolom No. Induk: '2.03E+12' tidak lengkap, simpan kolom sebagai teks; "
+                               "No. Induk Kosong"};
+    }
+    void sheetsAsOfficesMakeThem() {
+        QFETCH(QString, file);
+        QFETCH(QStringList, induk);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, errors);
+        School school;
+        ImportDesk desk(school);
+        desk.load(qPrintable(file));
+        QCOMPARE(desk.dialogs.texts(), QStringList{});
+        QCOMPARE(column(desk.w->grid, QStringLiteral("noinduk")), induk);
+        QCOMPARE(column(desk.w->grid, QStringLiteral("nama")), names);
+        QCOMPARE(desk.errors(), errors);
+        if (file.endsWith(QLatin1String(".csv"))) {
+            QCOMPARE(desk.w->grid->value(0, QStringLiteral("tgl_lhr")).toDate(), QDate(2009, 8, 17));
+            QCOMPARE(desk.w->grid->value(1, QStringLiteral("tgl_lhr")).toDate(), QDate(2010, 1, 2));
+        }
+        click(desk.w.get(), QStringLiteral("Import"));
+        if (desk.w->wrongRows() > 0) {
+            QCOMPARE(desk.students(), 0);
+            return;
+        }
+        QCOMPARE(desk.dialogs.texts(), QStringList{QStringLiteral("Proses Selesai")});
+        QCOMPARE(school.count(QStringLiteral("select count(*) from tsiswa s join tperiode p on p.kodesiswa = s.kode "
+                                             "where s.nama = any(string_to_array(:n, '|')) and p.kodeskelas = :k "
+                                             "and p.kodekamar = :r and s.jeniskel in ('L', 'P')"),
+                              {{QStringLiteral("n"), names.join(QLatin1Char('|'))},
+                               {QStringLiteral("k"), school.vii},
+                               {QStringLiteral("r"), school.ali}}),
+                 names.size());
+    }
+
+    // A cell the register cannot take is a fault of its row that names the row and the column; the other
+    // rows are read and nothing reaches the server as a raw error.
+    void badCellsNameTheirRowAndColumn() {
+        const QString longName(101, QLatin1Char('a'));
+        const QList<std::pair<QByteArray, QString>> cases = {
+            {"S1;1001;;Laki Laki;Kediri;1/1/2010;Laki-laki", "Baris 4, kolom Jenis Kelamin: paling banyak 1 huruf"},
+            {"S2;1002;;" + longName.toUtf8() + ";Kediri;1/1/2010;L", "Baris 5, kolom Nama: paling banyak 100 huruf"},
+            {"\"S3\t3\";1003;;Tab Di Barcode;Kediri;1/1/2010;L",
+             "Baris 6, kolom Barcode: berisi karakter kendali (tab, baris baru); ketik ulang isinya"},
+            {"S4;\"10\n04\";;Baris Di Induk;Kediri;1/1/2010;L",
+             "Baris 7, kolom No. Induk: berisi karakter kendali (tab, baris baru); ketik ulang isinya"},
+            {"S5;1005;;Tahun Salah;Kediri;1/1/1850;L",
+             "Baris 8, kolom G: tanggal '01/01/1850' di luar tahun 1900-2100"},
+            {QByteArray("S6;1006;;Nul") + '\0' + QByteArray("Byte;Kediri;1/1/2010;L"),
+             "Baris 9, kolom Nama: berisi karakter NUL; ketik ulang isinya"},
+            {"S7;1007;123;Benar;Kediri;1/1/2010;P", "Catatan: Baris 10, kolom NISN: dilengkapi angka 0 di depan "
+                                                    "(0000000123)"},
+        };
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sel.csv"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("DATA\n\nNo;Barcode;No. Induk;NISN;Nama;Tmp Lahir;Tgl Lahir;L/P\n");
+        for (int k = 0; k < cases.size(); ++k)
+            out.write(QByteArray::number(k + 1) + ';' + cases[k].first + ";VII Reguler A;;;;;;;;Ali\n");
+        out.close();
+        School school;
+        ImportDesk desk(school);
+        desk.files.paths << path;
+        click(desk.w.get(), QStringLiteral("Excel File"));
+        QCOMPARE(desk.dialogs.texts(), QStringList{});
+        const QStringList shown = desk.errors();
+        QCOMPARE(shown.size(), cases.size());
+        for (int k = 0; k < cases.size(); ++k)
+            QVERIFY2(shown[k].contains(cases[k].second), qPrintable(shown[k]));
+        QCOMPARE(desk.w->wrongRows(), cases.size() - 1);
+    }
+
+    // A file that unpacks to far more than any school list is refused at once, without filling the memory.
+    void decompressionBombIsRefused() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bom.xlsx"));
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, zipfile\n"
+                                     "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                                     "with z.open('xl/worksheets/sheet1.xml', 'w', force_zip64=True) as f:\n"
+                                     "    f.write(b'<worksheet><sheetData>')\n"
+                                     "    for _ in range(256): f.write(b' ' * (1 << 20))\n"
+                                     "z.close()\n"),
+                      path});
+        QVERIFY(python.waitForFinished(60000));
+        QCOMPARE(python.exitCode(), 0);
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        QElapsedTimer clock;
+        clock.start();
+        const spreadsheet::SheetRead read =
+            spreadsheet::readSheet(path, spreadsheet::fieldsFromPairs({QStringLiteral("nama=B")}), 4);
+        QVERIFY(clock.elapsed() < 2000);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        QVERIFY(after.ru_maxrss - before.ru_maxrss < 100 * 1024);
+        QVERIFY2(read.error.contains(QStringLiteral("lebih dari 64 MB")), qPrintable(read.error));
+        QVERIFY(read.rows.isEmpty());
     }
 
     void ribbonCommandOpensTheImport() {

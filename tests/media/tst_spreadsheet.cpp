@@ -148,6 +148,8 @@ void TestSpreadsheet::dateText_data() {
     QTest::newRow("month 13") << "7/13/2009" << QDate();
     QTest::newRow("two-digit year") << "7/3/09" << QDate();
     QTest::newRow("iso") << "2009-03-07" << QDate();
+    QTest::newRow("year first") << "2009/3/07" << QDate(2009, 3, 7);
+    QTest::newRow("year first, no such day") << "2010/02/31" << QDate();
     QTest::newRow("dashes") << "7-3-2009" << QDate();
 }
 
@@ -161,9 +163,10 @@ void TestSpreadsheet::readsStudentSheet() {
     const auto sheet = spreadsheet::readXls(fixture("siswa.xls"), studentFields(), 4);
     QVERIFY2(sheet.ok(), qPrintable(sheet.error));
     QCOMPARE(sheet.errorRow, 0);
-    // Rows 4..8; row 9 holds only its running number in column A, so the data ends there and
-    // row 10 (and the second sheet) are not read.
-    QCOMPARE(sheet.rows.size(), 5);
+    // Rows 4..8 and 10: row 9 holds only its running number in column A, a blank row that does not end
+    // the list; the second sheet is not read.
+    QCOMPARE(sheet.rows.size(), 6);
+    QCOMPARE(sheet.rows[5].value("barcode"), QVariant(QStringLiteral("S1099")));
     for (const QVariantMap& row : sheet.rows)
         QCOMPARE(row.size(), 18);
 
@@ -192,7 +195,7 @@ void TestSpreadsheet::readsStudentSheet() {
 void TestSpreadsheet::startsAtTheGivenRow() {
     const auto sheet = spreadsheet::readXls(fixture("siswa.xls"), studentFields(), 6);
     QVERIFY2(sheet.ok(), qPrintable(sheet.error));
-    QCOMPARE(sheet.rows.size(), 3);
+    QCOMPARE(sheet.rows.size(), 4);
     QCOMPARE(sheet.rows.first().value("barcode"), QVariant(QStringLiteral("S1003")));
 }
 

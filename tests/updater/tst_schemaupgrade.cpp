@@ -5,9 +5,12 @@
 #include "tests/updater/helpers.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+using testsupport::adminExec;
 using updatertest::appliedLines;
 using updatertest::EmptyDatabase;
 using updatertest::recordedFiles;
@@ -80,6 +83,7 @@ QStringList catalogue(db::Database& database) {
 const QByteArray tableFile = "create table public.ua (kode int primary key, nama text);\n"
                              "insert into public.ua values (1, 'satu'), (2, 'dua');\n";
 const QByteArray viewFile = "create or replace view public.va as select kode, nama from public.ua;\n";
+const QByteArray secondViewFile = "create or replace view public.vb as select kode from public.ua;\n";
 const QByteArray dependentViewFile = "create or replace view public.wa as select count(*) as n from public.va;\n";
 
 } // namespace
@@ -96,6 +100,10 @@ private slots:
     void reappliedFilesRunAgainTogether();
     void reappliedFileHoldsNoTables_data();
     void reappliedFileHoldsNoTables();
+    void upgradeStoppedAtTheViewsStepIsFinishedByTheRerun_data();
+    void upgradeStoppedAtTheViewsStepIsFinishedByTheRerun();
+    void viewsStepWaitsForALockOnlySoLong();
+    void viewMissingAfterTheViewsStepFailsTheRun();
 };
 
 void TestSchemaUpgrade::upgradeOfEarlierReleaseMatchesNewDatabase() {
@@ -360,6 +368,146 @@ void TestSchemaUpgrade::reappliedFileHoldsNoTables() {
     // Refused before anything ran, the numbered file waiting with it included.
     QCOMPARE(recordedFiles(database.db()), QStringList{});
     QVERIFY(!relationExists(database.db(), QStringLiteral("public.ua")));
+}
+
+namespace {
+
+// A desk with a transaction open that has read a view: it holds the lock `create or replace view`
+// waits for, until it ends its transaction.
+struct DeskReadingView {
+    db::Database desk;
+    DeskReadingView(const db::ConnectionSettings& settings, const QString& view)
+        : desk(QStringLiteral("desk_reading_") + settings.database) {
+        desk.open(settings);
+        db::exec(desk, QStringLiteral("select set_config('application_name', 'meja-kasir', false)"));
+        db::exec(desk, QStringLiteral("begin"));
+        db::exec(desk, QStringLiteral("select count(*) from ") + view);
+    }
+    void finish() { db::exec(desk, QStringLiteral("rollback")); }
+};
+
+// Starts kestrum and waits until its connection waits for a lock; false when it never does.
+bool startWaitingUpgrade(QProcess& process, const QStringList& args, db::Database& watcher) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KESTRUM_BINARY), args);
+    return QTest::qWaitFor(
+        [&] {
+            return db::queryValue(watcher, QStringLiteral("select count(*) from pg_stat_activity where "
+                                                          "application_name = 'kestrum' and wait_event_type = 'Lock'"))
+                       .toInt() > 0;
+        },
+        20000);
+}
+
+} // namespace
+
+enum Stop { ClientKilled, ConnectionCut };
+
+void TestSchemaUpgrade::upgradeStoppedAtTheViewsStepIsFinishedByTheRerun_data() {
+    QTest::addColumn<int>("stop");
+    QTest::newRow("kestrum killed") << int(ClientKilled);
+    QTest::newRow("connection cut") << int(ConnectionCut);
+}
+
+// A new numbered file drops a view to change its table; the views step that brings it back waits behind a
+// desk reading another view and is stopped there. The next run finds the views due and re-creates them.
+void TestSchemaUpgrade::upgradeStoppedAtTheViewsStepIsFinishedByTheRerun() {
+    QFETCH(int, stop);
+    EmptyDatabase database;
+    SchemaFolder schema(database.settings());
+    schema.write(QStringLiteral("001_a.sql"), tableFile);
+    schema.write(QStringLiteral("views/001_v.sql"), viewFile + secondViewFile);
+    updatertest::Run run = schema.upgrade();
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    schema.write(QStringLiteral("002_b.sql"), "drop view public.va;\n"
+                                              "alter table public.ua alter column nama type varchar(50);\n");
+
+    DeskReadingView desk(database.settings(), QStringLiteral("public.vb"));
+    QProcess upgrade;
+    QVERIFY(startWaitingUpgrade(upgrade, schema.args, database.db()));
+    if (stop == ClientKilled) {
+        upgrade.kill();
+        QVERIFY(upgrade.waitForFinished(10000));
+    } else {
+        adminExec(QStringLiteral("select pg_terminate_backend(pid, 5000) from pg_stat_activity "
+                                 "where application_name = 'kestrum' and datname = :d"),
+                  {{"d", database.settings().database}});
+        QVERIFY(upgrade.waitForFinished(20000));
+        QCOMPARE(upgrade.exitCode(), 1);
+        QVERIFY(!QString::fromUtf8(upgrade.readAllStandardError()).isEmpty());
+    }
+    desk.finish();
+    QVERIFY(!relationExists(database.db(), QStringLiteral("public.va")));
+    QCOMPARE(recordedFiles(database.db()).contains(QStringLiteral("002_b.sql")), true);
+
+    run = schema.upgrade();
+    QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
+    QCOMPARE(appliedLines(run.out), QStringList{"views/001_v.sql"});
+    QVERIFY(relationExists(database.db(), QStringLiteral("public.va")));
+    QVERIFY(relationExists(database.db(), QStringLiteral("public.vb")));
+}
+
+// With a desk holding its lock past the set time, the views step stops, names the desk's program and
+// address, and leaves every view as it was; the next run after the desk is done applies them.
+void TestSchemaUpgrade::viewsStepWaitsForALockOnlySoLong() {
+    EmptyDatabase database;
+    SchemaFolder schema(database.settings());
+    schema.write(QStringLiteral("001_a.sql"), tableFile);
+    schema.write(QStringLiteral("views/001_v.sql"), viewFile + secondViewFile);
+    updatertest::Run run = schema.upgrade();
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    const QString before = viewDefinition(database.db(), QStringLiteral("public.vb"));
+    schema.write(QStringLiteral("views/001_v.sql"),
+                 viewFile + "create or replace view public.vb as select kode, nama from public.ua;\n");
+
+    DeskReadingView desk(database.settings(), QStringLiteral("public.vb"));
+    QElapsedTimer clock;
+    clock.start();
+    run = runKestrum(schema.args + QStringList{"--lock-timeout", "1"});
+    QVERIFY(clock.elapsed() < 20000);
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("lebih dari 1 detik")) && run.err.contains(QStringLiteral("public.vb")) &&
+                 run.err.contains(QStringLiteral("meja-kasir")) && run.err.contains(QStringLiteral("views/001_v.sql")),
+             qPrintable(run.err));
+    QCOMPARE(viewDefinition(database.db(), QStringLiteral("public.vb")), before);
+    QCOMPARE(appliedLines(run.out), QStringList{});
+    desk.finish();
+
+    run = schema.upgrade();
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QCOMPARE(appliedLines(run.out), QStringList{"views/001_v.sql"});
+    QVERIFY(viewDefinition(database.db(), QStringLiteral("public.vb")).contains(QStringLiteral("nama")));
+
+    // A time-out that is not a number of seconds is refused before anything runs.
+    QCOMPARE(runKestrum(schema.args + QStringList{"--lock-timeout", "0"}).code, 2);
+}
+
+// Every view and function the views/ files define must be there after them; a run that leaves one
+// out fails naming it, and a later run repairs one that went missing in between.
+void TestSchemaUpgrade::viewMissingAfterTheViewsStepFailsTheRun() {
+    EmptyDatabase database;
+    SchemaFolder schema(database.settings());
+    schema.write(QStringLiteral("001_a.sql"), tableFile);
+    schema.write(QStringLiteral("views/001_v.sql"),
+                 viewFile + "create or replace function public.fa() returns int language sql as $$ select 1 $$;\n"
+                            "create or replace view public.vx as select 1 as a;\ndrop view public.vx;\n");
+    updatertest::Run run = schema.upgrade();
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("public.vx")) && !run.err.contains(QStringLiteral("public.va")),
+             qPrintable(run.err));
+
+    schema.write(QStringLiteral("views/001_v.sql"),
+                 viewFile + "create or replace function public.fa() returns int language sql as $$ select 1 $$;\n");
+    run = schema.upgrade();
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    db::exec(database.db(), QStringLiteral("drop function public.fa()"));
+    run = schema.upgrade();
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QCOMPARE(appliedLines(run.out), QStringList{"views/001_v.sql"});
+    QCOMPARE(db::queryValue(database.db(), QStringLiteral("select public.fa()")).toInt(), 1);
 }
 
 KALVORO_TEST_CLASS(TestSchemaUpgrade)
