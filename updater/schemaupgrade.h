@@ -53,4 +53,9 @@ QString schemaChecksum(QByteArray bytes);
 UpgradeResult upgradeSchema(db::Database& database, const QList<SchemaFile>& files,
                             const std::function<void(const QString&)>& applied = {});
 
+// Rows whose reference names a row that is gone (left by deletes made before deletes were guarded),
+// one line per referring table and column: "ttabungan.kodeperiode -> tperiode: 3 baris". Only read,
+// never changed; empty when there are none or the schema cannot count them.
+QStringList orphanReport(db::Database& database);
+
 } // namespace kestrum
