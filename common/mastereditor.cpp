@@ -725,5 +725,12 @@ void MasterEditor::updateRecord(qint64 key, const QVariantMap& values) {
 }
 
 void MasterEditor::deleteRecord(qint64 key) {
-    db::RunCommand(m_db, m_config.deleteSql, {{QStringLiteral("kode"), key}});
+    // Retiring a row by its flag keeps it for whatever refers to it; a real delete waits until nothing does.
+    if (!m_config.deleteSql.trimmed().startsWith(QLatin1String("delete"), Qt::CaseInsensitive)) {
+        db::RunCommand(m_db, m_config.deleteSql, {{QStringLiteral("kode"), key}});
+        return;
+    }
+    const QString refusal = db::deleteUnlessHeld(m_db, m_config.table, key, m_config.deleteSql);
+    if (!refusal.isEmpty())
+        Dialogs::instance().warning(this, refusal);
 }

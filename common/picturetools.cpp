@@ -22,6 +22,7 @@
 #include <QRubberBand>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QVideoWidget>
 #include <cmath>
@@ -302,6 +303,13 @@ bool Webcam::capture(const QString& path) {
 }
 
 // ---- PictureEditor ----
+
+QString webcamCaptureFile(const QString& name) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
+        folder = QDir::tempPath();
+    return QDir(folder).filePath(name);
+}
 
 PictureEditor::PictureEditor(const QString& captureFile, QWidget* parent)
     : QWidget(parent), m_captureFile(captureFile), m_openFilter(QStringLiteral("JPEG (*.jpg)|*.jpg")) {

@@ -125,15 +125,20 @@ private:
     QString m_pendingPath;
 };
 
+// Where a webcam frame named `name` is written: the user's own data folder (made when missing), else the
+// temporary folder. Never the program's folder, which an installed program may not write to.
+QString webcamCaptureFile(const QString& name);
+
 // The body of the photo dialogs: picture box, zoom, size readout, shrink and grow, crop ("Align")
 // and the webcam controls. The dialog adds its own "Post" and "Cancel".
 class PictureEditor : public QWidget {
     Q_OBJECT
 public:
-    // captureFile: where "Insert Image" writes the webcam frame (e.g. "siswa.jpg" in the program's folder).
+    // captureFile: where "Insert Image" writes the webcam frame (webcamCaptureFile("siswa.jpg")).
     explicit PictureEditor(const QString& captureFile, QWidget* parent = nullptr);
 
     PictureView* view() const { return m_view; }
+    const QString& captureFile() const { return m_captureFile; }
     Webcam* webcam() const { return m_webcam; }
     QByteArray jpeg() const { return m_view->jpeg(); }
     // The file filter of "Open" ("JPEG (*.jpg)|*.jpg" unless set).

@@ -18,12 +18,13 @@ namespace studentpicker {
 QList<PickerConfig> makeConfigs() {
     const auto year = PickerScope::Year;
     const auto all = PickerScope::AllYears;
+    const bool holders = true;
     // In the order of PickerKind.
     return {
         {QStringLiteral("Tfdaftarsiswatransaksi"), year, true},
-        {QStringLiteral("Tfdaftarsiswadebettabungan"), year, true},
-        {QStringLiteral("Tfdaftarsiswakredittabungan"), year, true},
-        {QStringLiteral("Tfdaftarsiswarekapitulasitabunganpersiswa"), all, true},
+        {QStringLiteral("Tfdaftarsiswadebettabungan"), year, true, holders},
+        {QStringLiteral("Tfdaftarsiswakredittabungan"), year, true, holders},
+        {QStringLiteral("Tfdaftarsiswarekapitulasitabunganpersiswa"), all, true, holders},
         {QStringLiteral("Tfdaftarsiswaizinkeluarzempa"), year, false},
         {QStringLiteral("Tfdaftarsiswakeluarguru"), all, false},
         {QStringLiteral("Tfdaftarsiswaizinpulangzempa"), year, false},
@@ -31,7 +32,7 @@ QList<PickerConfig> makeConfigs() {
         {QStringLiteral("Tfdaftarsiswalaporanpelanggaranpersiswa"), all, false},
         {QStringLiteral("Tfdaftarsiswapelanggaranustadz"), all, false},
         {QStringLiteral("Tfdaftarsiswapeminjaman"), all, false},
-        {QStringLiteral("Tfdaftarsiswapengembalianbuku"), all, false},
+        {QStringLiteral("Tfdaftarsiswapengembalianbuku"), all, false, holders},
     };
 }
 
@@ -63,9 +64,12 @@ StudentPicker::StudentPicker(db::Database& database, qint64 yearKey, const Picke
     searchButton->setIcon(ButtonPanel::iconFor(QStringLiteral("Cari")));
     searchButton->setAutoDefault(false);
     grid->setObjectName(QStringLiteral("cxGrid1"));
-    grid->setColumns({GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 110),
-                      GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 300),
-                      GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 150)});
+    QList<GridColumn> columns{GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 110),
+                              GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 300),
+                              GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 150)};
+    if (m_config.accountHolders)
+        columns.append(GridColumn::text(QStringLiteral("Status"), QStringLiteral("status"), 70));
+    grid->setColumns(columns);
     students->setObjectName(QStringLiteral("adodaftarsiswa"));
     grid->setModel(students);
 
@@ -120,7 +124,8 @@ void StudentPicker::startSearch() {
 void StudentPicker::search() {
     guarded(this, [this] {
         const QString typed = searchBox->text().trimmed();
-        QString sql = QStringLiteral("select * from qrdaftarsiswa where kodesiswa<>0");
+        QString sql = m_config.accountHolders ? QStringLiteral("select * from qrsiswaakun where kodesiswa<>0")
+                                              : QStringLiteral("select * from qrdaftarsiswa where kodesiswa<>0");
         db::Params params;
         if (m_config.scope == PickerScope::Year) {
             sql += QStringLiteral(" and kodethnpelajaran=:y");

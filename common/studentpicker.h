@@ -22,6 +22,9 @@ struct PickerConfig {
     QString className; // the window class this picker is, also its objectName
     PickerScope scope = PickerScope::Year;
     bool focusSearchOnShow = false;
+    // Lists account holders (leavers and graduates too, marked "Keluar"/"Alumni" in a "Status" column)
+    // rather than current members only: the windows that serve a student's own money and books.
+    bool accountHolders = false;
 };
 
 // The pickers the windows open, one per calling window.

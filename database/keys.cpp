@@ -25,7 +25,9 @@ QString bareTable(const QString& table) {
 
 qint64 nextKey(Database& database, const QString& table) {
     requireIdentifier(table);
-    return queryValue(database, QStringLiteral("select coalesce(max(kode),0)+1 from ") + table).toLongLong();
+    return queryValue(database, QStringLiteral("select public.kodeberikut(:t)"),
+                      {{QStringLiteral("t"), bareTable(table)}})
+        .toLongLong();
 }
 
 void lockRecord(Database& database, const QString& purpose, qint64 key) {
@@ -63,7 +65,10 @@ QList<qint64> insertRows(Database& database, const QString& table, const QList<Q
 
     Transaction transaction(database);
     lockKeys(database, table);
-    const qint64 first = nextKey(database, table);
+    // Above every key the table ever handed out, so a deleted row's key is never given to a new one.
+    const qint64 first = queryValue(database, QStringLiteral("select public.kodebaru(:t, :n)"),
+                                    {{QStringLiteral("t"), bareTable(table)}, {QStringLiteral("n"), rows.size()}})
+                             .toLongLong();
     QStringList tuples;
     Params params;
     QList<qint64> keys;
@@ -107,6 +112,41 @@ int updateRow(Database& database, const QString& table, qint64 key, const QVaria
                     QStringLiteral(" where kode=:kode"),
                 params)
         .numRowsAffected();
+}
+
+} // namespace db
+
+namespace db {
+
+void lockStudent(Database& database, qint64 kodesiswa) {
+    exec(database,
+         QStringLiteral("select pg_advisory_xact_lock(hashtext('ttabungan.kodesiswa'), (:s % 2147483647)::int)"),
+         {{QStringLiteral("s"), kodesiswa}});
+}
+
+QString deleteRefusal(Database& database, const QString& table, qint64 key) {
+    requireIdentifier(table);
+    const QString bare = bareTable(table);
+    if (database.transactionDepth() > 0) {
+        const auto referring = queryRows(
+            database, QStringLiteral("select distinct pemakai from public.rujukan() where tabel=:t order by 1"),
+            {{QStringLiteral("t"), bare}});
+        for (const QSqlRecord& row : referring)
+            lockKeys(database, row.value(0).toString());
+    }
+    return queryValue(database, QStringLiteral("select public.pesanpemakai(public.pemakai(:t, :k))"),
+                      {{QStringLiteral("t"), bare}, {QStringLiteral("k"), key}})
+        .toString();
+}
+
+QString deleteUnlessHeld(Database& database, const QString& table, qint64 key, const QString& deleteSql) {
+    Transaction transaction(database);
+    const QString refusal = deleteRefusal(database, table, key);
+    if (!refusal.isEmpty())
+        return refusal;
+    exec(database, deleteSql, {{QStringLiteral("kode"), key}});
+    transaction.commit();
+    return {};
 }
 
 } // namespace db

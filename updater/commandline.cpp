@@ -210,6 +210,13 @@ int upgrade(db::Database& database, const QString& folder, int lockTimeoutSecond
         }
         if (result.applied.isEmpty())
             say(outStream(), QStringLiteral("Database sudah mutakhir."));
+        // Reported for the office to sort out by hand; the upgrade deletes none of them.
+        const QStringList orphans = orphanReport(database);
+        if (!orphans.isEmpty()) {
+            say(outStream(), QStringLiteral("Baris yang merujuk data yang sudah tidak ada (tidak diubah):"));
+            for (const QString& line : orphans)
+                say(outStream(), QStringLiteral("  ") + line);
+        }
         return ExitOk;
     } catch (const db::Error& e) {
         say(errStream(), QStringLiteral("kestrum: ") + e.message());

@@ -469,4 +469,17 @@ UpgradeResult upgradeSchema(db::Database& database, const QList<SchemaFile>& fil
     return result;
 }
 
+QStringList orphanReport(db::Database& database) {
+    QStringList lines;
+    if (db::queryValue(database, QStringLiteral("select to_regprocedure('public.barisyatim()')")).isNull())
+        return lines;
+    const auto rows =
+        db::queryRows(database, QStringLiteral("select pemakai, kolom, tabel, jumlah from public.barisyatim()"));
+    for (const QSqlRecord& row : rows)
+        lines << QStringLiteral("%1.%2 -> %3: %4 baris")
+                     .arg(row.value(0).toString(), row.value(1).toString(), row.value(2).toString())
+                     .arg(row.value(3).toLongLong());
+    return lines;
+}
+
 } // namespace kestrum

@@ -61,4 +61,9 @@ UpgradeResult upgradeSchema(db::Database& database, const QList<SchemaFile>& fil
                             const std::function<void(const QString&)>& applied = {},
                             int viewsLockTimeoutSeconds = defaultViewsLockTimeout);
 
+// Rows whose reference names a row that is gone (left by deletes made before deletes were guarded),
+// one line per referring table and column: "ttabungan.kodeperiode -> tperiode: 3 baris". Only read,
+// never changed; empty when there are none or the schema cannot count them.
+QStringList orphanReport(db::Database& database);
+
 } // namespace kestrum

@@ -2,6 +2,7 @@
 #include "database/database.h"
 #include "database/keys.h"
 #include "database/queries.h"
+#include "database/studentstate.h"
 
 #include <QUuid>
 
@@ -28,17 +29,25 @@ namespace {
 
 // The class's bill lines of the year, each kind ordered as the letter lists them: the months in order
 // (every monthly fee type of a month together), then installment fees, then per-item fees.
-const QString kLines = QStringLiteral(
-    "select kodeperiode, 1 as kind, kodebulan as k1, kodejenispembayaran as k2,"
-    " ('Tagihan Bulan ' || bulan)::varchar(100) as ket, besartunggakan as besar"
-    " from qrtunggakanbulanan where kodethnpelajaran=:y and skelas=:k and kodebulan<=:m and besartunggakan>0"
-    " union all"
-    " select kodeperiode, 2, kodejenispembayaran, 0, ('Tagihan ' || jenispembayaran)::varchar(100), besartunggakan"
-    " from qrtunggakanangsuran where kodethnpelajaran=:y and skelas=:k and besartunggakan>0"
-    " union all"
-    " select kodeperiode, 3, kodejenispembayaran, kodeuraianpembayaran,"
-    " ('Tagihan ' || uraianpembayaran)::varchar(100), besartunggakan"
-    " from qrtunggakanperitem where kodethnpelajaran=:y and skelas=:k and besartunggakan>0");
+// Current members, or only leavers and graduates (`state`), as the window asks.
+QString linesSql(const QString& state) {
+    return QStringLiteral("select kodeperiode, 1 as kind, kodebulan as k1, kodejenispembayaran as k2,"
+                          " ('Tagihan Bulan ' || bulan)::varchar(100) as ket, besartunggakan as besar"
+                          " from qrtunggakanbulanan where kodethnpelajaran=:y and skelas=:k and kodebulan<=:m"
+                          " and besartunggakan>0") +
+           state +
+           QStringLiteral(
+               " union all"
+               " select kodeperiode, 2, kodejenispembayaran, 0, ('Tagihan ' || jenispembayaran)::varchar(100),"
+               " besartunggakan from qrtunggakanangsuran where kodethnpelajaran=:y and skelas=:k"
+               " and besartunggakan>0") +
+           state +
+           QStringLiteral(" union all"
+                          " select kodeperiode, 3, kodejenispembayaran, kodeuraianpembayaran,"
+                          " ('Tagihan ' || uraianpembayaran)::varchar(100), besartunggakan"
+                          " from qrtunggakanperitem where kodethnpelajaran=:y and skelas=:k and besartunggakan>0") +
+           state;
+}
 
 } // namespace
 
@@ -60,7 +69,7 @@ int create(db::Database& database, const Owner& owner, const Request& request) {
                                 " select (select coalesce(max(kode), 0) from ttagihansiswa)"
                                 " + row_number() over (order by l.kodeperiode, l.kind, l.k1, l.k2),"
                                 " l.kodeperiode, l.ket, l.besar, :s, :u, now() from (") +
-                     kLines + QStringLiteral(") l"),
+                     linesSql(studentstate::chaseCondition(request.leavers)) + QStringLiteral(") l"),
                  params);
     const int count = insert.numRowsAffected();
     transaction.commit();

@@ -24,6 +24,7 @@ struct Request {
     qint64 year = 0;       // the login academic year: class names repeat every year
     QString skelas;        // the class
     qint64 untilMonth = 0; // monthly fees are billed up to and including this month
+    bool leavers = false;  // bill those who left or graduated and still owe, instead of current members
 };
 
 // Replaces the owner's rows by the class's bill lines: "Tagihan Bulan " + month for each monthly fee

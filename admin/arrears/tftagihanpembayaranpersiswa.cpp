@@ -9,7 +9,9 @@
 #include "common/lookupbox.h"
 #include "common/report/reportbutton.h"
 #include "database/dberror.h"
+#include "database/studentstate.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <memory>
 
@@ -39,7 +41,9 @@ struct Letters {
 
 Tftagihanpembayaranpersiswa::Tftagihanpembayaranpersiswa(Tfmodul& modul, Session& session, QWidget* parent)
     : FeeListWindow(modul, session, billingConfig(), parent), classBox(new LookupBox(this)),
-      monthBox(new LookupBox(this)), owner{billing::programKey(), session.kodeuserlogin} {
+      monthBox(new LookupBox(this)),
+      leaversBox(new QCheckBox(studentstate::chaseChoiceCaption(), this)), owner{billing::programKey(),
+                                                                                 session.kodeuserlogin} {
     classBox->setObjectName(QStringLiteral("kelas"));
     classBox->bind(&modul.adoskelas, QStringLiteral("kode"), QStringLiteral("skelas"));
     classBox->setMinimumWidth(220);
@@ -47,6 +51,8 @@ Tftagihanpembayaranpersiswa::Tftagihanpembayaranpersiswa(Tfmodul& modul, Session
     monthBox->bind(&modul.adobulan, QStringLiteral("kode"), QStringLiteral("bulan"));
     rows->add(QStringLiteral("Kelas :"), classBox);
     rows->add(QStringLiteral("Sampai Bulan :"), monthBox);
+    leaversBox->setObjectName(QStringLiteral("cbkeluar"));
+    rows->add(QString(), leaversBox);
     createButton = buttons->addButton(QStringLiteral("btncreate"), QStringLiteral("Create"));
     printButton = buttons->addButton(QStringLiteral("btnprint"), QStringLiteral("Print"));
     addCloseButton();
@@ -92,7 +98,10 @@ void Tftagihanpembayaranpersiswa::create() {
     }
     if (!connected())
         return;
-    guarded(this, [&] { billing::create(modul().Connection, owner, {year(), skelas, monthBox->key().toLongLong()}); });
+    guarded(this, [&] {
+        billing::create(modul().Connection, owner,
+                        {year(), skelas, monthBox->key().toLongLong(), leaversBox->isChecked()});
+    });
     loadStudents();
 }
 

@@ -4,6 +4,7 @@
 #include "admin/arrears/feelistwindow.h"
 
 class LookupBox;
+class QCheckBox;
 namespace report {
 class ReportButton;
 }
@@ -18,6 +19,7 @@ public:
 
     LookupBox* classBox;
     LookupBox* monthBox;
+    QCheckBox* leaversBox; // bill those who left or graduated and still owe, instead of current members
     QPushButton* createButton;
     QPushButton* printButton;
     report::ReportButton* print;

@@ -9,7 +9,9 @@
 #include "common/formrows.h"
 #include "common/lookupbox.h"
 #include "common/report/reportbutton.h"
+#include "database/studentstate.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <memory>
 #include <utility>
@@ -47,15 +49,19 @@ FeeListConfig config(Tftunggakan::Kind kind) {
     c.columns = {GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 90),
                  GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 260),
                  GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 160)};
-    if (kind != Tftunggakan::Kind::Voluntary)
+    if (kind != Tftunggakan::Kind::Voluntary) {
         c.columns.append(
             GridColumn::money(QStringLiteral("Besar Tunggakan"), QStringLiteral("besartunggakan"), 130).sum());
+        c.columns.append(GridColumn::text(QStringLiteral("Status"), QStringLiteral("status"), 70));
+    }
     return c;
 }
 
-// The statements of "Tampilkan"; "Filter" adds the class. Only what is still owed is listed.
-QString statement(Tftunggakan::Kind kind, bool byClass) {
-    const QString cls = byClass ? QStringLiteral(" and skelas=:k") : QString();
+// The statements of "Tampilkan"; "Filter" adds the class. Only what is still owed is listed, by current
+// members or, when asked, by those who left or graduated.
+QString statement(Tftunggakan::Kind kind, bool byClass, bool leavers) {
+    const QString cls = (byClass ? QStringLiteral(" and skelas=:k") : QString()) +
+                        (kind == Tftunggakan::Kind::Voluntary ? QString() : studentstate::chaseCondition(leavers));
     const QString order = QStringLiteral(" order by skelas,noinduk");
     switch (kind) {
     case Tftunggakan::Kind::Monthly:
@@ -98,6 +104,11 @@ Tftunggakan::Tftunggakan(Kind kind, Tfmodul& modul, Session& session, QWidget* p
         feechoices::bindItems(*itemBox, items);
         rows->add(QStringLiteral("Uraian Pembayaran :"), itemBox);
         connect(typeBox, &LookupBox::keyChanged, this, [this] { guarded(this, [this] { typeChosen(); }); });
+    }
+    if (kind != Kind::Voluntary) {
+        leaversBox = new QCheckBox(studentstate::chaseChoiceCaption(), this);
+        leaversBox->setObjectName(QStringLiteral("cbkeluar"));
+        rows->add(QString(), leaversBox);
     }
     showButton = buttons->addButton(QStringLiteral("btntampil"), QStringLiteral("Tampilkan"));
     filterButton = buttons->addButton(QStringLiteral("btnfilter"), QStringLiteral("Filter"));
@@ -172,7 +183,7 @@ void Tftunggakan::showClass(const QString& skelas) {
         params.append({QStringLiteral("i"), itemBox->key().toLongLong()});
     if (!skelas.isEmpty())
         params.append({QStringLiteral("k"), skelas});
-    load(statement(m_kind, !skelas.isEmpty()), params);
+    load(statement(m_kind, !skelas.isEmpty(), leaversBox && leaversBox->isChecked()), params);
 }
 
 QString Tftunggakan::subtitle() const {

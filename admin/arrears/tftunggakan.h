@@ -8,6 +8,7 @@
 #include <optional>
 
 class LookupBox;
+class QCheckBox;
 namespace report {
 class ReportButton;
 }
@@ -25,7 +26,9 @@ public:
     LookupBox* typeBox;
     LookupBox* monthBox = nullptr; // monthly only
     LookupBox* itemBox = nullptr;  // per item and voluntary
-    QSqlQueryModel items;          // the item list of the chosen fee type
+    // Lists those who left or graduated and still owe, instead of current members (not voluntary).
+    QCheckBox* leaversBox = nullptr;
+    QSqlQueryModel items; // the item list of the chosen fee type
     QPushButton* showButton;
     QPushButton* filterButton;
     QPushButton* printButton;

@@ -40,7 +40,8 @@ Tfkoreksipembayaransiswa::Tfkoreksipembayaransiswa(Tfmodul& modul, Session& sess
     studentGrid->setColumns({GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 110),
                              GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 280),
                              GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 160),
-                             GridColumn::text(QStringLiteral("Thn Pelajaran"), QStringLiteral("thnpelajaran"), 110)});
+                             GridColumn::text(QStringLiteral("Thn Pelajaran"), QStringLiteral("thnpelajaran"), 110),
+                             GridColumn::text(QStringLiteral("Status"), QStringLiteral("status"), 70)});
     studentGrid->setModel(&students);
 
     auto* rows = new FormRows(this);
@@ -76,10 +77,10 @@ void Tfkoreksipembayaransiswa::search() {
         const QString order = QStringLiteral(" order by thnpelajaran desc, noinduk, kodeperiode");
         if (typed.isEmpty())
             db::RunQuery(students, m_modul.Connection,
-                         QStringLiteral("select * from qrdaftarsiswa where kodesiswa<>0") + order);
+                         QStringLiteral("select * from qrsiswaakun where kodesiswa<>0") + order);
         else
             db::RunQuery(students, m_modul.Connection,
-                         QStringLiteral("select * from qrdaftarsiswa where kodesiswa<>0 and "
+                         QStringLiteral("select * from qrsiswaakun where kodesiswa<>0 and "
                                         "(upper(noinduk) like :pattern or upper(nama) like :pattern)") +
                              order,
                          {{QStringLiteral("pattern"), db::searchPattern(typed)}});
@@ -97,7 +98,7 @@ void Tfkoreksipembayaransiswa::correct() {
     if (!guarded(this,
                  [&] {
                      const auto rows = db::queryRows(
-                         m_modul.Connection, QStringLiteral("select * from qrdaftarsiswa where kodeperiode=:p"),
+                         m_modul.Connection, QStringLiteral("select * from qrsiswaakun where kodeperiode=:p"),
                          {{QStringLiteral("p"), studentGrid->value(row, QStringLiteral("kodeperiode"))}});
                      if (!rows.isEmpty())
                          student = rows.first();

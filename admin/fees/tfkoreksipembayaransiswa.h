@@ -25,7 +25,7 @@ public:
     QLineEdit* searchBox;
     QPushButton* searchButton;
     DataGrid* studentGrid;
-    QSqlQueryModel students; // qrdaftarsiswa, every year
+    QSqlQueryModel students; // qrsiswaakun: every enrolment of every year, left or graduated too
     QPushButton* correctButton;
     QPushButton* exitButton;
 

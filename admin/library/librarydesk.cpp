@@ -69,10 +69,14 @@ void LibraryDesk::findStudent(bool reportMissing) {
     const QString code = db::codeKey(barcodeBox->text());
     QSqlRecord found;
     if (!code.isEmpty()) {
+        // Lending is for current members; a leaver or graduate still brings back what they hold.
+        const QString view =
+            pickerConfig(m_picker).accountHolders ? QStringLiteral("qrsiswaakun") : QStringLiteral("qrdaftarsiswa");
         const auto rows =
             db::queryRows(m_modul.Connection,
-                          QStringLiteral("select * from qrdaftarsiswa where upper(barcode)=:code and kodesiswa<>0 "
-                                         "order by (kodethnpelajaran=:y) desc, kodeperiode desc limit 1"),
+                          QStringLiteral("select * from ") + view +
+                              QStringLiteral(" where upper(barcode)=:code and kodesiswa<>0 "
+                                             "order by (kodethnpelajaran=:y) desc, kodeperiode desc limit 1"),
                           {{QStringLiteral("code"), code}, {QStringLiteral("y"), m_session.kodethnpelajaranlogin}});
         if (!rows.isEmpty())
             found = rows.first();

@@ -18,23 +18,26 @@ bool isOverdue(const QDate& due, bool returned, const QDate& day) {
     return !returned && due.isValid() && due < day;
 }
 
-std::optional<qint64> receiptNumber(const QDate& loanDate, const QString& noinduk, QString* error) {
-    const auto fail = [error](const QString& message) -> std::optional<qint64> {
-        if (error)
-            *error = message;
-        return std::nullopt;
-    };
+std::optional<qint64> receiptNumber(const QDate& loanDate, const QString& noinduk, qint64 period, QString* error) {
+    const QString day = loanDate.toString(QStringLiteral("ddMMyyyy"));
     const QString digits = noinduk.trimmed();
-    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return fail(
-            QStringLiteral("No. Induk Siswa \"%1\" Bukan Angka,\nFaktur Peminjaman Tidak Bisa Dibuat").arg(digits));
     bool ok = false;
-    const qint64 number =
-        (QStringLiteral("5") + loanDate.toString(QStringLiteral("ddMMyyyy")) + digits).toLongLong(&ok);
-    if (!ok)
-        return fail(
-            QStringLiteral("No. Induk Siswa \"%1\" Terlalu Panjang,\nFaktur Peminjaman Tidak Bisa Dibuat").arg(digits));
-    return number;
+    const bool numeric =
+        !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (numeric) {
+        const qint64 number = (QStringLiteral("5") + day + digits).toLongLong(&ok);
+        if (ok)
+            return number;
+    }
+    // Any other No. Induk: the enrolment's key, under its own leading digit so it never meets a number
+    // made from a No. Induk.
+    const qint64 number = (QStringLiteral("6") + day + QString::number(period)).toLongLong(&ok);
+    if (ok && period > 0)
+        return number;
+    if (error)
+        *error = QStringLiteral("No. Induk Siswa \"%1\" Tidak Bisa Dipakai,\nFaktur Peminjaman Tidak Bisa Dibuat")
+                     .arg(digits);
+    return std::nullopt;
 }
 
 LoanOutcome lendBook(db::Database& database, const Loan& loan, QString* error) {
@@ -59,7 +62,7 @@ LoanOutcome lendBook(db::Database& database, const Loan& loan, QString* error) {
              .isNull())
         return LoanOutcome::OnLoanElsewhere;
     if (receipt.isNull()) {
-        const std::optional<qint64> number = receiptNumber(loan.date, loan.noinduk, error);
+        const std::optional<qint64> number = receiptNumber(loan.date, loan.noinduk, loan.period, error);
         if (!number)
             return LoanOutcome::BadReceiptNumber;
         receipt = db::insertRow(database, QStringLiteral("public.tmpeminjaman"),

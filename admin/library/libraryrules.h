@@ -20,15 +20,18 @@ QDate dueDate(const QDate& loanDate);
 bool isOverdue(const QDate& due, bool returned, const QDate& day);
 
 // The loan receipt number: the digits of "5", the loan date as ddmmyyyy and the student's No. Induk,
-// read as one 64-bit number ("9001" lent on 25/01/2027 gives 5250120279001). A No. Induk that is
-// not all digits, or so long that the number does not fit, gives no number and *error says why.
-std::optional<qint64> receiptNumber(const QDate& loanDate, const QString& noinduk, QString* error = nullptr);
+// read as one 64-bit number ("9001" lent on 25/01/2027 gives 5250120279001). A No. Induk that is not
+// all digits, or too long for the number, gives "6", the date and the enrolment's key instead
+// (6250120270000042 style: "6" + "25012027" + "42"). No number (and *error says why) only without an
+// enrolment.
+std::optional<qint64> receiptNumber(const QDate& loanDate, const QString& noinduk, qint64 period,
+                                    QString* error = nullptr);
 
 enum class LoanOutcome {
     Lent,
     AlreadyOnReceipt, // the book is already on this student's receipt of that day
     OnLoanElsewhere,  // another desk lent the book meanwhile
-    BadReceiptNumber, // the student's No. Induk cannot make a receipt number; nothing written
+    BadReceiptNumber, // no receipt number without an enrolment; nothing written
 };
 struct Loan {
     qint64 period = 0; // the student's enrolment

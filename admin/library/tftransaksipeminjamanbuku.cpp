@@ -125,7 +125,7 @@ QWidget* Tftransaksipeminjamanbuku::afterStudent() {
 
 void Tftransaksipeminjamanbuku::showReceiptNumber() {
     const std::optional<qint64> number =
-        period() == 0 ? std::nullopt : library::receiptNumber(dateBox->value(), noindukBox->text());
+        period() == 0 ? std::nullopt : library::receiptNumber(dateBox->value(), noindukBox->text(), period());
     receiptBox->setText(number ? QString::number(*number) : QString());
 }
 

@@ -18,13 +18,10 @@ qint64 rupiah(const QVariant& value) {
     return value.isNull() ? 0 : std::llround(value.toDouble());
 }
 
-// Everything that reads a student's balance and then writes depends on it waits here, so the balance
-// stays as read until the line is stored. Taken before insertRow's key lock, always in that order.
-void lockStudent(db::Database& database, qint64 kodesiswa) {
-    db::exec(database,
-             QStringLiteral("select pg_advisory_xact_lock(hashtext('ttabungan.kodesiswa'), (:s % 2147483647)::int)"),
-             {{kS, kodesiswa}});
-}
+// Everything that reads a student's balance and then writes depends on it waits on the student's lock,
+// so the balance stays as read until the line is stored. Taken before insertRow's key lock, always in
+// that order.
+using db::lockStudent;
 
 } // namespace
 
@@ -35,10 +32,12 @@ QString lineText(bool deposit, const QDate& date) {
 
 namespace {
 
-// The enrolment a card finds: that of the login year, else the student's latest current one.
+// The enrolment a card finds among the account holders (leavers and graduates keep their savings): that
+// of the login year, else the student's latest one, a current enrolment before a left or graduated one.
 const QString kCardSql =
-    QStringLiteral("select * from qrdaftarsiswa where upper(barcode)=:code and kodesiswa<>0 "
-                   "order by (kodethnpelajaran=:y) desc, kodethnpelajaran desc, kodeperiode desc limit 1");
+    QStringLiteral("select * from qrsiswaakun where upper(barcode)=:code and kodesiswa<>0 "
+                   "order by (kodethnpelajaran=:y) desc, (status='Aktif') desc, kodethnpelajaran desc, "
+                   "kodeperiode desc limit 1");
 
 db::Params cardParams(const QString& code, qint64 loginYear) {
     return {{QStringLiteral("code"), db::codeKey(code)}, {QStringLiteral("y"), loginYear}};
@@ -107,6 +106,11 @@ QString outcomeText(Outcome outcome) {
 Outcome post(db::Database& database, const Line& line) {
     db::Transaction transaction(database);
     lockStudent(database, line.kodesiswa);
+    // The student may have been deleted at another desk since the card was read.
+    if (db::queryValue(database, QStringLiteral("select 1 from public.tperiode where kode=:p and kodesiswa=:s"),
+                       {{QStringLiteral("p"), line.kodeperiode}, {kS, line.kodesiswa}})
+            .isNull())
+        return Outcome::Gone;
     if (!line.deposit && line.amount > balance(database, line.kodesiswa))
         return Outcome::OverBalance;
     db::insertRow(database, QStringLiteral("public.ttabungan"),

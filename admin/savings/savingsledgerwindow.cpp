@@ -190,7 +190,11 @@ void SavingsLedgerWindow::showStudent(const savings::DeskStudent& found) {
     const auto text = [&](const char* field) { return m_student.value(QLatin1String(field)).toString(); };
     noindukBox->setText(text("noinduk"));
     nameBox->setText(text("nama"));
-    classBox->setText(text("skelas"));
+    // A student who left or graduated keeps the savings; the class box says which.
+    const QString state = text("status");
+    classBox->setText(state.isEmpty() || state == QLatin1String("Aktif")
+                          ? text("skelas")
+                          : text("skelas") + QStringLiteral(" (") + state + QLatin1Char(')'));
     schoolBox->setText(text("sekolah"));
     savingsui::showPhoto(photo, m_student);
     {

@@ -65,7 +65,7 @@ void Tfrekapsaldotabungan::filterByClass() {
     const QVariant key = filter->choice();
     // By student key rather than registration number: two students never share a key.
     if (!key.isNull())
-        load(QStringLiteral("b.kodesiswa in (select kodesiswa from qrdaftarsiswa2 where kodeskelas=:k)"), key);
+        load(QStringLiteral("b.kodesiswa in (select kodesiswa from qrsiswaakun where kodeskelas=:k)"), key);
 }
 
 void Tfrekapsaldotabungan::load(const QString& condition, const QVariant& classKey) {

@@ -36,7 +36,8 @@ Tfresetpasswordtabungan::Tfresetpasswordtabungan(Tfmodul& modul, Session& sessio
     studentGrid->setObjectName(QStringLiteral("cxGrid1"));
     studentGrid->setColumns({GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 110),
                              GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 300),
-                             GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 150)});
+                             GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 150),
+                             GridColumn::text(QStringLiteral("Status"), QStringLiteral("status"), 70)});
     studentGrid->setModel(students);
 
     auto* find = new FormRows(listPage);
@@ -94,7 +95,8 @@ void Tfresetpasswordtabungan::showEvent(QShowEvent* event) {
 void Tfresetpasswordtabungan::search() {
     guarded(this, [this] {
         const QString typed = searchBox->text().trimmed();
-        QString sql = QStringLiteral("select * from qrdaftarsiswa where kodethnpelajaran=:y and kodesiswa<>0");
+        // Account holders: a leaver or graduate still has savings and a password to reset.
+        QString sql = QStringLiteral("select * from qrsiswaakun where kodethnpelajaran=:y and kodesiswa<>0");
         db::Params params{{QStringLiteral("y"), m_session.kodethnpelajaranlogin}};
         if (!typed.isEmpty()) {
             sql += QStringLiteral(" and (upper(noinduk) like :p or upper(nama) like :p)");

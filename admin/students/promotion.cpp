@@ -70,13 +70,19 @@ Outcome run(db::Database& database, const Run& run, const std::function<void(int
 namespace exitmutation {
 
 bool save(db::Database& database, qint64 kodesiswa, qint64 year, const QString& sekolahTujuan,
-          const QString& alasanTujuan, bool active) {
+          const QString& alasanTujuan, bool active, const QDate& leftOn) {
     db::Transaction transaction(database);
+    // The server's date, the same at every desk, for when the mutation was first recorded.
     const QSqlQuery enrolments =
         db::exec(database,
-                 QStringLiteral("update tperiode set isaktif=:a, ismutasikeluar=not :a "
-                                "where kodethnpelajaran=:y and kodesiswa=:s and kodesiswa<>0"),
-                 {{QStringLiteral("a"), active}, {QStringLiteral("y"), year}, {QStringLiteral("s"), kodesiswa}});
+                 QStringLiteral("update tperiode set isaktif=:a, ismutasikeluar=not :a,"
+                                " tglkeluar=case when :a then null else cast(:d as date) end,"
+                                " tglmutasi=case when :a then null else coalesce(tglmutasi, current_date) end"
+                                " where kodethnpelajaran=:y and kodesiswa=:s and kodesiswa<>0"),
+                 {{QStringLiteral("a"), active},
+                  {QStringLiteral("d"), leftOn.isValid() ? QVariant(leftOn) : QVariant(QMetaType(QMetaType::QDate))},
+                  {QStringLiteral("y"), year},
+                  {QStringLiteral("s"), kodesiswa}});
     if (enrolments.numRowsAffected() <= 0)
         return false;
     db::updateRow(database, QStringLiteral("tsiswa"), kodesiswa,

@@ -39,9 +39,11 @@ Outcome run(db::Database& database, const Run& run, const std::function<void(int
 } // namespace promotion
 
 // Exit mutation of a student in the year: the destination school and reason are written to the student and
-// the enrolment of that year leaves the current members (or, with `active`, comes back). Both or neither;
-// false, with nothing written, when the student has no enrolment in the year.
+// the enrolment of that year leaves the current members (or, with `active`, comes back). The enrolment
+// keeps the day the student left (`leftOn`, null when unknown) and the day the mutation was first
+// recorded: monthly fees are due up to that month. Both or neither; false, with nothing written, when the
+// student has no enrolment in the year.
 namespace exitmutation {
 bool save(db::Database& database, qint64 kodesiswa, qint64 year, const QString& sekolahTujuan,
-          const QString& alasanTujuan, bool active);
+          const QString& alasanTujuan, bool active, const QDate& leftOn);
 }

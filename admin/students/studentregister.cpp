@@ -21,10 +21,6 @@ bool taken(db::Database& database, const char* column, const QString& value, qin
                 .isNull();
 }
 
-bool exists(db::Database& database, const QString& sql, qint64 kodesiswa) {
-    return !db::queryValue(database, sql, {{QStringLiteral("s"), kodesiswa}}).isNull();
-}
-
 qint64 keyOrNone(const QVariant& key) {
     return key.isNull() ? 0 : key.toLongLong();
 }
@@ -39,10 +35,6 @@ QString refusalText(Refusal refusal) {
         return QStringLiteral("Barcode Sudah Dipakai Siswa Lain");
     case Refusal::NoindukTaken:
         return QStringLiteral("No. Induk Sudah Dipakai Siswa Lain");
-    case Refusal::HasPayments:
-        return QStringLiteral("Siswa Tidak Dapat Dihapus, Karena Sudah Ada Transaksi Pembayaran");
-    case Refusal::HasSavings:
-        return QStringLiteral("Siswa Tidak Dapat Dihapus, Karena Sudah Ada Data Tabungan");
     }
     return QString();
 }
@@ -107,27 +99,42 @@ Saved updateStudent(db::Database& database, qint64 kodesiswa, QVariantMap studen
     return saved;
 }
 
-Refusal deleteStudent(db::Database& database, qint64 kodesiswa, qint64 kodeperiode) {
+QString deleteStudent(db::Database& database, qint64 kodesiswa) {
     db::Transaction transaction(database);
-    // Money rows hang on enrolments; a student whose enrolments carry any keeps them all.
-    if (exists(database,
-               QStringLiteral("select 1 from public.tdtransaksi d "
-                              "join public.tmtransaksi m on m.kode=d.kodemtransaksi "
-                              "join public.tperiode p on p.kode=m.kodeperiode "
-                              "where p.kodesiswa=:s limit 1"),
-               kodesiswa))
-        return Refusal::HasPayments;
-    if (exists(database,
-               QStringLiteral("select 1 from public.ttabungan t join public.tperiode p on p.kode=t.kodeperiode "
-                              "where p.kodesiswa=:s limit 1"),
-               kodesiswa))
-        return Refusal::HasSavings;
-    db::RunCommand(database, QStringLiteral("delete from public.tperiode where kode=:p and kodesiswa=:s and kode<>0"),
-                   {{QStringLiteral("p"), kodeperiode}, {QStringLiteral("s"), kodesiswa}});
-    db::RunCommand(database, QStringLiteral("delete from public.tsiswa where kode=:s and kode<>0"),
-                   {{QStringLiteral("s"), kodesiswa}});
+    // The lock the savings desks take for the student: a deposit either lands before this check and
+    // holds the student, or waits and finds the student gone.
+    db::lockStudent(database, kodesiswa);
+    const db::Params student{{QStringLiteral("s"), kodesiswa}};
+    // A visit header left without lines holds nothing and goes with the student (taken in the order the
+    // payment desk takes these locks).
+    db::lockKeys(database, QStringLiteral("tmtransaksi"));
+    db::lockKeys(database, QStringLiteral("tdtransaksi"));
+    db::RunCommand(database,
+                   QStringLiteral("delete from public.tmtransaksi h where h.kodeperiode in (select p.kode from "
+                                  "public.tperiode p where p.kodesiswa=:s and p.kode<>0) and not exists (select 1 "
+                                  "from public.tdtransaksi d where d.kodemtransaksi=h.kode)"),
+                   student);
+    const auto enrolments = db::queryRows(
+        database, QStringLiteral("select kode from public.tperiode where kodesiswa=:s and kode<>0 order by kode"),
+        student);
+    for (const QSqlRecord& enrolment : enrolments) {
+        const QString refusal =
+            db::deleteRefusal(database, QStringLiteral("tperiode"), enrolment.value(0).toLongLong());
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    db::RunCommand(database, QStringLiteral("delete from public.tperiode where kodesiswa=:s and kode<>0"), student);
+    // The balance kept beside the ledger goes with the student once no ledger line is left.
+    db::RunCommand(database, QStringLiteral("delete from public.tsaldotabungan where kodesiswa=:s and jumlah=0"),
+                   student);
+    const QString refusal = db::deleteRefusal(database, QStringLiteral("tsiswa"), kodesiswa);
+    if (!refusal.isEmpty())
+        return refusal;
+    if (db::exec(database, QStringLiteral("delete from public.tsiswa where kode=:s and kode<>0"), student)
+            .numRowsAffected() == 0)
+        throw db::Error(kGone);
     transaction.commit();
-    return Refusal::None;
+    return {};
 }
 
 } // namespace studentregister

@@ -14,7 +14,7 @@ class Database;
 namespace studentregister {
 
 // "Refused" results of the register's actions; each has a message for the user (refusalText).
-enum class Refusal { None, BarcodeTaken, NoindukTaken, HasPayments, HasSavings };
+enum class Refusal { None, BarcodeTaken, NoindukTaken };
 QString refusalText(Refusal refusal);
 
 // Class setting and dormitory room of an enrolment; a null key is stored as 0 (none).
@@ -40,8 +40,10 @@ Saved registerStudent(db::Database& database, QVariantMap student, qint64 yearKe
 Saved updateStudent(db::Database& database, qint64 kodesiswa, QVariantMap student, qint64 kodeperiode,
                     const Placement& placement);
 
-// Deletes the enrolment and the student, both or neither; enrolments of other years stay. Refused while
-// any enrolment of the student has payment lines or savings rows.
-Refusal deleteStudent(db::Database& database, qint64 kodesiswa, qint64 kodeperiode);
+// Deletes the student with every enrolment, all or nothing. Refused, with a message naming what holds
+// it, while anything refers to the student or one of the enrolments (payments, savings, loans,
+// violations, permits, marks, attendance, ...); empty when deleted. Throws db::Error when the student
+// is gone already.
+QString deleteStudent(db::Database& database, qint64 kodesiswa);
 
 } // namespace studentregister

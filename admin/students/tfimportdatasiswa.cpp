@@ -96,12 +96,13 @@ importing::Config Tfimportdatasiswa::config(qint64 yearKey) {
     c.lockedTables = {kStudent};
     c.write = [yearKey](db::Database& database, const importing::StagedRow& row) {
         static const QStringList same = {
-            QStringLiteral("barcode"),   QStringLiteral("noinduk"),   QStringLiteral("nisn"),
-            QStringLiteral("nama"),      QStringLiteral("tmp_lhr"),   QStringLiteral("tgl_lhr"),
-            QStringLiteral("jeniskel"),  QStringLiteral("alamat"),    QStringLiteral("nohp"),
-            QStringLiteral("wali"),      QStringLiteral("nohpwali"),  QStringLiteral("skelas"),
-            QStringLiteral("kamar"),     QStringLiteral("tgl_lahir"), QStringLiteral("konsulat"),
-            QStringLiteral("pekerjaan"), QStringLiteral("sekolah")};
+            QStringLiteral("barcode"),  QStringLiteral("noinduk"),  QStringLiteral("nisn"),
+            QStringLiteral("nama"),     QStringLiteral("tmp_lhr"),  QStringLiteral("tgl_lhr"),
+            QStringLiteral("jeniskel"), QStringLiteral("alamat"),   QStringLiteral("nohp"),
+            QStringLiteral("wali"),     QStringLiteral("nohpwali"), QStringLiteral("skelas"),
+            QStringLiteral("kamar"),    QStringLiteral("konsulat"), QStringLiteral("pekerjaan"),
+            QStringLiteral("sekolah")};
+        // The date of birth is stored once, as the date tgl_lhr; the views print it.
         QVariantMap student;
         for (const QString& column : same)
             student.insert(column, row.record.value(column));

@@ -29,7 +29,8 @@ SearchListConfig leavers(qint64 year) {
                  GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 200),
                  GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 120),
                  GridColumn::text(QStringLiteral("Alamat"), QStringLiteral("alamat"), 200),
-                 GridColumn::text(QStringLiteral("Nama Wali"), QStringLiteral("wali"), 150)};
+                 GridColumn::text(QStringLiteral("Nama Wali"), QStringLiteral("wali"), 150),
+                 GridColumn::date(QStringLiteral("Tgl Keluar"), QStringLiteral("tglkeluar"), 90)};
     c.allSql = QStringLiteral("select * from qrsiswamutasikeluar where kodethnpelajaran=:y and kodesiswa<>0 "
                               "order by skelas,noinduk");
     c.matchSql = QStringLiteral("select * from qrsiswamutasikeluar where kodethnpelajaran=:y and kodesiswa<>0 "
@@ -100,6 +101,8 @@ Tfinputmutasikeluar::Tfinputmutasikeluar(Tfmodul& modul, Session& session, qint6
     schoolBox = details->add(QStringLiteral("Sekolah Tujuan :"), new QLineEdit);
     schoolBox->setMaxLength(100);
     reasonBox = details->add(QStringLiteral("Alasan Mutasi :"), new QPlainTextEdit);
+    leftOnBox = details->add(QStringLiteral("Tgl Keluar :"), new DateBox(QDate::currentDate()));
+    leftOnBox->setObjectName(QStringLiteral("dttglkeluar"));
     activeBox = new QCheckBox(QStringLiteral("Aktif"));
     details->addWide(activeBox);
     pages->addWidget(details);
@@ -151,12 +154,17 @@ void Tfinputmutasikeluar::load(qint64 kodesiswa) {
     nameBox->setText(student.value(QStringLiteral("nama")).toString());
     schoolBox->setText(student.value(QStringLiteral("sekolah_tujuan")).toString());
     reasonBox->setPlainText(student.value(QStringLiteral("alasan_tujuan")).toString());
-    classBox->setText(
-        db::queryValue(m_modul.Connection,
-                       QStringLiteral("select skelas from qrdaftarsiswa3 where kodesiswa=:k and "
-                                      "kodethnpelajaran=:y limit 1"),
-                       {{QStringLiteral("k"), kodesiswa}, {QStringLiteral("y"), m_session.kodethnpelajaranlogin}})
-            .toString());
+    const auto enrolment =
+        db::queryRows(m_modul.Connection,
+                      QStringLiteral("select skelas, tglkeluar, ismutasikeluar from qrdaftarsiswa3 d join tperiode p "
+                                     "on p.kode=d.kodeperiode where d.kodesiswa=:k and d.kodethnpelajaran=:y limit 1"),
+                      {{QStringLiteral("k"), kodesiswa}, {QStringLiteral("y"), m_session.kodethnpelajaranlogin}});
+    classBox->setText(enrolment.isEmpty() ? QString() : enrolment.first().value(0).toString());
+    // A recorded leaver shows the day as stored (empty when unknown); a new mutation starts at today.
+    if (!enrolment.isEmpty() && enrolment.first().value(2).toBool())
+        leftOnBox->setValue(enrolment.first().value(1).toDate());
+    else
+        leftOnBox->setValue(QDate::currentDate());
 }
 
 void Tfinputmutasikeluar::choose(int row) {
@@ -178,8 +186,8 @@ void Tfinputmutasikeluar::save() {
         return;
     guarded(this, [this] {
         if (!exitmutation::save(m_modul.Connection, m_kodesiswa, m_session.kodethnpelajaranlogin,
-                                schoolBox->text().trimmed(), reasonBox->toPlainText().trimmed(),
-                                activeBox->isChecked())) {
+                                schoolBox->text().trimmed(), reasonBox->toPlainText().trimmed(), activeBox->isChecked(),
+                                leftOnBox->value())) {
             Dialogs::instance().warning(this, QStringLiteral("Siswa Tidak Terdaftar Di Thn Pelajaran Ini"));
             return;
         }

@@ -3,6 +3,8 @@
 #include "common/searchlist.h"
 
 #include <QDialog>
+
+class DateBox;
 #include <QSqlQueryModel>
 
 class DataGrid;
@@ -48,6 +50,7 @@ public:
     QLineEdit* classBox;
     QLineEdit* schoolBox;
     QPlainTextEdit* reasonBox;
+    DateBox* leftOnBox; // the day the student left; empty when unknown
     QCheckBox* activeBox;
     QPushButton* saveButton;
     QPushButton* closeButton;

@@ -86,14 +86,13 @@ void Tfinputdatasiswa::deleteStudent() {
         return;
     if (!studentConnection(modul(), this))
         return;
-    studentregister::Refusal refusal = studentregister::Refusal::None;
+    QString refusal;
     const bool done = guarded(this, [&] {
         refusal =
-            studentregister::deleteStudent(modul().Connection, row.value(QStringLiteral("kodesiswa")).toLongLong(),
-                                           row.value(QStringLiteral("kodeperiode")).toLongLong());
+            studentregister::deleteStudent(modul().Connection, row.value(QStringLiteral("kodesiswa")).toLongLong());
     });
-    if (done && refusal != studentregister::Refusal::None) {
-        Dialogs::instance().warning(this, studentregister::refusalText(refusal));
+    if (done && !refusal.isEmpty()) {
+        Dialogs::instance().warning(this, refusal);
         return;
     }
     search();

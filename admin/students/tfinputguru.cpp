@@ -9,6 +9,7 @@
 #include "common/formrows.h"
 #include "common/headingpanel.h"
 #include "common/pictureframe.h"
+#include "database/keys.h"
 #include "database/queries.h"
 
 #include <QDir>
@@ -70,8 +71,10 @@ void Tfinputguru::deleteTeacher() {
     if (kode.isNull() || !Dialogs::instance().confirm(this, QStringLiteral("Anda Ingin Hapus Data?")))
         return;
     guarded(this, [this, &kode] {
-        db::RunCommand(database(), QStringLiteral("delete from tguru where kode=:k and kode<>0"),
-                       {{QStringLiteral("k"), kode}});
+        const QString refusal = db::deleteUnlessHeld(database(), QStringLiteral("tguru"), kode.toLongLong(),
+                                                     QStringLiteral("delete from tguru where kode=:kode and kode<>0"));
+        if (!refusal.isEmpty())
+            Dialogs::instance().warning(this, refusal);
         search();
     });
 }
@@ -160,7 +163,7 @@ void Tfinputguru2::setPhoto(const QByteArray& photo) {
 }
 
 void Tfinputguru2::choosePhoto() {
-    Tfopenfotoguru dialog(m_session.pathaplikasi, m_photo, this);
+    Tfopenfotoguru dialog(m_photo, this);
     if (openModal(dialog) == QDialog::Accepted)
         setPhoto(dialog.photo());
 }
@@ -193,7 +196,7 @@ void Tfinputguru2::save() {
     });
 }
 
-Tfopenfotoguru::Tfopenfotoguru(const QString& programFolder, const QByteArray& photo, QWidget* parent)
+Tfopenfotoguru::Tfopenfotoguru(const QByteArray& photo, QWidget* parent)
     : Tfopenfotosiswa({QStringLiteral("fopenfotoguru"), QStringLiteral("Open Foto Guru"),
                        QStringLiteral("Digunakan Untuk Memasukkan Foto Guru"), QStringLiteral("guru.jpg")},
-                      programFolder, photo, parent) {}
+                      photo, parent) {}

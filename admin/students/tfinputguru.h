@@ -69,5 +69,5 @@ private:
 class Tfopenfotoguru : public Tfopenfotosiswa {
     Q_OBJECT
 public:
-    Tfopenfotoguru(const QString& programFolder, const QByteArray& photo, QWidget* parent = nullptr);
+    explicit Tfopenfotoguru(const QByteArray& photo, QWidget* parent = nullptr);
 };

@@ -400,7 +400,7 @@ void TfInputsiswa::save() {
 }
 
 void TfInputsiswa::choosePhoto() {
-    Tfopenfotosiswa dialog(m_session.pathaplikasi, m_photo, this);
+    Tfopenfotosiswa dialog(m_photo, this);
     if (openModal(dialog) == QDialog::Accepted)
         setPhoto(dialog.photo());
 }

@@ -3,18 +3,16 @@
 #include "common/headingpanel.h"
 #include "common/picturetools.h"
 
-#include <QDir>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tfopenfotosiswa::Tfopenfotosiswa(const QString& programFolder, const QByteArray& photo, QWidget* parent)
+Tfopenfotosiswa::Tfopenfotosiswa(const QByteArray& photo, QWidget* parent)
     : Tfopenfotosiswa({QStringLiteral("fopenfotosiswa"), QStringLiteral("Open Foto Siswa"),
                        QStringLiteral("Digunakan Untuk Memasukkan Foto Siswa"), QStringLiteral("siswa.jpg")},
-                      programFolder, photo, parent) {}
+                      photo, parent) {}
 
-Tfopenfotosiswa::Tfopenfotosiswa(const Texts& texts, const QString& programFolder, const QByteArray& photo,
-                                 QWidget* parent)
-    : QDialog(parent), editor(new PictureEditor(QDir(programFolder).filePath(texts.webcamFile), this)), m_photo(photo) {
+Tfopenfotosiswa::Tfopenfotosiswa(const Texts& texts, const QByteArray& photo, QWidget* parent)
+    : QDialog(parent), editor(new PictureEditor(webcamCaptureFile(texts.webcamFile), this)), m_photo(photo) {
     setObjectName(texts.objectName);
     setWindowTitle(texts.heading);
     editor->setObjectName(QStringLiteral("editor"));

@@ -11,8 +11,9 @@ class QPushButton;
 class Tfopenfotosiswa : public QDialog {
     Q_OBJECT
 public:
-    // The webcam frame is written to "siswa.jpg" in the program's folder; `photo` is shown to start with.
-    Tfopenfotosiswa(const QString& programFolder, const QByteArray& photo, QWidget* parent = nullptr);
+    // The webcam frame is written to "siswa.jpg" in the user's own data folder (the program's folder may
+    // not be writable once installed); `photo` is shown to start with.
+    explicit Tfopenfotosiswa(const QByteArray& photo, QWidget* parent = nullptr);
 
     PictureEditor* editor;
     QPushButton* postButton;
@@ -31,8 +32,7 @@ protected:
         QString line;
         QString webcamFile;
     };
-    Tfopenfotosiswa(const Texts& texts, const QString& programFolder, const QByteArray& photo,
-                    QWidget* parent = nullptr);
+    Tfopenfotosiswa(const Texts& texts, const QByteArray& photo, QWidget* parent = nullptr);
 
 private:
     QByteArray m_photo;

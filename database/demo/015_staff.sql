@@ -34,8 +34,13 @@ from (values (41, 'MTs Negeri 1 Kota Malang', 'Ikut orang tua pindah tugas ke Ma
              (58, 'SMP Islam Al Azhar Kediri', 'Dekat dengan rumah keluarga'),
              (77, 'MTs Salafiyah Pasuruan', 'Alasan kesehatan, ingin dekat orang tua')) as v(kode, tujuan, alasan)
 where tsiswa.kode = v.kode;
-update public.tperiode set isaktif = false, ismutasikeluar = true
-where kodethnpelajaran = 2 and kodesiswa in (41, 58, 77);
+-- Two with the day they left; for the third the day is unknown and only the day the mutation was
+-- recorded is kept. Monthly fees are owed up to those months; their savings stay to be paid out.
+update public.tperiode set isaktif = false, ismutasikeluar = true, tglkeluar = v.keluar, tglmutasi = v.dicatat
+from (values (41, date '2026-10-15', date '2026-10-16'),
+             (58, null::date, date '2026-11-02'),
+             (77, date '2026-09-20', date '2026-09-21')) as v(kodesiswa, keluar, dicatat)
+where tperiode.kodethnpelajaran = 2 and tperiode.kodesiswa = v.kodesiswa;
 
 -- Card settings, and a few students of VII Reguler ticked for their cards.
 update public.tskartu set nama_direktur = 'Muhammad Faiz Abdillah', berlaku = 'Berlaku selama menjadi santri',

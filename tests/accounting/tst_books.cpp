@@ -134,7 +134,7 @@ struct RandomJournal {
             }
         }
         // The account goes while lines still name it; their money stays in the books.
-        db::RunCommand(b.db(), QStringLiteral("delete from troot3 where kode=:k"), {{QStringLiteral("k"), oldAccount}});
+        b.desk.t.deleteUnguarded(QStringLiteral("troot3"), oldAccount);
     }
 
     qint64 header(const QDate& day) {

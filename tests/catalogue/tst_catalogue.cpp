@@ -3,6 +3,7 @@
 #include "common/ribbon.h"
 #include "admin/core/tfmodul.h"
 #include <QLineEdit>
+#include "database/dberror.h"
 #include "tests/catalogue/cataloguehelpers.h"
 #include "tests/support/fakedialogs.h"
 #include "tests/support/testmain.h"
@@ -264,36 +265,62 @@ private Q_SLOTS:
         QCOMPARE(db::queryValue(d.db(), stored).toString(), QStringLiteral("Al Kahfi"));
     }
 
-    void deletedLevelLeavesItsClassSettingsInPlace() {
+    // A row something refers to is not deleted, through the window or through psql: the user is told
+    // what holds it and the row stays listed.
+    void rowsInUseAreNotDeleted_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("level") << "Tfmkelas"
+                               << "tmkelas"
+                               << "kelas"
+                               << "Setting Kelas";
+        QTest::newRow("major") << "Tfmjurusan"
+                               << "tmjurusan"
+                               << "jurusan"
+                               << "Setting Kelas";
+        QTest::newRow("room") << "Tfmruang"
+                              << "tmruang"
+                              << "ruang"
+                              << "Setting Kelas";
+        QTest::newRow("dormitory room") << "Tfmkamar"
+                                        << "tmkamar"
+                                        << "kamar"
+                                        << "Data Periode Siswa";
+        QTest::newRow("class setting") << "Tfskelas"
+                                       << "tskelas"
+                                       << "skelas"
+                                       << "Data Periode Siswa";
+    }
+    void rowsInUseAreNotDeleted() {
+        QFETCH(QString, window);
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(QString, holder);
         FakeDialogs dialogs;
         CatalogueDesk d;
         seed(d);
-        {
-            auto levels = d.open(QStringLiteral("Tfmkelas"));
-            levels->grid->setCurrentRow(0);
-            QCOMPARE(levels->grid->value(QStringLiteral("kelas")).toString(), QStringLiteral("VII"));
-            click(levels.get(), QStringLiteral("Hapus"));
-            QCOMPARE(gridTexts(*levels, QStringLiteral("kelas")), QStringList{QStringLiteral("VIII")});
-        }
-        QCOMPARE(tableText(d.db(), QStringLiteral("tskelas")),
-                 QStringLiteral("(0,0,0,0,0,f);(1,1,1,1,0,f);(2,2,2,2,0,f);(3,1,2,1,0,t)"));
-
-        // The class setting is still listed, without its level, and cannot be saved until it gets one.
-        auto w = d.open(QStringLiteral("Tfskelas"));
-        QCOMPARE(gridTexts(*w, QStringLiteral("skelas")),
-                 (QStringList{QStringLiteral("Reguler A"), QStringLiteral("VIII Tahfidz B")}));
+        d.run(QStringLiteral("insert into tmthnpelajaran (kode, thnpelajaran) values (1, '2026/2027')"));
+        d.run(QStringLiteral("insert into tperiode (kode, kodethnpelajaran, kodesiswa, kodeskelas, kodekamar)"
+                             " values (1, 1, 0, 1, 1)"));
+        const QString message = QStringLiteral("Data Tidak Dapat Dihapus, Masih Dipakai: ") + holder;
+        auto w = d.open(window);
         w->grid->setCurrentRow(0);
-        click(w.get(), QStringLiteral("Edit"));
-        QCOMPARE(lookup(*w, "kodekelas")->text(), QString());
-        QCOMPARE(lookup(*w, "kodejurusan")->text(), QStringLiteral("Reguler"));
-        QCOMPARE(lookup(*w, "koderuang")->text(), QStringLiteral("A"));
-        click(w.get(), QStringLiteral("Simpan"));
-        QCOMPARE(dialogs.texts(QStringLiteral("warning")), QStringList{QStringLiteral("Isikan Dahulu Kelas")});
-        fill(*w, QStringLiteral("kodekelas=VIII"));
-        click(w.get(), QStringLiteral("Simpan"));
-        QCOMPARE(w->state(), MasterEditor::State::Browsing);
-        QCOMPARE(gridTexts(*w, QStringLiteral("skelas")),
-                 (QStringList{QStringLiteral("VIII Reguler A"), QStringLiteral("VIII Tahfidz B")}));
+        const QStringList before = gridTexts(*w, field);
+        click(w.get(), QStringLiteral("Hapus"));
+        QCOMPARE(dialogs.texts(QStringLiteral("warning")), QStringList{message});
+        QCOMPARE(gridTexts(*w, field), before);
+        QCOMPARE(
+            db::queryValue(d.db(), QStringLiteral("select count(*) from ") + table + QStringLiteral(" where kode=1"))
+                .toInt(),
+            1);
+        try {
+            db::RunCommand(d.db(), QStringLiteral("delete from ") + table + QStringLiteral(" where kode=1"));
+            QFAIL("the database deleted a row in use");
+        } catch (const db::Error& e) {
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        }
     }
 
     void classSettingCombinesLevelMajorAndRoom() {

@@ -211,7 +211,7 @@ private Q_SLOTS:
                        {{QStringLiteral("k"), first}});
         const qint64 second =
             useraccounts::createUser(desk.t.db(), QStringLiteral("BETA"), QStringLiteral("B"), QStringLiteral("b"));
-        QCOMPARE(second, first);
+        QVERIFY(second > first); // a deleted user's key is never handed out again
         QCOMPARE(db::queryValue(desk.t.db(), QStringLiteral("select count(*) from tmenu where kodeuser=:k"),
                                 {{QStringLiteral("k"), second}})
                      .toInt(),

@@ -95,8 +95,31 @@ private Q_SLOTS:
         }
         QCOMPARE(db::queryValue(t.db(), QStringLiteral("select count(*) from tmkamar where kode<>0")).toInt(), 0);
         QCOMPARE(t.db().transactionDepth(), 0);
-        // The connection is usable again afterwards.
-        QCOMPARE(db::insertRow(t.db(), QStringLiteral("tmkamar"), {{QStringLiteral("kamar"), QStringLiteral("C")}}), 1);
+        // The connection is usable again afterwards; the keys the failed action took stay retired.
+        QVERIFY(db::insertRow(t.db(), QStringLiteral("tmkamar"), {{QStringLiteral("kamar"), QStringLiteral("C")}}) > 3);
+    }
+
+    // A key once handed out is never handed out again: not after its row is deleted, not when rows were
+    // written with keys of their own (the demo, a script), and the key shown beforehand is the next one.
+    void keysAreNeverReused() {
+        TestDatabase t;
+        db::Database& d = t.db();
+        const auto room = [&](const char* name) {
+            return db::insertRow(d, QStringLiteral("tmruang"), {{QStringLiteral("ruang"), QLatin1String(name)}});
+        };
+        QCOMPARE(room("A"), 1);
+        QCOMPARE(room("B"), 2);
+        db::RunCommand(d, QStringLiteral("delete from tmruang where kode=2"));
+        QCOMPARE(db::nextKey(d, QStringLiteral("public.tmruang")), 3);
+        QCOMPARE(room("C"), 3);
+        db::RunCommand(d, QStringLiteral("insert into tmruang (kode, ruang) values (40, 'Skrip')"));
+        QCOMPARE(db::nextKey(d, QStringLiteral("tmruang")), 41);
+        QCOMPARE(db::insertRows(d, QStringLiteral("tmruang"),
+                                {{{QStringLiteral("ruang"), QStringLiteral("D")}},
+                                 {{QStringLiteral("ruang"), QStringLiteral("E")}}}),
+                 (QList<qint64>{41, 42}));
+        db::RunCommand(d, QStringLiteral("delete from tmruang where kode>=40"));
+        QCOMPARE(room("F"), 43);
     }
 
     void identifiersAreChecked() {
@@ -209,8 +232,8 @@ private Q_SLOTS:
                      .toLongLong(),
                  y2);
 
-        // Deleting a class level leaves its settings; their text lacks the level.
-        db::RunCommand(d, QStringLiteral("delete from public.tmkelas where kode=:k"), {{QStringLiteral("k"), level7}});
+        // A class setting whose level is gone (deleted before deletes were guarded) reads without it.
+        t.deleteUnguarded(QStringLiteral("tmkelas"), level7);
         QCOMPARE(
             db::queryValue(d, QStringLiteral("select skelas from qrkelas where kode=:k"), {{QStringLiteral("k"), c7}})
                 .toString(),

@@ -53,9 +53,10 @@ void TestLibraryRules::receiptNumbers_data() {
     QTest::newRow("leading zero kept") << "0123" << qint64(5250120270123) << QString();
     QTest::newRow("blanks around") << " 9001 " << qint64(5250120279001) << QString();
     QTest::newRow("ten digits fit") << "9999999999" << qint64(5250120279999999999) << QString();
-    QTest::newRow("eleven digits") << "12345678901" << qint64(0) << "Terlalu Panjang";
-    QTest::newRow("letter") << "12A" << qint64(0) << "Bukan Angka";
-    QTest::newRow("empty") << "" << qint64(0) << "Bukan Angka";
+    // Any other No. Induk numbers the receipt by the enrolment (42), under a leading 6.
+    QTest::newRow("eleven digits") << "12345678901" << qint64(62501202742) << QString();
+    QTest::newRow("letter") << "12A" << qint64(62501202742) << QString();
+    QTest::newRow("empty") << "" << qint64(62501202742) << QString();
 }
 
 void TestLibraryRules::receiptNumbers() {
@@ -63,7 +64,7 @@ void TestLibraryRules::receiptNumbers() {
     QFETCH(qint64, number);
     QFETCH(QString, message);
     QString error;
-    const std::optional<qint64> got = library::receiptNumber(QDate(2027, 1, 25), noinduk, &error);
+    const std::optional<qint64> got = library::receiptNumber(QDate(2027, 1, 25), noinduk, 42, &error);
     QCOMPARE(got.value_or(0), number);
     QVERIFY2(message.isEmpty() ? error.isEmpty() : error.contains(message), qPrintable(error));
 }
@@ -108,16 +109,15 @@ void TestLibraryRules::lendingAndReturning() {
         s.count(QStringLiteral("select count(*) from tdpeminjaman where kodebuku=:k and not iskembali"), {{"k", a}}),
         1);
 
-    // A No. Induk that cannot make a receipt number writes nothing, not even the receipt.
+    // A No. Induk with letters borrows too; the receipt is numbered by the enrolment.
     const qint64 odd = s.enrol(QStringLiteral("S003"), QStringLiteral("12A"), QStringLiteral("Citra"));
     QString error;
     QCOMPARE(library::lendBook(t.db(), {odd, QStringLiteral("12A"), day, b}, &error),
              library::LoanOutcome::OnLoanElsewhere);
     const qint64 c = s.book(QStringLiteral("B-3"), QStringLiteral("P003"), QStringLiteral("Tajwid"));
-    QCOMPARE(library::lendBook(t.db(), {odd, QStringLiteral("12A"), day, c}, &error),
-             library::LoanOutcome::BadReceiptNumber);
-    QVERIFY(error.contains(QStringLiteral("12A")));
-    QCOMPARE(s.count(QStringLiteral("select count(*) from tmpeminjaman where kodeperiode=:p"), {{"p", odd}}), 0);
+    QCOMPARE(library::lendBook(t.db(), {odd, QStringLiteral("12A"), day, c}, &error), library::LoanOutcome::Lent);
+    QCOMPARE(s.count(QStringLiteral("select faktur from tmpeminjaman where kodeperiode=:p"), {{"p", odd}}),
+             (QStringLiteral("625012027") + QString::number(odd)).toLongLong());
 }
 
 // Two desks lending the same book at the same moment: one loan, the other desk is told.
@@ -169,7 +169,7 @@ void TestLibraryRules::overdueAndReportViews() {
     QCOMPARE(
         db::queryValue(t.db(), QStringLiteral("select rak from qrdaftarbuku where kode=:k"), {{"k", a}}).toString(),
         QStringLiteral("Rak A"));
-    db::RunCommand(t.db(), QStringLiteral("delete from tmrak where kode=:r"), {{"r", shelf}});
+    t.deleteUnguarded(QStringLiteral("tmrak"), shelf);
     QCOMPARE(
         db::queryValue(t.db(), QStringLiteral("select rak from qrdaftarbuku where kode=:k"), {{"k", a}}).toString(),
         QString());

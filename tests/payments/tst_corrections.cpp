@@ -258,6 +258,41 @@ private slots:
         QCOMPARE(rows[1].value(2).toLongLong(), 40000);
         QCOMPARE(rows[0].value(5).toString(), QStringLiteral("Angsuran Ke 1"));
     }
+
+    // A student who left is still found by the correction search, marked "Keluar", so the months he
+    // still owes can be written off.
+    void leaverArrearsAreWrittenOff() {
+        Cashier c;
+        db::RunCommand(c.db(),
+                       QStringLiteral("update tperiode set isaktif=false, ismutasikeluar=true, tglkeluar=:d,"
+                                      " tglmutasi=:d where kode=:p"),
+                       {{QStringLiteral("p"), c.ahmad}, {QStringLiteral("d"), c.today}});
+        c.in[QStringLiteral("fkoreksipembayaransiswa")] = [&](QDialog& d) {
+            auto& w = dynamic_cast<Tfkoreksipembayaransiswa&>(d);
+            typeInto(w.searchBox, QStringLiteral("fauzi"));
+            QTest::keyClick(w.searchBox, Qt::Key_Return);
+            QCOMPARE(w.studentGrid->rowCount(), 1);
+            QCOMPARE(w.studentGrid->value(0, QStringLiteral("status")).toString(), QStringLiteral("Keluar"));
+            click(&w, QStringLiteral("Koreksi"));
+            click(&w, QStringLiteral("Keluar"));
+        };
+        c.in[QStringLiteral("fkoreksipembayaransiswa2")] = [&](QDialog& d) {
+            auto& w = dynamic_cast<Tfkoreksipembayaransiswa2&>(d);
+            QCOMPARE(w.nameBox->text(), QStringLiteral("Ahmad Fauzi"));
+            click(&w, QStringLiteral("Koreksi Pembayaran Bulanan"));
+            click(&w, QStringLiteral("Batal"));
+        };
+        c.in[QStringLiteral("fkoreksitransaksibulanan")] = [&](QDialog& d) {
+            FeeEntryWindow& w = entry(d);
+            choose(w.typeBox, QStringLiteral("SPP"));
+            choose(w.monthBox, QStringLiteral("Juli"));
+            click(&w, QStringLiteral("Bayar"));
+            click(&w, QStringLiteral("Keluar"));
+        };
+        c.open("Tfkoreksipembayaransiswa");
+        QCOMPARE(c.dialogs.texts(), QStringList());
+        QCOMPARE(monthlyOpen(c, 1), 0);
+    }
 };
 
 KALVORO_TEST_CLASS(CorrectionsTest)

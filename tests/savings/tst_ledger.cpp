@@ -343,7 +343,7 @@ private slots:
             auto& w = dynamic_cast<Tfresetpasswordtabungan&>(d);
             w.studentGrid->setCurrentRow(0);
             emit w.studentGrid->activated(0);
-            db::RunCommand(s.d, QStringLiteral("delete from tsiswa where kode=:k"), {{QStringLiteral("k"), s.ahmad}});
+            s.desk.t.deleteUnguarded(QStringLiteral("tsiswa"), s.ahmad);
             s.dialogs.clear();
             click(&w, QStringLiteral("Reset Password Tabungan"));
             QCOMPARE(s.dialogs.messages.last().kind, QStringLiteral("error"));
@@ -429,6 +429,41 @@ private slots:
         QCOMPARE(savings::lineText(true, QDate(2026, 3, 5)), QStringLiteral("Debet Tgl 05/03/2026"));
         QCOMPARE(savings::lineText(false, QDate(2026, 12, 14)), QStringLiteral("Kredit Tgl 14/12/2026"));
         QLocale::setDefault(QLocale::system());
+    }
+
+    // A student who left keeps the savings: the picker and the card find her at the withdrawal desk,
+    // marked "Keluar", and the whole balance is paid out.
+    void leaverIsPaidOutAtTheWithdrawalDesk() {
+        SavingsSchool s;
+        const qint64 lina =
+            s.student(QStringLiteral("S025"), QStringLiteral("2026025"), QStringLiteral("Lina Marlina"));
+        const qint64 linaNow = s.enrol(lina, s.desk.year, s.vii, false);
+        s.book(linaNow, lina, 480000, true, s.today.addDays(-30));
+        QVERIFY(savings::changePassword(s.d, lina, QStringLiteral("Melati7")) == savings::Change::Changed);
+        s.inWindow = [&](QDialog& d) {
+            if (auto* picker = qobject_cast<StudentPicker*>(&d)) {
+                typeInto(picker->searchBox, QStringLiteral("lina"));
+                click(picker, QStringLiteral("Cari"));
+                QCOMPARE(column(picker->grid, QStringLiteral("status")), QStringList{QStringLiteral("Keluar")});
+                click(picker, QStringLiteral("Ok"));
+                return;
+            }
+            auto& w = dynamic_cast<Tfkredittabungan&>(d);
+            w.pickerButton->click();
+            QCOMPARE(w.nameBox->text(), QStringLiteral("Lina Marlina"));
+            QCOMPARE(w.classBox->text(), QStringLiteral("VII A (Keluar)"));
+            scan(w, QStringLiteral("S025"));
+            QCOMPARE(w.nameBox->text(), QStringLiteral("Lina Marlina"));
+            typeInto(w.passwordBox, QStringLiteral("Melati7"));
+            click(&w, QStringLiteral("Check Password"));
+            QCOMPARE(w.balanceBox->text(), QStringLiteral("480.000"));
+            postAmount(w, 480000);
+            QCOMPARE(w.balanceBox->text(), QStringLiteral("0"));
+            click(&w, QStringLiteral("Keluar"));
+        };
+        s.open("Tfkredittabungan");
+        QCOMPARE(s.balance(lina), 0);
+        QVERIFY(s.dialogs.texts(QStringLiteral("warning")).isEmpty());
     }
 };
 

@@ -43,7 +43,7 @@ struct RecapSchool : SavingsSchool {
         book(ahmadNow, ahmad, 15000, true, today);
         book(zainabNow, zainab, 50000, false, today);
         book(umarNow, umar, 40000, true, d1, formerStaff);
-        db::RunCommand(d, QStringLiteral("delete from tuser where kode=:k"), {{QStringLiteral("k"), formerStaff}});
+        desk.t.deleteUnguarded(QStringLiteral("tuser"), formerStaff);
     }
 
     // Chooses the class in the filter dialog and presses "Ok".
@@ -211,7 +211,7 @@ private slots:
         // Ticking an enrolment for the next promotion concerns no balance.
         run("update tperiode set ispilih=true where kode=:k", promoted);
         QCOMPARE(classOf(s.ahmad), QStringLiteral("IX A"));
-        run("delete from tperiode where kode=:k", promoted);
+        s.desk.t.deleteUnguarded(QStringLiteral("tperiode"), promoted);
         QCOMPARE(classOf(s.ahmad), QStringLiteral("VIII A"));
 
         run("update tperiode set isaktif=false, ismutasikeluar=true where kodesiswa=:k", s.ahmad);

@@ -261,7 +261,7 @@ private Q_SLOTS:
             99);
     }
 
-    void deletingRemovesThisYearsEnrolmentAndTheStudentOnly() {
+    void deletingRemovesTheStudentWithEveryEnrolment() {
         FakeDialogs dialogs;
         School s;
         const qint64 promoted =
@@ -284,38 +284,46 @@ private Q_SLOTS:
         QCOMPARE(
             s.count(QStringLiteral("select count(*) from tperiode where kode=:p"), {{QStringLiteral("p"), thisYear}}),
             0);
-        // The earlier year's enrolment and the other student stay.
-        QCOMPARE(s.count(QStringLiteral("select count(*) from tperiode where kodesiswa=:k and kodethnpelajaran=:y"),
-                         {{QStringLiteral("k"), promoted}, {QStringLiteral("y"), s.lastYear}}),
-                 1);
+        // The earlier year's enrolment goes too (it would name nobody); the other student stays.
+        QCOMPARE(s.count(QStringLiteral("select count(*) from tperiode where kodesiswa=:k"),
+                         {{QStringLiteral("k"), promoted}}),
+                 0);
         QCOMPARE(
             s.count(QStringLiteral("select count(*) from tperiode where kodesiswa=:k"), {{QStringLiteral("k"), other}}),
             1);
         QCOMPARE(column(list.grid, QStringLiteral("nama")), QStringList{QStringLiteral("Budi")});
     }
 
-    void studentWithMoneyRowsIsNotDeleted_data() {
+    void studentWithRecordsIsNotDeleted_data() {
         QTest::addColumn<QString>("rows");
         QTest::addColumn<QString>("warning");
         const QString payment =
             QStringLiteral("insert into tmtransaksi (kode, tgl, kodeperiode, ke) values (1, current_date, :p, 1);"
                            "insert into tdtransaksi (kode, kodemtransaksi, debet, kredit, ispembayaran) values (1, 1, "
                            "150000, 0, true)");
-        QTest::newRow("payment line this year") << payment
-                                                << "Siswa Tidak Dapat Dihapus, Karena Sudah Ada Transaksi "
-                                                   "Pembayaran";
+        QTest::newRow("payment line this year")
+            << payment << "Data Tidak Dapat Dihapus, Masih Dipakai: Transaksi Pembayaran";
         QTest::newRow("payment line last year") << QString(payment).replace(QLatin1String(":p"), QLatin1String(":last"))
-                                                << "Siswa Tidak Dapat Dihapus, Karena Sudah Ada Transaksi Pembayaran";
+                                                << "Data Tidak Dapat Dihapus, Masih Dipakai: Transaksi Pembayaran";
         QTest::newRow("savings row") << "insert into ttabungan (kode, kodeperiode, tgl, ke, debet, kredit, isdebet) "
                                         "values (1, :p, current_date, 1, 50000, 0, true)"
-                                     << "Siswa Tidak Dapat Dihapus, Karena Sudah Ada Data Tabungan";
+                                     << "Data Tidak Dapat Dihapus, Masih Dipakai: Tabungan";
+        QTest::newRow("loan") << "insert into tmpeminjaman (kode, kodeperiode, tgl) values (1, :p, current_date)"
+                              << "Data Tidak Dapat Dihapus, Masih Dipakai: Peminjaman Buku";
+        QTest::newRow("violation last year") << "insert into tdpelanggaran (kode, kodeperiode) values (1, :last)"
+                                             << "Data Tidak Dapat Dihapus, Masih Dipakai: Pelanggaran";
+        QTest::newRow("marks and attendance") << "insert into tnilai (kode, kodeperiode) values (1, :p);"
+                                                 "insert into tabsensisiswa (kode, kodeperiode) values (1, :p)"
+                                              << "Data Tidak Dapat Dihapus, Masih Dipakai: Nilai, Absensi";
+        QTest::newRow("leave-out permit") << "insert into tijinkeluar (kode, kodeperiode) values (1, :p)"
+                                          << "Data Tidak Dapat Dihapus, Masih Dipakai: Ijin Keluar";
         // A visit header without lines holds no money: the student is deleted.
         QTest::newRow("visit without lines") << "insert into tmtransaksi (kode, tgl, kodeperiode, ke) "
                                                 "values (1, current_date, :p, 1)"
                                              << "";
     }
 
-    void studentWithMoneyRowsIsNotDeleted() {
+    void studentWithRecordsIsNotDeleted() {
         QFETCH(QString, rows);
         QFETCH(QString, warning);
         FakeDialogs dialogs;

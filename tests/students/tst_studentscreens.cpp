@@ -116,7 +116,7 @@ private Q_SLOTS:
         blank.show();
         save(blank, QStringLiteral("inputsiswa_baru.png"));
 
-        Tfopenfotosiswa photoDialog(s.folder.path(), photo);
+        Tfopenfotosiswa photoDialog(photo);
         photoDialog.show();
         photoDialog.findChild<QSpinBox*>(QStringLiteral("zoom"))->setValue(80);
         save(photoDialog, QStringLiteral("openfotosiswa.png"));

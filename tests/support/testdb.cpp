@@ -280,4 +280,11 @@ void TestDatabase::asOwner(const QString& sql) const {
     db::RunCommand(owner, sql);
 }
 
+void TestDatabase::deleteUnguarded(const QString& table, qint64 key) const {
+    asOwner(QStringLiteral("alter table %1 disable trigger tolakhapus; delete from %1 where kode=%2;"
+                           " alter table %1 enable trigger tolakhapus")
+                .arg(table)
+                .arg(key));
+}
+
 } // namespace testsupport

@@ -37,6 +37,9 @@ public:
     // Runs schema statements on this database as its owner: a test's forced failure (a refusing trigger,
     // a renamed table) is DDL the programs' role may not run.
     void asOwner(const QString& sql) const;
+    // Deletes row `key` of `table` past the database's guard, as rows were deleted before deletes were
+    // guarded: for tests of how lists read the rows left naming it.
+    void deleteUnguarded(const QString& table, qint64 key) const;
 
 private:
     QString m_name;

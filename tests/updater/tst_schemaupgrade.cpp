@@ -93,6 +93,7 @@ class TestSchemaUpgrade : public QObject {
 private slots:
     void upgradeOfEarlierReleaseMatchesNewDatabase();
     void upgradeOfTemplateFindsNothingMissing();
+    void upgradeReportsOrphansAndKeepsThem();
     void appliesMissingNumberedFilesOnce();
     void numberedFileIsAllOrNothing();
     void appliedNumberedFileText_data();
@@ -142,6 +143,30 @@ void TestSchemaUpgrade::upgradeOfTemplateFindsNothingMissing() {
     QVERIFY2(run.code == 0, qPrintable(run.err));
     QCOMPARE(appliedLines(run.out), QStringList{});
     QCOMPARE(recordedFiles(database.db()), recordedBefore);
+}
+
+// Rows left naming a deleted student or book (from before deletes were guarded) are counted per table
+// and column; none is changed.
+void TestSchemaUpgrade::upgradeReportsOrphansAndKeepsThem() {
+    EmptyDatabase school;
+    const QStringList args =
+        QStringList{"--upgrade", QStringLiteral(KALVORO_SCHEMA_DIR)} + updatertest::connectionArgs(school.settings());
+    updatertest::Run run = runKestrum(args);
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QVERIFY2(!run.out.contains(QLatin1String("baris")), qPrintable(run.out));
+    db::exec(school.db(),
+             QStringLiteral("insert into ttabungan (kode, kodeperiode, tgl, ke, debet, kredit, isdebet)"
+                            " values (1, 77, current_date, 1, 5000, 0, true),"
+                            " (2, 78, current_date, 1, 5000, 0, true), (3, 0, current_date, 1, 1, 0, true)"));
+    db::exec(school.db(),
+             QStringLiteral("insert into tdpeminjaman (kode, kodempeminjaman, kodebuku) values (1, 0, 5)"));
+    run = runKestrum(args);
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QLatin1String("ttabungan.kodeperiode -> tperiode: 2 baris")), qPrintable(run.out));
+    QVERIFY2(run.out.contains(QLatin1String("tdpeminjaman.kodebuku -> tbuku: 1 baris")), qPrintable(run.out));
+    QVERIFY2(!run.out.contains(QLatin1String("ttabungan.kodeuser")), qPrintable(run.out));
+    QCOMPARE(db::queryValue(school.db(), QStringLiteral("select count(*) from ttabungan")).toInt(), 3);
+    QCOMPARE(db::queryValue(school.db(), QStringLiteral("select count(*) from tdpeminjaman")).toInt(), 1);
 }
 
 void TestSchemaUpgrade::appliesMissingNumberedFilesOnce() {

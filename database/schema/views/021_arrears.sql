@@ -4,7 +4,12 @@
 -- - kodethnpelajaran is the year of the student period (also where a correction header carries another
 --   year), as in the balance views of the fee windows;
 -- - paid is the sum of debet (a correction's kredit does not reduce it), waived the sum of potongan;
--- - every month of tmbulan is due for a monthly fee type;
+-- - a monthly fee is due for the billable months of the enrolment (bulanterakhirtagihan: every month for
+--   a current member, up to the month of leaving for a leaver); installment and per-item fees billed to a
+--   member's or leaver's enrolment stay owed; a graduate's enrolment (the year after their own, made by
+--   the graduation run) owes nothing: graduates owe on the enrolments of their own years;
+-- - status tells current members ("Aktif") from leavers ("Keluar") and graduates ("Alumni"): the lists
+--   that chase money show one or the other, never both unasked;
 -- - what is owed is never below 0: an over-settled month or fee owes 0 rather than lowering a total;
 -- - what is due is added up inside a lateral subquery per student period (the fee lines of the
 --   period), never by joining a view grouped over every period;
@@ -20,7 +25,8 @@ select p.kodethnpelajaran, p.kode as kodeperiode, j.kode as kodejenispembayaran,
        due.besarpersiswa as besar, coalesce(paid.total, 0)::double precision as dibayar,
        coalesce(paid.potongan, 0)::double precision as potongan,
        greatest(due.besarpersiswa - coalesce(paid.total, 0) - coalesce(paid.potongan, 0), 0)::double precision
-           as besartunggakan
+           as besartunggakan,
+       public.statussiswa(p.isaktif, p.isalumni, p.kodesiswa) as status
 from public.tperiode p
 join public.tsiswa s on s.kode = p.kodesiswa
 join public.qrkelas k on k.kode = p.kodeskelas
@@ -28,7 +34,8 @@ left join public.tmthnpelajaran t on t.kode = p.kodethnpelajaran
 join public.tmjenispembayaran j on j.isbulanan and not j.isdelete and j.kode <> 0
 join lateral (select sum(f.besarpersiswa)::double precision as besarpersiswa from public.qrpembayaransiswa f
               where f.kodeperiode = p.kode and f.kodejenispembayaran = j.kode having count(*) > 0) due on true
-cross join public.tmbulan b
+join public.tmbulan b
+  on b.kode <= public.bulanterakhirtagihan(p.isaktif, p.isalumni, p.tglkeluar, p.tglmutasi, t.thnpelajaran)
 -- The period's payments of the fee type are read once, month by month, and matched to every month.
 left join lateral (select l.kodebulan, sum(l.debet) as total, sum(l.potongan) as potongan
                    from public.tmtransaksi h
@@ -44,11 +51,12 @@ select p.kodethnpelajaran, p.kode as kodeperiode, j.kode as kodejenispembayaran,
        s.noinduk, s.nama, k.skelas, s.nohpwali, s.alamat,
        due.besarpersiswa as besar, coalesce(paid.total, 0)::double precision as dibayar,
        greatest(due.besarpersiswa - coalesce(paid.total, 0) - coalesce(paid.potongan, 0), 0)::double precision
-           as besartunggakan
+           as besartunggakan,
+       public.statussiswa(p.isaktif, p.isalumni, p.kodesiswa) as status
 from public.tperiode p
 join public.tsiswa s on s.kode = p.kodesiswa
 join public.qrkelas k on k.kode = p.kodeskelas
-join public.tmjenispembayaran j on j.isangsuran and not j.isdelete and j.kode <> 0
+join public.tmjenispembayaran j on j.isangsuran and not j.isdelete and j.kode <> 0 and not p.isalumni
 join lateral (select sum(f.besarpersiswa)::double precision as besarpersiswa from public.qrpembayaransiswa f
               where f.kodeperiode = p.kode and f.kodejenispembayaran = j.kode having count(*) > 0) due on true
 left join lateral (select sum(l.debet) as total, sum(l.potongan) as potongan
@@ -63,11 +71,12 @@ select p.kodethnpelajaran, p.kode as kodeperiode, j.kode as kodejenispembayaran,
        f.kodeuraianpembayaran, f.uraianpembayaran, s.noinduk, s.nama, k.skelas, s.nohpwali, s.alamat,
        f.besarpersiswa as besar, coalesce(paid.total, 0)::double precision as dibayar,
        greatest(f.besarpersiswa - coalesce(paid.total, 0) - coalesce(paid.potongan, 0), 0)::double precision
-           as besartunggakan
+           as besartunggakan,
+       public.statussiswa(p.isaktif, p.isalumni, p.kodesiswa) as status
 from public.tperiode p
 join public.tsiswa s on s.kode = p.kodesiswa
 join public.qrkelas k on k.kode = p.kodeskelas
-join public.tmjenispembayaran j on j.isperitem and not j.isdelete and j.kode <> 0
+join public.tmjenispembayaran j on j.isperitem and not j.isdelete and j.kode <> 0 and not p.isalumni
 join lateral (select d.kodeuraianpembayaran, min(d.uraianpembayaran)::varchar(75) as uraianpembayaran,
                      sum(d.besarpersiswa)::double precision as besarpersiswa
               from public.qrpembayaransiswa d
@@ -84,7 +93,7 @@ where p.kodesiswa <> 0;
 -- never owed): the addressees of the demand letters.
 create or replace view public.qrsiswatunggakan as
 select p.kode as kodeperiode, p.kodethnpelajaran, s.noinduk, s.nama, k.skelas,
-       s.nohpwali, s.alamat
+       s.nohpwali, s.alamat, public.statussiswa(p.isaktif, p.isalumni, p.kodesiswa) as status
 from public.tperiode p
 join public.tsiswa s on s.kode = p.kodesiswa
 join public.qrkelas k on k.kode = p.kodeskelas
