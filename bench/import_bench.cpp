@@ -74,6 +74,14 @@ int main(int argc, char* argv[]) {
         int wrong = 0;
         for (const auto& row : rows)
             wrong += row.errors.isEmpty() ? 0 : 1;
+        // The preview alone, for the largest sheets: the import's password hashing would take an hour.
+        if (qEnvironmentVariableIsSet("BENCH_PREVIEW_ONLY")) {
+            std::printf("preview of %d rows (%d staged, %d wrong): staging %.0f ms, checking %.0f ms\n", count,
+                        loaded.rows, wrong, staging, checking);
+            if (!loaded.error.isEmpty())
+                std::printf("reading: %s\n", qPrintable(loaded.error));
+            return 0;
+        }
         for (int i = 0; i < 20; ++i)
             savingspassword::defaultHash(database, QStringLiteral("9000001"));
         const double hashing = ms(timer) / 20;

@@ -6,6 +6,8 @@
 #include "database/queries.h"
 #include "database/searchpattern.h"
 
+#include <QSet>
+
 namespace importing {
 
 namespace {
@@ -89,11 +91,23 @@ QList<StagedRow> checkStaged(db::Database& database, const Config& config, const
         QHash<QString, int> counts;
         for (const StagedRow& row : rows)
             ++counts[db::codeKey(staged(row.record, unique.field))];
+        // One question for all values instead of one a row: a school's largest sheet has 50,000 of them.
+        // The values are bound as one text, split on a control character that codes cannot hold.
+        QStringList values = counts.keys();
+        values.removeAll(QString());
+        QSet<QString> taken;
+        if (!values.isEmpty())
+            for (const QSqlRecord& found : db::queryRows(
+                     database,
+                     QStringLiteral("select x.v from unnest(string_to_array(:vs, chr(31))) as x(v) where exists (%1)")
+                         .arg(QString(unique.registerSql).replace(QStringLiteral(":v"), QStringLiteral("x.v"))),
+                     {{QStringLiteral("vs"), values.join(QChar(31))}}))
+                taken.insert(found.value(0).toString());
         for (StagedRow& row : rows) {
             const QString value = db::codeKey(staged(row.record, unique.field));
             if (value.isEmpty())
                 continue;
-            if (!db::queryValue(database, unique.registerSql, {{QStringLiteral("v"), value}}).isNull())
+            if (taken.contains(value))
                 row.errors << unique.takenMessage;
             if (counts.value(value) > 1)
                 row.errors << unique.repeatedMessage;

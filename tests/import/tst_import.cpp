@@ -11,6 +11,7 @@
 #include "tests/support/widgets.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -277,6 +278,8 @@ private slots:
         QCOMPARE(column(desk.w->grid, QStringLiteral("noinduk")), induk);
         QCOMPARE(column(desk.w->grid, QStringLiteral("nama")), names);
         QCOMPARE(desk.errors(), errors);
+        if (const QString shots = qEnvironmentVariable("KALVORO_SHOTS"); !shots.isEmpty())
+            desk.w->grab().save(shots + QStringLiteral("/import-%1.png").arg(QFileInfo(file).completeBaseName()));
         if (file.endsWith(QLatin1String(".csv"))) {
             QCOMPARE(desk.w->grid->value(0, QStringLiteral("tgl_lhr")).toDate(), QDate(2009, 8, 17));
             QCOMPARE(desk.w->grid->value(1, QStringLiteral("tgl_lhr")).toDate(), QDate(2010, 1, 2));
@@ -332,6 +335,29 @@ private slots:
         for (int k = 0; k < cases.size(); ++k)
             QVERIFY2(shown[k].contains(cases[k].second), qPrintable(shown[k]));
         QCOMPARE(desk.w->wrongRows(), cases.size() - 1);
+    }
+
+    // A row the server still refuses while staging is named in the message; nothing of the file is staged
+    // and the window stays usable for the next file.
+    void stagingFailureNamesTheRow() {
+        School school;
+        school.t.asOwner(QStringLiteral(R"(
+            create function refuse_2002() returns trigger language plpgsql as $$
+            begin
+                if new.noinduk = '2002' then raise exception 'ruang disk penuh'; end if;
+                return new;
+            end $$;
+            create trigger refuse_2002 before insert on timportsiswa for each row execute function refuse_2002();)"));
+        ImportDesk desk(school);
+        desk.load("import_siswa_1.xls");
+        const QStringList shown = desk.dialogs.texts(QStringLiteral("error"));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(QStringLiteral("Baris 5")) &&
+                     shown.first().contains(QStringLiteral("ruang disk")),
+                 qPrintable(shown.first()));
+        QCOMPARE(desk.w->grid->rowCount(), 0);
+        desk.load("import_siswa_2.xls");
+        QCOMPARE(column(desk.w->grid, QStringLiteral("noinduk")), (QStringList{"2004", "2005"}));
     }
 
     // A file that unpacks to far more than any school list is refused at once, without filling the memory.
