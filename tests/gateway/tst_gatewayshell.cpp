@@ -230,6 +230,14 @@ private slots:
         QVERIFY(w.clientmemosms->toPlainText().endsWith(QStringLiteral("(PP Darul Hikmah)")));
         desk->write("bukan pesan");
         QTRY_COMPARE(w.relayLog->count(), 2);
+        // A notice to a number that is no guardian's: shown, refused with the sender's address, not queued.
+        desk->write(gatewaytest::notice(QStringLiteral("Promo gratis pulsa klik http://x.y"),
+                                        QStringLiteral("+15555550100"), {}));
+        QTRY_COMPARE(w.clientnama->text(), QStringLiteral("Promo gratis pulsa klik http://x.y"));
+        QVERIFY(w.clientmemosms->toPlainText().isEmpty());
+        const QString refusal = QStringLiteral("Pesan dari 127.0.0.1 ditolak: +15555550100 bukan nomor wali");
+        QVERIFY(!w.relayLog->findItems(refusal, Qt::MatchContains).isEmpty());
+        QCOMPARE(db::queryValue(rig.t.db(), QStringLiteral("select count(*) from tsmskeluar")).toInt(), 1);
         QVERIFY(dialogs.messages.isEmpty());
         const QString shots = qEnvironmentVariable("KALVORO_SHOTS");
         if (!shots.isEmpty()) {

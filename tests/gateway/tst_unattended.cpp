@@ -128,9 +128,13 @@ private slots:
         Service lorvani(rig.programFolder);
         QTRY_VERIFY_WITH_TIMEOUT(lorvani.log.contains(QStringLiteral("Server SMS Aktif")), 20000);
         std::vector<std::unique_ptr<QTcpSocket>> idle;
+        // In bursts the server's accept queue can take: beyond it the kernel would leave connections the
+        // client thinks open and the server never saw.
         for (int i = 0; i < 300; ++i) {
             idle.push_back(std::make_unique<QTcpSocket>());
             idle.back()->connectToHost(QHostAddress::LocalHost, rig.port);
+            if (i % 25 == 24)
+                QTest::qWait(150);
         }
         const auto open = [&] {
             int n = 0;

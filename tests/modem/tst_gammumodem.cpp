@@ -30,24 +30,19 @@ struct ScriptedModem {
         socat.terminate();
         socat.waitForFinished(3000);
     }
-    QStringList commands() const {
+    // The log's lines of one kind ("CMD" or "PDU"), without the kind.
+    QStringList logged(const char* kind) const {
         QFile file(log);
         file.open(QIODevice::ReadOnly);
         QStringList out;
+        const QByteArray lead = QByteArray(kind) + ' ';
         for (const QByteArray& line : file.readAll().split('\n'))
-            if (line.startsWith("CMD "))
-                out << QString::fromLatin1(line.mid(4));
+            if (line.startsWith(lead))
+                out << QString::fromLatin1(line.mid(lead.size()));
         return out;
     }
-    QStringList pdus() const {
-        QFile file(log);
-        file.open(QIODevice::ReadOnly);
-        QStringList out;
-        for (const QByteArray& line : file.readAll().split('\n'))
-            if (line.startsWith("PDU "))
-                out << QString::fromLatin1(line.mid(4));
-        return out;
-    }
+    QStringList commands() const { return logged("CMD"); }
+    QStringList pdus() const { return logged("PDU"); }
 };
 
 } // namespace

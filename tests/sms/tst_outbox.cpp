@@ -262,6 +262,12 @@ private slots:
         QCOMPARE(row(d, old2).status, outbox::kHeld);
 
         lorvani::Tfsmskeluar w(d, &rig.service.outboxSender);
+        QCOMPARE(w.grid->rowCount(), 3);
+        const QString shots = qEnvironmentVariable("KALVORO_SHOTS");
+        if (!shots.isEmpty()) {
+            w.show();
+            w.grab().save(shots + QStringLiteral("/lorvani-smskeluar-ditahan.png"));
+        }
         w.statusBox->setCurrentText(outbox::kHeld);
         QCOMPARE(w.grid->rowCount(), 2);
         w.grid->setCurrentRow(0);
