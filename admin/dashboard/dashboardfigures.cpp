@@ -49,6 +49,12 @@ QDate schoolYearStart(const QString& yearName) {
     return QDate(match.captured(1).toInt(), 7, 1);
 }
 
+QString monthName(int month) {
+    static const char* const names[] = {"Juli",    "Agustus",  "September", "Oktober", "November", "Desember",
+                                        "Januari", "Februari", "Maret",     "April",   "Mei",      "Juni"};
+    return month >= 1 && month <= 12 ? QLatin1String(names[month - 1]) : QString();
+}
+
 int schoolMonth(const QDate& date) {
     return (date.month() + 5) % 12 + 1;
 }
@@ -70,13 +76,13 @@ Statement statement(Tile tile, const Period& p) {
         return {QStringLiteral("select kodebulan, min(bulan) as bulan, coalesce(sum(besar), 0) as due,"
                                " coalesce(sum(dibayar), 0) as paid, coalesce(sum(potongan), 0) as discount,"
                                " coalesce(sum(besartunggakan), 0) as owed"
-                               " from qrtunggakanbulanan where kodethnpelajaran=:y group by kodebulan"),
+                               " from qrringkasanbulanan where kodethnpelajaran=:y group by kodebulan"),
                 year};
     case Tile::Arrears:
         // Per class and fee type, and per class alone (grouping sets: the fee type is null there).
         return {QStringLiteral("select skelas, kodejenispembayaran, sum(besartunggakan) as owed,"
                                " count(distinct kodeperiode) as students"
-                               " from qrtunggakanbulanan where kodethnpelajaran=:y and kodebulan=:m"
+                               " from qrringkasanbulanan where kodethnpelajaran=:y and kodebulan=:m"
                                " and besartunggakan>0"
                                " group by grouping sets ((skelas, kodejenispembayaran), (skelas))"),
                 {{QStringLiteral("y"), p.year}, {QStringLiteral("m"), p.month}}};
@@ -184,12 +190,10 @@ int count(const QSqlRecord& r, const char* field) {
 }
 
 FeeFigures fees(const QList<QSqlRecord>& rows, const Period& p) {
-    static const char* const names[] = {"Juli",    "Agustus",  "September", "Oktober", "November", "Desember",
-                                        "Januari", "Februari", "Maret",     "April",   "Mei",      "Juni"};
     FeeFigures f;
     f.chosenMonth = p.month;
     for (int m = 1; m <= 12; ++m)
-        f.months.append({m, QLatin1String(names[m - 1])});
+        f.months.append({m, monthName(m)});
     for (const QSqlRecord& r : rows) {
         const int m = count(r, "kodebulan");
         if (m < 1 || m > 12)

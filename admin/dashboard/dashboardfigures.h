@@ -30,6 +30,9 @@ int schoolMonth(const QDate& date);
 // for a year still to come and its last for a year gone by.
 int openingMonth(const QDate& yearStart, const QDate& today);
 
+// The name of a school month (tmbulan's own names: 1 "Juli" ... 12 "Juni").
+QString monthName(int month);
+
 // What the dashboard shows: the academic year, one of its months, and today for the desks.
 struct Period {
     qint64 year = 0; // tmthnpelajaran.kode

@@ -46,7 +46,12 @@ QChart* newChart() {
     return chart;
 }
 
+// Small axis labels, so that month and class names fit a tile.
 void attach(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
+    QFont font = x->labelsFont();
+    font.setPointSizeF(7);
+    x->setLabelsFont(font);
+    y->setLabelsFont(font);
     chart->addSeries(series);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -204,16 +209,9 @@ QChart* DashboardTile::buildChart(const TileResult& result) {
         series->append(set);
         auto* y = new QBarCategoryAxis;
         y->append(names);
-        auto* x = valueAxis(top, QStringLiteral("%.1f jt"));
-        chart->addSeries(series);
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
-        series->attachAxis(x);
-        series->attachAxis(y);
+        attach(chart, series, valueAxis(top, QStringLiteral("%.0f jt")), y);
         chart->legend()->hide();
     } else if (const auto* f = std::get_if<SavingsFigures>(&result.figures)) {
-        static const char* const names[] = {"Jul", "Agu", "Sep", "Okt", "Nov", "Des",
-                                            "Jan", "Feb", "Mar", "Apr", "Mei", "Jun"};
         auto* line = new QLineSeries;
         line->setName(QStringLiteral("Saldo akhir bulan"));
         line->setPointsVisible(true);
@@ -221,7 +219,7 @@ QChart* DashboardTile::buildChart(const TileResult& result) {
         double top = 0;
         for (int i = 0; i < f->months.size(); ++i) {
             line->append(i, f->months.at(i).balance / million);
-            months << QLatin1String(names[(f->months.at(i).month - 1) % 12]);
+            months << monthName(f->months.at(i).month).left(3);
             top = std::max(top, f->months.at(i).balance / million);
         }
         auto* x = new QBarCategoryAxis;
@@ -249,26 +247,27 @@ QChart* DashboardTile::buildChart(const TileResult& result) {
         }
         auto* x = new QDateTimeAxis;
         x->setFormat(QStringLiteral("dd/MM"));
-        x->setTickCount(6);
+        x->setTickCount(5);
         if (!f->perWeek.isEmpty())
             x->setRange(QDateTime(f->perWeek.first().first, QTime(0, 0)),
                         QDateTime(f->perWeek.last().first, QTime(0, 0)).addDays(1));
         attach(chart, line, x, valueAxis(top, QStringLiteral("%.0f")));
     } else if (const auto* f = std::get_if<AttendanceFigures>(&result.figures)) {
+        // Class names stand on the left, the first class on top.
         auto* set = new QBarSet(QStringLiteral("Hadir (%)"));
         set->setColor(QColor(0x15, 0x65, 0xc0));
         QStringList names;
-        for (const ClassAttendance& c : f->classes) {
-            *set << c.rate() * 100;
-            names << c.skelas;
+        for (auto c = f->classes.crbegin(); c != f->classes.crend(); ++c) {
+            *set << c->rate() * 100;
+            names << c->skelas;
         }
-        auto* series = new QBarSeries;
+        auto* series = new QHorizontalBarSeries;
         series->append(set);
-        auto* x = new QBarCategoryAxis;
-        x->append(names);
-        auto* y = new QValueAxis;
-        y->setRange(0, 100);
-        y->setLabelFormat(QStringLiteral("%.0f%%"));
+        auto* y = new QBarCategoryAxis;
+        y->append(names);
+        auto* x = new QValueAxis;
+        x->setRange(0, 100);
+        x->setLabelFormat(QStringLiteral("%.0f%%"));
         attach(chart, series, x, y);
         chart->legend()->hide();
     } else if (const auto* f = std::get_if<SmsFigures>(&result.figures)) {

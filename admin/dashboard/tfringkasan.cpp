@@ -182,12 +182,9 @@ void Tfringkasan::loadMonths() {
                                .toInt() == 2;
     });
     // Without the month list (a lost connection) the months are still offered, so the tiles can say why.
-    if (monthBox->count() == 0) {
-        static const char* const names[] = {"Juli",    "Agustus",  "September", "Oktober", "November", "Desember",
-                                            "Januari", "Februari", "Maret",     "April",   "Mei",      "Juni"};
+    if (monthBox->count() == 0)
         for (int m = 1; m <= 12; ++m)
-            monthBox->addItem(QLatin1String(names[m - 1]), m);
-    }
+            monthBox->addItem(monthName(m), m);
     monthBox->setCurrentIndex(std::max(0, monthBox->findData(opening)));
 }
 

@@ -1,10 +1,57 @@
--- Demo of a school day at work, dated from the day the demo is built, so that "Ringkasan Sekolah" opens
--- with something at every desk: a few students pay their next SPP month today, some save or take out
--- pocket money, books go out and come back, violations are spread over the weeks since July, and the
--- attendance of this month's school days (Monday to Saturday up to today) is kept. Each part is written only when nothing of its kind is there for today
--- yet, all of it or nothing.
+-- Demo of a school at work, so that "Ringkasan Sekolah" opens with something in every tile: the students
+-- who do not pay in the demo payments paid their monthly fees since July; dated from the day the demo is
+-- built, a few students pay their next SPP month today, some save or take out pocket money, books go out
+-- and come back, violations are spread over the weeks since July, and the attendance of this month's
+-- school days (Monday to Saturday up to today) is kept. Each part is written only when nothing of its
+-- kind is there yet, all of it or nothing.
 
 begin;
+
+-- The rest of the students of 2026/2027 paid their SPP and Syahriah month by month since July, each month
+-- early in the month, up to August, September, October or November; a few of them have not paid at all
+-- (every eleventh). Posted to the cash book. Written only when none of them has paid anything yet.
+create temp table demo_monthly on commit drop as
+select p.kode as periode, m as bulan,
+       (date '2026-07-03' + make_interval(months => m - 1))::date + ((p.kode * 7) % 12)::int as tgl
+from public.tperiode p
+cross join generate_series(1, 5) as m
+where p.kodethnpelajaran = 2 and p.kode not between 25 and 60 and p.kodesiswa <> 0 and p.isaktif
+  and p.kode % 11 <> 0 and m <= 2 + p.kode % 4
+  and not exists (select 1 from public.tmtransaksi h join public.tperiode q on q.kode = h.kodeperiode
+                  where q.kodethnpelajaran = 2 and q.kode not between 25 and 60);
+
+create temp table demo_monthly_visit on commit drop as
+select (select coalesce(max(kode), 0) from public.tmtransaksi) + row_number() over (order by tgl, periode) as header,
+       periode, bulan, tgl::date as tgl
+from demo_monthly;
+
+insert into public.tmtransaksi (kode, tgl, kodeperiode, ke, nokwitansi, kodeuser, kodethnpelajaran)
+select v.header, v.tgl, v.periode, 1, '1' || s.noinduk || to_char(v.tgl, 'DDMMYYYY') || '-1', 1, 2
+from demo_monthly_visit v
+join public.tperiode p on p.kode = v.periode
+join public.tsiswa s on s.kode = p.kodesiswa;
+
+-- One payment per fee type in each visit: SPP carries the header's key, Syahriah the next number.
+insert into public.tdtransaksi (kode, kodemtransaksi, tgl_post, koderoot3, kodejenispembayaran,
+                                kodeuraianpembayaran, kodebulan, ispembayaran, besarpembayaran, ket1, ket2, ket3,
+                                ket4, ket5, debet, kredit, ispost, ismasuk, kodepembatalan, potongan)
+select (select coalesce(max(kode), 0) from public.tdtransaksi)
+           + row_number() over (order by v.header, f.kodejenispembayaran, f.kodeuraianpembayaran),
+       v.header, v.tgl + 1, j.koderoot3, f.kodejenispembayaran, f.kodeuraianpembayaran, v.bulan, true,
+       f.besarpersiswa,
+       'Pembayaran ' || j.jenispembayaran || ' Bulan ' || b.bulan,
+       'Pembayaran ' || j.jenispembayaran || ' Uraian ' || f.uraianpembayaran || ' Bulan ' || b.bulan,
+       'Pembayaran ' || j.jenispembayaran || ' Bulan ' || b.bulan || ' Oleh ' || s.nama,
+       'Pembayaran ' || j.jenispembayaran || ' Uraian ' || f.uraianpembayaran || ' Bulan ' || b.bulan
+           || ' Oleh ' || s.nama,
+       'Angsuran Ke 1', f.besarpersiswa, 0, true, true, v.header + f.kodejenispembayaran - 1, 0
+from demo_monthly_visit v
+join public.qrpembayaransiswa f on f.kodeperiode = v.periode and f.kodejenispembayaran in (1, 2)
+     and f.besarpersiswa > 0
+join public.tmjenispembayaran j on j.kode = f.kodejenispembayaran
+join public.tmbulan b on b.kode = v.bulan
+join public.tperiode p on p.kode = v.periode
+join public.tsiswa s on s.kode = p.kodesiswa;
 
 -- Five students of 2026/2027 pay the SPP month after the last one they paid (see the demo payments).
 create temp table demo_today on commit drop as
@@ -89,8 +136,9 @@ create temp table demo_violation on commit drop as
 select (select coalesce(max(kode), 0) from public.tmpelanggaran) + row_number() over (order by w.k, n) as master,
        (select coalesce(max(kode), 0) from public.tdpelanggaran) + row_number() over (order by w.k, n) as line,
        w.tgl, n as ke, (1 + (w.k + n) % 4)::bigint as kodepoint, (25 + (w.k * 5 + n * 7) % 36)::bigint as periode
-from (select k, current_date - 7 * k - (k % 4)::int as tgl from generate_series(2, 22) as k) w
-cross join lateral generate_series(1, 1 + (w.k * 7) % 4) as n
+from (select k, (date_trunc('week', current_date) - make_interval(days => 7 * k - (k * 3) % 6))::date as tgl
+      from generate_series(2, 22) as k) w
+cross join lateral generate_series(1, 1 + (w.k * 5 + (w.k / 4) * 3) % 5) as n
 where w.tgl >= date '2026-07-01'
   and not exists (select 1 from public.tmpelanggaran m where m.tgl < current_date - 13);
 
