@@ -209,6 +209,24 @@ private slots:
         }
     }
 
+    // A lost database shows in the status bar and the log once, without a box, until the gateway has
+    // connected again by itself.
+    void databaseLossShown() {
+        FakeDialogs dialogs;
+        Rig rig;
+        lorvani::Tfmain w(rig.service);
+        w.Reconnect();
+        testsupport::endSession(rig.service.Connection);
+        QVERIFY(!rig.service.IsConnected());
+        QCOMPARE(w.statusNotice->text(), QStringLiteral("Koneksi Database Terputus - menyambung kembali..."));
+        QTRY_COMPARE_WITH_TIMEOUT(w.statusNotice->text(), QStringLiteral("Lorvani - SMS Gateway Pondok Pesantren"),
+                                  10000);
+        QCOMPARE(w.relayLog->findItems(QStringLiteral("Koneksi Database Terputus"), Qt::MatchContains).size(), 1);
+        QCOMPARE(w.relayLog->findItems(QStringLiteral("tersambung kembali"), Qt::MatchContains).size(), 1);
+        QVERIFY(rig.service.Connection.isConnected());
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
     // The relayed notice as the operator sees it.
     void relayPanel() {
         FakeDialogs dialogs;
