@@ -88,14 +88,14 @@ Refusal refusalOf(db::Database& database, const Family& family, const Request& r
 namespace {
 // Every permit action on a student (request, approval, exit, return) holds this lock to its end, so the
 // board's checks of open exits and pending permits and the guard's exit never interleave.
-void lockStudent(db::Database& database, qint64 period) {
+void lockPermitActions(db::Database& database, qint64 period) {
     db::lockRecord(database, QStringLiteral("permit"), period);
 }
 } // namespace
 
 Refusal addPermit(db::Database& database, const Family& family, const Request& r, const QDateTime& now) {
     db::Transaction transaction(database);
-    lockStudent(database, r.period);
+    lockPermitActions(database, r.period);
     db::lockKeys(database, family.pending);
     const Refusal refusal = refusalOf(database, family, r);
     if (refusal != Refusal::None)
@@ -130,7 +130,7 @@ bool approve(db::Database& database, const Family& family, const Listed& listed,
     db::Params params = keyOf(listed);
     params.append({QStringLiteral("u"), teacher});
     db::Transaction transaction(database);
-    lockStudent(database, listed.period);
+    lockPermitActions(database, listed.period);
     const bool done =
         db::exec(
             database,
@@ -144,7 +144,7 @@ bool approve(db::Database& database, const Family& family, const Listed& listed,
 
 bool takeBack(db::Database& database, const Family& family, const Listed& listed) {
     db::Transaction transaction(database);
-    lockStudent(database, listed.period);
+    lockPermitActions(database, listed.period);
     const bool done = db::exec(database,
                                QStringLiteral("update ") + family.pending +
                                    QStringLiteral(" set isguru=false where kode=:k and kodeperiode=:p and isguru"),
@@ -156,7 +156,7 @@ bool takeBack(db::Database& database, const Family& family, const Listed& listed
 
 void withdraw(db::Database& database, const Family& family, const Listed& listed) {
     db::Transaction transaction(database);
-    lockStudent(database, listed.period);
+    lockPermitActions(database, listed.period);
     db::RunCommand(
         database, QStringLiteral("delete from ") + family.pending + QStringLiteral(" where kode=:k and kodeperiode=:p"),
         keyOf(listed));
@@ -166,7 +166,7 @@ void withdraw(db::Database& database, const Family& family, const Listed& listed
 std::optional<qint64> letOut(db::Database& database, const Family& family, const Listed& listed, qint64 guard,
                              const QDateTime& now) {
     db::Transaction transaction(database);
-    lockStudent(database, listed.period);
+    lockPermitActions(database, listed.period);
     // Taking the permit away first decides which guard gets it: a second one finds nothing to delete.
     QSqlQuery taken = db::exec(database,
                                QStringLiteral("delete from ") + family.pending +
@@ -203,7 +203,7 @@ bool checkReturn(db::Database& database, const Family& family, qint64 exit, cons
         {{QStringLiteral("k"), exit}});
     if (period.isNull())
         return false;
-    lockStudent(database, period.toLongLong());
+    lockPermitActions(database, period.toLongLong());
     const auto rows = db::queryRows(database,
                                     QStringLiteral("select to_char(tgl_sampai, 'YYYY-MM-DD HH24:MI:SS') from ") +
                                         family.exits + QStringLiteral(" where kode=:k and not iskembali for update"),
