@@ -301,9 +301,9 @@ private Q_SLOTS:
         FakeDialogs dialogs;
         CatalogueDesk d;
         seed(d);
-        d.run(QStringLiteral("insert into tmthnpelajaran (kode, thnpelajaran) values (1, '2026/2027')"));
         d.run(QStringLiteral("insert into tperiode (kode, kodethnpelajaran, kodesiswa, kodeskelas, kodekamar)"
-                             " values (1, 1, 0, 1, 1)"));
+                             " values (1, %1, 0, 1, 1)")
+                  .arg(d.year));
         const QString message = QStringLiteral("Data Tidak Dapat Dihapus, Masih Dipakai: ") + holder;
         auto w = d.open(window);
         w->grid->setCurrentRow(0);
