@@ -15,8 +15,13 @@ namespace {
 // The owner's rows of a staging table or view.
 const QString kOwned = QStringLiteral("kodeuser=:u and komputer=:w");
 
+// A workstation without a name is the empty name, never NULL (the column is not null).
+QString workstationOf(const Owner& owner) {
+    return owner.workstation.isNull() ? QStringLiteral("") : owner.workstation;
+}
+
 db::Params ownerParams(const Owner& owner) {
-    return {{QStringLiteral("u"), owner.user}, {QStringLiteral("w"), owner.workstation}};
+    return {{QStringLiteral("u"), owner.user}, {QStringLiteral("w"), workstationOf(owner)}};
 }
 
 // Read errors are kept in one text column of the staged row, one message a line.
@@ -45,7 +50,7 @@ Loaded stageFile(db::Database& database, const Config& config, const Owner& owne
     for (const spreadsheet::ReadRow& row : sheet.rows) {
         db::Params params{
             {QStringLiteral("kodeuser"), owner.user},
-            {QStringLiteral("komputer"), owner.workstation},
+            {QStringLiteral("komputer"), workstationOf(owner)},
             {QStringLiteral("keterangan"), row.errors.isEmpty() ? QVariant() : QVariant(row.errors.join(kSeparator))}};
         for (const spreadsheet::Field& field : config.fields)
             params.append({field.name, row.values.value(field.name)});
