@@ -1,10 +1,10 @@
 #include "common/inputboxes.h"
+#include "common/dialogs.h"
 #include "common/format.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QRegularExpression>
-#include <QValidator>
 #include <QWheelEvent>
 #include <cmath>
 #include <optional>
@@ -18,63 +18,73 @@ QLineEdit* readOnlyBox(const QString& objectName, QWidget* parent) {
     return box;
 }
 
-namespace moneybox_detail {
-
-// Whole rupiah, "." only between groups of three. A half-typed or unreadable amount may stand while
-// typing (Intermediate) so that no keystroke is silently dropped and the digits after it run together.
-class MoneyValidator : public QValidator {
-public:
-    MoneyValidator(bool negative, QObject* parent) : QValidator(parent), m_negative(negative) {}
-
-    State validate(QString& input, int&) const override {
-        static const QRegularExpression whole(QStringLiteral(R"(^-?(?:\d{1,3}(?:\.\d{3})+|\d+)$)"));
-        static const QRegularExpression typing(QStringLiteral(R"(^-?(?:\d[\d.]*(?:,\d*)?)?$)"));
-        if (input.isEmpty())
-            return Acceptable;
-        if (!m_negative && input.startsWith(QLatin1Char('-')))
-            return Invalid;
-        if (whole.match(input).hasMatch()) {
-            const std::optional<double> amount = fmt::parseNumberStrict(input);
-            return amount && std::fabs(*amount) < 1e15 ? Acceptable : Invalid;
-        }
-        return typing.match(input).hasMatch() ? Intermediate : Invalid;
-    }
-
-private:
-    bool m_negative;
-};
-
-} // namespace moneybox_detail
-
 MoneyBox::MoneyBox(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setNegativeAllowed(false);
+    setMaxLength(40);
     connect(this, &QLineEdit::textChanged, this, &MoneyBox::readText);
 }
 
 void MoneyBox::setNegativeAllowed(bool allowed) {
     m_negative = allowed;
-    delete validator();
-    setValidator(new moneybox_detail::MoneyValidator(allowed, this));
+    readText(text());
+}
+
+std::optional<qint64> MoneyBox::parse(const QString& text, bool negativeAllowed) {
+    // An optional sign and "Rp", the digits (grouped by "." in threes, or plain), an optional ",-" or ",00".
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(-)?\s*(?:Rp\.?\s*)?(-)?\s*(\d{1,3}(?:\.\d{3})+|\d+)(?:,-|,0+)?$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return qint64(0);
+    const QRegularExpressionMatch match = pattern.match(t);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const bool negative = match.hasCaptured(1) || match.hasCaptured(2);
+    if ((match.hasCaptured(1) && match.hasCaptured(2)) || (negative && !negativeAllowed))
+        return std::nullopt;
+    QString digits = match.captured(3);
+    digits.remove(QLatin1Char('.'));
+    if (digits.size() > 15)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 amount = digits.toLongLong(&ok);
+    if (!ok || amount >= qint64(1000000000000000))
+        return std::nullopt;
+    return negative ? -amount : amount;
+}
+
+QString MoneyBox::unreadableText(const QString& text) {
+    return QStringLiteral("Besar \"%1\" Bukan Rupiah Utuh.\nKetik Misalnya 150000, 150.000 Atau Rp 150.000")
+        .arg(text.trimmed());
+}
+
+std::optional<qint64> MoneyBox::bookedAmount(QWidget* messageParent) {
+    const std::optional<qint64> amount = parse(text(), m_negative);
+    if (!amount) {
+        Dialogs::instance().warning(messageParent, unreadableText(text()));
+        setFocus();
+        selectAll();
+    }
+    return amount;
 }
 
 // Typed, set or cleared by the window: the amount follows the text whenever the text reads as one.
 void MoneyBox::readText(const QString& text) {
     if (m_reformatting)
         return;
-    double amount = m_value;
-    if (text.trimmed().isEmpty()) {
-        amount = 0;
-    } else {
-        QString t = text.trimmed();
-        int pos = 0;
-        if (validator()->validate(t, pos) == QValidator::Acceptable)
-            amount = fmt::parseNumberStrict(t).value_or(m_value);
-    }
-    if (amount == m_value)
+    const std::optional<qint64> amount = parse(text, m_negative);
+    markUnreadable(!amount);
+    if (!amount || double(*amount) == m_value)
         return;
-    m_value = amount;
+    m_value = double(*amount);
     Q_EMIT valueChanged(m_value);
+}
+
+void MoneyBox::markUnreadable(bool unreadable) {
+    setStyleSheet(unreadable ? QStringLiteral("QLineEdit { color: #c00000; background: #fde9e9; }") : QString());
+    setToolTip(unreadable ? QStringLiteral("Bukan rupiah utuh: ketik misalnya 150000, 150.000 atau Rp 150.000")
+                          : QString());
 }
 
 QString MoneyBox::editText(double value) {
@@ -86,6 +96,7 @@ void MoneyBox::setValue(double value) {
     const bool changed = whole != m_value || isEmpty();
     m_value = whole;
     showValue();
+    markUnreadable(false);
     if (changed)
         Q_EMIT valueChanged(m_value);
 }
@@ -101,15 +112,15 @@ void MoneyBox::showValue() {
 }
 
 void MoneyBox::focusInEvent(QFocusEvent* event) {
-    if (!isEmpty())
+    if (!isEmpty() && isReadable())
         reformat(editText(m_value));
     QLineEdit::focusInEvent(event);
 }
 
 void MoneyBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // An amount that cannot be read goes back to the last one that could.
-    if (!isEmpty())
+    // A readable amount is shown grouped; any other text stays as typed (marked), never a nearby number.
+    if (!isEmpty() && isReadable())
         reformat(fmt::number(m_value));
 }
 

@@ -3,30 +3,44 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <optional>
 
 // A box that only shows a value the window fills (the student's name at a desk): never focused, so Tab
 // and Enter pass over it.
 QLineEdit* readOnlyBox(const QString& objectName, QWidget* parent);
 
 // A Rupiah amount in whole rupiah. Shows "1.250.000" while the cursor is elsewhere and the plain number
-// ("1250000") while it is typed. Takes digits, with "." only between groups of three ("1.250.000"); a
-// text that cannot be read that way ("1.5", "12,5") may stand while typing but goes back to the last
-// amount read when the cursor leaves, as a spin box does.
+// ("1250000") while it is typed. Reads the usual ways of typing rupiah: "150000", "150.000" (a "." only
+// between groups of three), "Rp 150.000", "150.000,-" and "150.000,00". Anything else ("150.00", "12,50",
+// "1e6") is never read as a nearby number: it stays as typed, marked, and a button that books refuses it
+// with a message (bookedAmount).
 class MoneyBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit MoneyBox(QWidget* parent = nullptr);
 
-    // The amount the text reads as, whether typed, set or cleared; 0 when the box is empty.
+    // The last amount the text read as, whether typed, set or cleared; 0 when the box is empty. While the
+    // text is not a whole amount it keeps the last one read: what books asks bookedAmount instead.
     double value() const { return m_value; }
     // Rounded to whole rupiah.
     void setValue(double value);
     // No amount typed (value() is then 0).
     bool isEmpty() const { return text().trimmed().isEmpty(); }
+    // The text reads as a whole amount (an empty box reads as 0).
+    bool isReadable() const { return parse(text(), m_negative).has_value(); }
     void setNegativeAllowed(bool allowed);
+
+    // What a button that books takes: the amount the box shows, read again from its text. When the text is
+    // not a whole amount, the user is told (warning over `messageParent`), the focus goes to the box and
+    // nothing is returned.
+    std::optional<qint64> bookedAmount(QWidget* messageParent);
 
     // "1250000": the amount as it is shown while typed.
     static QString editText(double value);
+    // Whole rupiah of a typed text; empty text is 0; nothing when the text is not a whole amount.
+    static std::optional<qint64> parse(const QString& text, bool negativeAllowed = false);
+    // The message for a text that is not a whole amount.
+    static QString unreadableText(const QString& text);
 
 Q_SIGNALS:
     void valueChanged(double value);
@@ -39,6 +53,7 @@ private:
     void showValue();
     void reformat(const QString& text);
     void readText(const QString& text);
+    void markUnreadable(bool unreadable);
 
     double m_value = 0;
     bool m_negative = false;

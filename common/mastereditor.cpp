@@ -435,6 +435,11 @@ void MasterEditor::saveRow() {
     qint64 key = m_editKey;
     bool refused = false;
     const bool saved = run([&] {
+        // The checks that guard the write (a duplicate, a reference) run in the write's transaction under the
+        // table's key lock, the lock every insert into it takes: two desks cannot both pass and both write.
+        db::Transaction transaction(m_db);
+        if (!m_config.table.isEmpty())
+            db::lockKeys(m_db, m_config.table);
         if (!checkBeforeSave()) {
             refused = true;
             return;
@@ -442,18 +447,17 @@ void MasterEditor::saveRow() {
         const QVariantMap values = rowValues();
         if (isnew) {
             key = insertRecord(values);
-            return;
+        } else {
+            QStringList changedElsewhere;
+            const QVariantMap changed = changedValues(key, values, changedElsewhere);
+            if (!changedElsewhere.isEmpty()) {
+                refused = true;
+                Dialogs::instance().warning(this, QStringLiteral("Data sudah diubah di komputer lain: %1")
+                                                      .arg(changedElsewhere.join(QStringLiteral(", "))));
+                return;
+            }
+            updateRecord(key, changed);
         }
-        db::Transaction transaction(m_db);
-        QStringList changedElsewhere;
-        const QVariantMap changed = changedValues(key, values, changedElsewhere);
-        if (!changedElsewhere.isEmpty()) {
-            refused = true;
-            Dialogs::instance().warning(this, QStringLiteral("Data sudah diubah di komputer lain: %1")
-                                                  .arg(changedElsewhere.join(QStringLiteral(", "))));
-            return;
-        }
-        updateRecord(key, changed);
         transaction.commit();
     });
     if (!saved || refused)
@@ -603,6 +607,10 @@ bool MasterEditor::validateInputs() {
             input.widget->setFocus();
             return false;
         }
+        // A money box saves what it shows: text that is not whole rupiah is refused, never read as a
+        // nearby number.
+        if (f.kind == FieldKind::Money && !static_cast<MoneyBox*>(input.widget)->bookedAmount(this))
+            return false;
     }
     return true;
 }

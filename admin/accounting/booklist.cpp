@@ -149,6 +149,7 @@ QList<cashreports::Line> BookList::lines() const {
         line.text = value(ledger ? QStringLiteral("root3") : QStringLiteral("ket3")).toString();
         line.debet = cash::rupiah(value(QStringLiteral("debet")));
         line.kredit = cash::rupiah(value(QStringLiteral("kredit")));
+        line.correction = cash::rupiah(value(QStringLiteral("koreksi")));
         out << line;
     };
     if (pages) {

@@ -142,6 +142,9 @@ cash::Entry CashInput::entry() const {
 }
 
 void CashInput::save() {
+    // The amount booked is the one the box shows, read again now.
+    if (!amountBox->bookedAmount(this))
+        return;
     const cash::Entry e = entry();
     const QString missing = cash::missingInput(e);
     if (!missing.isEmpty()) {

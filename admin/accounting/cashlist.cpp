@@ -27,6 +27,9 @@ BookList::Config listConfig(cash::Kind kind) {
     c.columns = {GridColumn::date(QStringLiteral("Tanggal"), QStringLiteral("tgl_post"), 90),
                  GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket3"), 480),
                  GridColumn::money(heading, amount, 140).sum()};
+    // Corrections settle bills without cash: shown apart, with their own total, never in the cash total.
+    if (receipts)
+        c.columns << GridColumn::money(QStringLiteral("Koreksi (Bukan Kas)"), QStringLiteral("koreksi"), 140).sum();
     c.buttons = {{QStringLiteral("btntambah"), QStringLiteral("Tambah")},
                  {QStringLiteral("btnedit"), QStringLiteral("Edit")}};
     if (receipts)

@@ -34,16 +34,26 @@ void addTotals(Table& t, int kreditColumn, int debetColumn, const QList<Line>& l
 Report cashList(const SchoolHeader& school, const QString& title, const QString& amountHeading, bool debet,
                 const QList<Line>& lines) {
     Report r = titled(school, title);
-    Table& t =
-        r.section().addTable({Column::rowNumber(QStringLiteral("No"), 10), Column::date(QStringLiteral("Tanggal"), 24),
-                              Column::text(QStringLiteral("Keterangan")), Column::money(amountHeading, 32)});
+    QList<Column> columns{Column::rowNumber(QStringLiteral("No"), 10), Column::date(QStringLiteral("Tanggal"), 24),
+                          Column::text(QStringLiteral("Keterangan")), Column::money(amountHeading, 32)};
+    if (debet)
+        columns << Column::money(QStringLiteral("Koreksi"), 28);
+    Table& t = r.section().addTable(columns);
     qint64 total = 0;
+    qint64 corrections = 0;
     for (const Line& line : lines) {
         const qint64 amount = debet ? line.debet : line.kredit;
         total += amount;
-        t.addRow({line.date, line.text, double(amount)});
+        corrections += line.correction;
+        QVariantList row{line.date, line.text, double(amount)};
+        if (debet)
+            row << (line.correction ? QVariant(double(line.correction)) : QVariant());
+        t.addRow(row);
     }
-    t.addSummary(QStringLiteral("Total : "), {{3, double(total)}});
+    std::vector<std::pair<int, double>> totals{{3, double(total)}};
+    if (debet)
+        totals.emplace_back(4, double(corrections));
+    t.addSummary(QStringLiteral("Total : "), totals);
     return r;
 }
 

@@ -15,9 +15,11 @@ struct Line {
     QString text; // the description, or the account's name in the ledger
     qint64 debet = 0;
     qint64 kredit = 0;
+    qint64 correction = 0; // a fee correction's amount in the receipts list: no cash
 };
 
-// "BUKU KAS MASUK" / "BUKU KAS KELUAR": one column of amounts ("Debet" or "Kredit") and its "Total : ".
+// "BUKU KAS MASUK" / "BUKU KAS KELUAR": one column of amounts ("Debet" or "Kredit") and its "Total : ";
+// the receipts list shows corrections in a column of their own with their own total.
 report::Report cashList(const report::SchoolHeader& school, const QString& title, const QString& amountHeading,
                         bool debet, const QList<Line>& lines);
 

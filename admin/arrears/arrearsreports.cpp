@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <limits>
 
 namespace arrearsreports {
 
@@ -32,11 +33,12 @@ PageSetup a4() {
     return PageSetup::a4().setMargins(5);
 }
 
-// "Angsuran Ke 10" after "Angsuran Ke 9": labels ordered by their number, then by their text.
+// "Angsuran Ke 10" after "Angsuran Ke 9": labels ordered by their number, then by their text; a label
+// without a number ("Koreksi") after all the payments.
 int labelNumber(const QString& label) {
     static const QRegularExpression lastNumber(QStringLiteral("(\\d+)\\s*$"));
     const auto m = lastNumber.match(label);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
+    return m.hasMatch() ? m.captured(1).toInt() : std::numeric_limits<int>::max();
 }
 
 } // namespace
@@ -118,17 +120,20 @@ Report laporanPembayaran(const SchoolHeader& school, const QList<QSqlRecord>& ro
     Section& s = r.section();
     s.addText(r.title, Style::title());
     s.addSpace(3);
-    Table& t = s.addTable({Column::rowNumber(QStringLiteral("No"), 8), Column::text(QStringLiteral("No. Induk"), 18),
-                           Column::text(QStringLiteral("Nama"), 32), Column::text(QStringLiteral("Kelas"), 20),
-                           Column::date(QStringLiteral("Tanggal"), 18), Column::text(QStringLiteral("Keterangan")),
-                           Column::money(QStringLiteral("Besar"), 20), Column::text(QStringLiteral("Petugas"), 20),
-                           Column::money(QStringLiteral("Potongan"), 18)});
+    Table& t =
+        s.addTable({Column::rowNumber(QStringLiteral("No"), 8), Column::text(QStringLiteral("No. Induk"), 18),
+                    Column::text(QStringLiteral("Nama"), 32), Column::text(QStringLiteral("Kelas"), 20),
+                    Column::date(QStringLiteral("Tanggal"), 18), Column::text(QStringLiteral("Keterangan")),
+                    Column::money(QStringLiteral("Besar"), 20), Column::text(QStringLiteral("Petugas"), 20),
+                    Column::money(QStringLiteral("Potongan"), 18), Column::money(QStringLiteral("Koreksi"), 18)});
     t.style = Style(8);
     t.headingStyle = Style(8, true, Qt::AlignHCenter);
     for (const QSqlRecord& row : rows)
         t.addRow({text(row, "noinduk"), text(row, "nama"), text(row, "skelas"), row.value(QStringLiteral("tgl")),
-                  text(row, "ket1"), amount(row, "total"), text(row, "namapetugas"), amount(row, "potongan")});
-    t.addTotal(QStringLiteral("Total : "), {6});
+                  text(row, "ket1"), amount(row, "total"), text(row, "namapetugas"), amount(row, "potongan"),
+                  amount(row, "koreksi")});
+    // Money received and corrections (settled without cash) are totalled apart.
+    t.addTotal(QStringLiteral("Total : "), {6, 9});
     return r;
 }
 

@@ -28,7 +28,9 @@ FeeListConfig reportConfig() {
                  GridColumn::date(QStringLiteral("Tanggal"), QStringLiteral("tgl"), 85),
                  GridColumn::text(QStringLiteral("Petugas"), QStringLiteral("namapetugas"), 120),
                  GridColumn::money(QStringLiteral("Potongan"), QStringLiteral("potongan"), 100),
-                 GridColumn::money(QStringLiteral("Besar"), QStringLiteral("total"), 110).sum()};
+                 GridColumn::money(QStringLiteral("Besar"), QStringLiteral("total"), 110).sum(),
+                 // A correction settles a bill without cash: apart, with its own total.
+                 GridColumn::money(QStringLiteral("Koreksi"), QStringLiteral("koreksi"), 110).sum()};
     c.size = QSize(1260, 640);
     return c;
 }

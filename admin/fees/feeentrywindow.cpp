@@ -4,6 +4,7 @@
 #include "common/buttonpanel.h"
 #include "common/datagrid.h"
 #include "common/dialogs.h"
+#include "common/format.h"
 #include "common/formrows.h"
 #include "common/headingpanel.h"
 #include "common/inputboxes.h"
@@ -12,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -76,8 +78,13 @@ FeeEntryWindow::FeeEntryWindow(const EntrySetup& setup, const EntryContext& cont
     }
     rows->add(QStringLiteral("Besar Bayar :"), amountBox);
     if (setup.kind == FeeKind::Monthly && !setup.correction) {
-        discountBox = rows->add(QStringLiteral("Potongan :"), new MoneyBox(this));
+        // The box holds the discount of this payment only; what earlier payments of the month were given
+        // stands beside it, so that it is never booked a second time.
+        discountBox = new MoneyBox(this);
         discountBox->setObjectName(QStringLiteral("potongan"));
+        givenDiscountLabel = new QLabel(this);
+        givenDiscountLabel->setObjectName(QStringLiteral("potongansebelumnya"));
+        rows->add(QStringLiteral("Potongan :"), QList<QWidget*>{discountBox, givenDiscountLabel});
     }
     if (setup.kind == FeeKind::Monthly && setup.correction) {
         // A monthly correction settles exactly what is open.
@@ -101,6 +108,8 @@ FeeEntryWindow::FeeEntryWindow(const EntrySetup& setup, const EntryContext& cont
 
     auto* buttons = new ButtonPanel(this);
     payButton = buttons->addButton(QStringLiteral("btnbayar"), QStringLiteral("Bayar"));
+    if (setup.correction)
+        cancelButton = buttons->addButton(QStringLiteral("btnbatal"), QStringLiteral("Batal"));
     buttons->addStretch();
     exitButton = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
 
@@ -131,6 +140,8 @@ FeeEntryWindow::FeeEntryWindow(const EntrySetup& setup, const EntryContext& cont
         if (box)
             connect(box, &LookupBox::keyChanged, this, [this] { guarded(this, [this] { billChosen(); }); });
     connect(payButton, &QPushButton::clicked, this, &FeeEntryWindow::pay);
+    if (cancelButton)
+        connect(cancelButton, &QPushButton::clicked, this, &FeeEntryWindow::cancelCorrection);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -213,13 +224,18 @@ void FeeEntryWindow::reloadItems() {
                  {{kT, feeType()}});
 }
 
-void FeeEntryWindow::showBalance(bool keepDiscount) {
+void FeeEntryWindow::showBalance() {
     if (m_setup.kind == FeeKind::Voluntary)
         return; // no bill: the amount stays as typed
     m_balance = journal::billBalance(m_context.modul.Connection,
                                      journal::Bill{m_context.period, m_setup.kind, feeType(), month(), item()});
-    if (discountBox && !keepDiscount)
-        discountBox->setValue(double(m_balance.discounted));
+    if (discountBox) {
+        // A new payment starts without a discount: only what is typed for it is booked.
+        discountBox->setValue(0);
+        givenDiscountLabel->setText(m_balance.discounted > 0
+                                        ? QStringLiteral("Potongan sebelumnya : ") + fmt::number(m_balance.discounted)
+                                        : QString());
+    }
     // A bill settled beyond a tariff lowered later offers nothing rather than a negative amount.
     amountBox->setValue(double(std::max<qint64>(m_balance.open(), 0)));
 }
@@ -273,9 +289,17 @@ void FeeEntryWindow::pay() {
         entry.itemName = itemBox->text();
     }
     entry.studentName = m_context.studentName;
-    entry.amount = payment::rupiah(amountBox->value());
-    if (discountBox)
-        entry.discount = payment::rupiah(discountBox->value());
+    // What is booked is what the boxes show, read again now.
+    const std::optional<qint64> amount = amountBox->bookedAmount(this);
+    if (!amount)
+        return;
+    entry.amount = *amount;
+    if (discountBox) {
+        const std::optional<qint64> discount = discountBox->bookedAmount(this);
+        if (!discount)
+            return;
+        entry.discount = *discount;
+    }
 
     journal::FeeOutcome outcome;
     if (!guarded(this, [&] {
@@ -306,11 +330,36 @@ void FeeEntryWindow::pay() {
     } else {
         typeBox->setFocus();
     }
-    // The discount box keeps what was typed.
+    // The bill as it now stands; the discount box starts again at 0.
     guarded(this, [this] {
-        showBalance(true);
+        showBalance();
         reloadPayments();
         if (m_context.written)
             m_context.written();
+    });
+}
+
+void FeeEntryWindow::cancelCorrection() {
+    const int row = paymentGrid->currentRow();
+    if (!m_setup.correction || payments.rowCount() == 0 || row < 0)
+        return;
+    // The list shows the bill's payments beside its corrections; a payment is taken back at the desk.
+    if (!paymentGrid->value(row, QStringLiteral("iskoreksi")).toBool()) {
+        Dialogs::instance().warning(this, QStringLiteral("Yang Dipilih Bukan Koreksi.\n"
+                                                         "Pembayaran Dibatalkan Di Transaksi Pembayaran"));
+        return;
+    }
+    if (!Dialogs::instance().confirm(this, QStringLiteral("Anda Ingin Membatalkan Koreksi Ini?\n") +
+                                               paymentGrid->value(row, QStringLiteral("ket1")).toString()))
+        return;
+    const qint64 header = paymentGrid->value(row, QStringLiteral("kodemtransaksi")).toLongLong();
+    const qint64 key = paymentGrid->value(row, QStringLiteral("kodepembatalan")).toLongLong();
+    guarded(this, [&] {
+        // One correction action at a time; the audit trail records who took it back.
+        if (journal::cancelAction(m_context.modul.Connection, header, key, true) == journal::CancelOutcome::Posted)
+            Dialogs::instance().warning(this, QStringLiteral("Koreksi Ini Sudah Diposting Ke Buku Kas, "
+                                                             "Tidak Bisa Dibatalkan"));
+        showBalance();
+        reloadPayments();
     });
 }

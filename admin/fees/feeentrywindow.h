@@ -9,6 +9,7 @@
 class DataGrid;
 class LookupBox;
 class MoneyBox;
+class QLabel;
 class QPushButton;
 class Tfmodul;
 
@@ -45,13 +46,15 @@ public:
     LookupBox* monthBox = nullptr; // monthly correction only
     LookupBox* itemBox = nullptr;  // per-item and voluntary fees
     MoneyBox* amountBox;
-    MoneyBox* discountBox = nullptr; // monthly payment only
+    MoneyBox* discountBox = nullptr;      // monthly payment only: the discount of this payment
+    QLabel* givenDiscountLabel = nullptr; // the discount earlier payments of the month were given
     DataGrid* feeLineGrid;
     DataGrid* paymentGrid;
     QSqlQueryModel items;    // the item look-up (qruraianlook), each item once
     QSqlQueryModel feeLines; // the student's fee lines of the type (qrpembayaransiswa)
     QSqlQueryModel payments; // the actions on the bill (qrviewangsuran, qrviewperitem, ...)
     QPushButton* payButton;
+    QPushButton* cancelButton = nullptr; // corrections only: "Batal" of the chosen correction
     QPushButton* exitButton;
 
     void FormShow();
@@ -59,6 +62,8 @@ public:
     void billChosen(); // a month or an item
     // "Bayar".
     void pay();
+    // "Batal" (corrections): takes back the chosen correction action, nothing else.
+    void cancelCorrection();
 
     const payment::Balance& balance() const { return m_balance; }
 
@@ -72,8 +77,8 @@ private:
     qint64 month() const;
     qint64 item() const;
     // Reads the bill; the amount box offers what is still open (voluntary fees have no bill), the discount
-    // box (unless kept) what was waived.
-    void showBalance(bool keepDiscount = false);
+    // box starts at 0 and the discount already given is shown beside it.
+    void showBalance();
     void reloadItems();
     void reloadPayments();
     // The first message of a missing choice, empty when all is chosen.

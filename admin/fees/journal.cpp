@@ -72,12 +72,10 @@ Written writeLocked(db::Database& database, const Visit& visit, const Action& ac
                                         {QStringLiteral("kodeuser"), visit.user},
                                         {QStringLiteral("kodethnpelajaran"), visit.year}});
     }
-    if (!action.correction)
-        written.cancellationKey = payment::cancellationKey(
-            written.header,
-            db::queryValue(database,
-                           QStringLiteral("select max(kodepembatalan) from tdtransaksi where kodemtransaksi=:h"),
-                           {{QStringLiteral("h"), written.header}}));
+    written.cancellationKey = payment::cancellationKey(
+        written.header,
+        db::queryValue(database, QStringLiteral("select max(kodepembatalan) from tdtransaksi where kodemtransaksi=:h"),
+                       {{QStringLiteral("h"), written.header}}));
     QList<QVariantMap> rows;
     for (const Line& line : action.lines) {
         rows << QVariantMap{{QStringLiteral("kodemtransaksi"), written.header},
@@ -95,9 +93,9 @@ Written writeLocked(db::Database& database, const Visit& visit, const Action& ac
                             {QStringLiteral("kredit"), double(line.kredit)},
                             {QStringLiteral("debet"), double(line.debet)},
                             {QStringLiteral("ispembayaran"), true},
-                            {QStringLiteral("ismasuk"), true}};
-        if (!action.correction)
-            rows.last().insert(QStringLiteral("kodepembatalan"), written.cancellationKey);
+                            {QStringLiteral("ismasuk"), true},
+                            {QStringLiteral("iskoreksi"), action.correction},
+                            {QStringLiteral("kodepembatalan"), written.cancellationKey}};
     }
     written.lines = db::insertRows(database, QStringLiteral("tdtransaksi"), rows);
     return written;
@@ -113,19 +111,25 @@ Written writeAction(db::Database& database, const Visit& visit, const Action& ac
     return written;
 }
 
-CancelOutcome cancelAction(db::Database& database, qint64 header, qint64 cancellationKey) {
+CancelOutcome cancelAction(db::Database& database, qint64 header, qint64 cancellationKey, bool correction) {
     db::Transaction transaction(database);
     const db::Params key{{QStringLiteral("h"), header}, {QStringLiteral("k"), cancellationKey}};
     // The lines stay locked until they are gone, so a posting run cannot slip in between.
-    const auto lines = db::queryRows(
-        database,
-        QStringLiteral("select ispost from tdtransaksi where kodemtransaksi=:h and kodepembatalan=:k for update"), key);
+    const auto lines = db::queryRows(database,
+                                     QStringLiteral("select ispost, iskoreksi from tdtransaksi where kodemtransaksi=:h "
+                                                    "and kodepembatalan=:k and ispembayaran for update"),
+                                     key);
     if (lines.isEmpty())
         return CancelOutcome::Gone;
-    for (const QSqlRecord& line : lines)
+    for (const QSqlRecord& line : lines) {
+        if (line.value(1).toBool() != correction)
+            return CancelOutcome::OtherKind;
         if (line.value(0).toBool())
             return CancelOutcome::Posted;
-    db::RunCommand(database, QStringLiteral("delete from tdtransaksi where kodemtransaksi=:h and kodepembatalan=:k"),
+    }
+    db::RunCommand(database,
+                   QStringLiteral("delete from tdtransaksi where kodemtransaksi=:h and kodepembatalan=:k "
+                                  "and ispembayaran"),
                    key);
     transaction.commit();
     return CancelOutcome::Cancelled;

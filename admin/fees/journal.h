@@ -42,7 +42,7 @@ struct Action {
     qint64 feeType = 0;      // kodejenispembayaran
     qint64 account = 0;      // koderoot3, the fee type's account
     qint64 month = 0;        // kodebulan
-    bool correction = false; // corrections carry no cancellation key: the desk never takes them back
+    bool correction = false; // a correction: taken back only in the corrections window
     QList<Line> lines;
 };
 
@@ -61,17 +61,21 @@ QString visitReceipt(db::Database& database, qint64 year, qint64 period, qint64 
                      const QString& noinduk);
 
 // Finds the visit's header (period, visit number, date) or creates it, and writes the action's lines
-// under a cancellation key of its own. Joins an open transaction.
+// under a cancellation key of its own (corrections too, so that each is taken back alone). Joins an open
+// transaction.
 Written writeAction(db::Database& database, const Visit& visit, const Action& action);
 
 enum class CancelOutcome {
     Cancelled,
-    Posted, // a line is already in the cash book: nothing removed
-    Gone,   // no line of the action is left (cancelled elsewhere)
+    Posted,    // a line is already in the cash book: nothing removed
+    Gone,      // no line of the action is left (cancelled elsewhere)
+    OtherKind, // a correction at the payment desk, or a payment in the corrections window: nothing removed
 };
 
-// Removes the lines of one payment action, unless one of them has been posted to the cash book.
-CancelOutcome cancelAction(db::Database& database, qint64 header, qint64 cancellationKey);
+// Removes the lines of one payment action (or, with `correction`, of one correction action), unless one
+// of them has been posted to the cash book. The payment desk never takes a correction back, and the
+// corrections window never a payment.
+CancelOutcome cancelAction(db::Database& database, qint64 header, qint64 cancellationKey, bool correction = false);
 
 // Due, paid and waived for one month of a monthly fee of the period (from the balance views).
 payment::Balance monthlyBalance(db::Database& database, qint64 year, qint64 period, qint64 feeType, qint64 month);

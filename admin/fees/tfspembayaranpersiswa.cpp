@@ -296,6 +296,9 @@ void Tfsbesarpembayaranpersiswa1::save() {
         Dialogs::instance().warning(this, QStringLiteral("Koneksi ke server Terputus!"));
         return;
     }
-    if (guarded(this, [this] { fees::setPersonalAmount(m_db, m_line, amountBox->value()); }))
+    const std::optional<qint64> amount = amountBox->bookedAmount(this);
+    if (!amount)
+        return;
+    if (guarded(this, [&] { fees::setPersonalAmount(m_db, m_line, double(*amount)); }))
         accept();
 }

@@ -245,19 +245,38 @@ void Tftransaksipembayaran::showReceiptNumber() {
                                               m_student.value(QStringLiteral("noinduk")).toString()));
 }
 
+namespace {
+const QString kCorrectionNotHere = QStringLiteral("Koreksi Tidak Bisa Dibatalkan Di Transaksi Pembayaran.\n"
+                                                  "Batalkan Di Koreksi Pembayaran Siswa");
+}
+
 void Tftransaksipembayaran::cancelPayment() {
     const int row = paymentGrid->currentRow();
     if (payments.rowCount() == 0 || row < 0)
         return;
+    // A correction visit typed into "Ke :" is listed, but its corrections are taken back elsewhere.
+    if (paymentGrid->value(row, QStringLiteral("iskoreksi")).toBool()) {
+        Dialogs::instance().warning(this, kCorrectionNotHere);
+        return;
+    }
     if (!Dialogs::instance().confirm(this, QStringLiteral("Anda Ingin Membatalkan?")))
         return;
     const qint64 header = paymentGrid->value(row, QStringLiteral("kodemtransaksi")).toLongLong();
     const qint64 key = paymentGrid->value(row, QStringLiteral("kodepembatalan")).toLongLong();
     guarded(this, [&] {
-        if (journal::cancelAction(m_modul.Connection, header, key) == journal::CancelOutcome::Posted)
+        switch (journal::cancelAction(m_modul.Connection, header, key)) {
+        case journal::CancelOutcome::Posted:
             Dialogs::instance().warning(this,
                                         QStringLiteral("Pembayaran Ini Sudah Diposting Ke Buku Kas, "
                                                        "Tidak Bisa Dibatalkan.\nGunakan Koreksi Pembayaran Siswa"));
+            break;
+        case journal::CancelOutcome::OtherKind:
+            Dialogs::instance().warning(this, kCorrectionNotHere);
+            break;
+        case journal::CancelOutcome::Cancelled:
+        case journal::CancelOutcome::Gone:
+            break;
+        }
         reloadPayments();
     });
 }

@@ -103,7 +103,14 @@ QString outcomeText(Outcome outcome) {
     return QString();
 }
 
-Outcome post(db::Database& database, const Line& line) {
+qint64 ledgerBalance(db::Database& database, qint64 kodesiswa) {
+    return rupiah(db::queryValue(database,
+                                 QStringLiteral("select sum(t.debet) - sum(t.kredit) from public.ttabungan t "
+                                                "join public.tperiode p on p.kode=t.kodeperiode where p.kodesiswa=:s"),
+                                 {{kS, kodesiswa}}));
+}
+
+Outcome post(db::Database& database, const Line& line, qint64* group) {
     db::Transaction transaction(database);
     lockStudent(database, line.kodesiswa);
     // The student may have been deleted at another desk since the card was read.
@@ -111,12 +118,27 @@ Outcome post(db::Database& database, const Line& line) {
                        {{QStringLiteral("p"), line.kodeperiode}, {kS, line.kodesiswa}})
             .isNull())
         return Outcome::Gone;
-    if (!line.deposit && line.amount > balance(database, line.kodesiswa))
+    // The withdrawal is checked against the ledger's own lines, added up under the lock: the kept sums
+    // are not what a withdrawal trusts.
+    if (!line.deposit && line.amount > ledgerBalance(database, line.kodesiswa))
         return Outcome::OverBalance;
+    qint64 taken = line.group;
+    if (taken <= 0)
+        // The receipt group is numbered here, under the student's lock: two desks serving the student at
+        // once get two receipts.
+        taken = db::queryValue(database,
+                               QStringLiteral("select coalesce(max(ke), 0) + 1 from public.ttabungan "
+                                              "where kodeperiode=:p and tgl=:tgl1 and isdebet=:d"),
+                               {{QStringLiteral("p"), line.kodeperiode},
+                                {QStringLiteral("tgl1"), line.date},
+                                {QStringLiteral("d"), line.deposit}})
+                    .toLongLong();
+    if (group)
+        *group = taken;
     db::insertRow(database, QStringLiteral("public.ttabungan"),
                   {{QStringLiteral("kodeperiode"), line.kodeperiode},
                    {QStringLiteral("tgl"), line.date},
-                   {QStringLiteral("ke"), line.group},
+                   {QStringLiteral("ke"), taken},
                    {QStringLiteral("ket"), lineText(line.deposit, line.date)},
                    {QStringLiteral("debet"), double(line.deposit ? line.amount : 0)},
                    {QStringLiteral("kredit"), double(line.deposit ? 0 : line.amount)},
@@ -141,7 +163,7 @@ Outcome cancel(db::Database& database, qint64 kode) {
     if (rows.isEmpty())
         return Outcome::Gone;
     const QSqlRecord found = rows.first();
-    if (found.value(0).toBool() && balance(database, kodesiswa) - rupiah(found.value(1)) < 0)
+    if (found.value(0).toBool() && ledgerBalance(database, kodesiswa) - rupiah(found.value(1)) < 0)
         return Outcome::BalanceTooLow;
     db::RunCommand(database, QStringLiteral("delete from public.ttabungan where kode=:k"), key);
     transaction.commit();

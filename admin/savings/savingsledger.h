@@ -34,11 +34,14 @@ DeskStudent findAtDesk(db::Database& database, const QString& barcode, qint64 lo
 // Sum of deposits minus sum of withdrawals over every enrolment of the student; 0 without lines.
 qint64 balance(db::Database& database, qint64 kodesiswa);
 
+// The balance added up afresh from the student's ledger lines (not from the kept sums).
+qint64 ledgerBalance(db::Database& database, qint64 kodesiswa);
+
 struct Line {
     qint64 kodeperiode = 0;
     qint64 kodesiswa = 0;
     QDate date;
-    qint64 group = 0; // ke
+    qint64 group = 0; // ke; 0: the next receipt group of the enrolment, date and kind, taken when posting
     qint64 amount = 0;
     bool deposit = true;
     qint64 user = 0;
@@ -49,8 +52,10 @@ enum class Outcome { Done, OverBalance, BalanceTooLow, Gone };
 QString outcomeText(Outcome outcome);
 
 // Writes one line. A withdrawal is tested against the balance as it stands in the ledger, under the
-// student's lock, so two stations cannot both spend the same money: OverBalance, nothing written.
-Outcome post(db::Database& database, const Line& line);
+// student's lock, so two stations cannot both spend the same money: OverBalance, nothing written. A line
+// without a group number opens the next receipt group, numbered under the same lock; `group` receives
+// the group written to.
+Outcome post(db::Database& database, const Line& line, qint64* group = nullptr);
 
 // Removes one line. Taking back a deposit that has been spent in the meantime would leave a negative
 // balance: BalanceTooLow, nothing removed. Gone when another station removed it first.

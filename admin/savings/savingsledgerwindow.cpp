@@ -112,6 +112,8 @@ SavingsLedgerWindow::SavingsLedgerWindow(bool deposit, Tfmodul& modul, Session& 
     };
     connect(dateBox, &QDateEdit::dateChanged, this, groupChanged);
     connect(groupBox, &QSpinBox::valueChanged, this, groupChanged);
+    // A number typed into "Ke :" is a receipt the cashier chose to add to.
+    connect(groupBox, &QSpinBox::valueChanged, this, [this] { m_groupTaken = true; });
 }
 
 void SavingsLedgerWindow::showEvent(QShowEvent* event) {
@@ -198,8 +200,10 @@ void SavingsLedgerWindow::showStudent(const savings::DeskStudent& found) {
     schoolBox->setText(text("sekolah"));
     savingsui::showPhoto(photo, m_student);
     {
+        // Only offered: the number is taken at the first "Post", under the student's lock.
         const QSignalBlocker blockGroup(groupBox);
         groupBox->setValue(int(found.nextGroup));
+        m_groupTaken = false;
     }
     // The next group number is a receipt nobody has written to yet: its list is empty without asking.
     lines.clear();
@@ -234,7 +238,11 @@ void SavingsLedgerWindow::post() {
         barcodeBox->setFocus();
         return;
     }
-    const qint64 amount = std::llround(amountBox->value());
+    // What is booked is what the box shows, read again now: text that is not whole rupiah is refused.
+    const std::optional<qint64> typed = amountBox->bookedAmount(this);
+    if (!typed)
+        return;
+    const qint64 amount = *typed;
     if (amount <= 0) {
         amountBox->setFocus();
         return;
@@ -253,11 +261,18 @@ void SavingsLedgerWindow::post() {
         line.kodeperiode = kodeperiode();
         line.kodesiswa = kodesiswa();
         line.date = dateBox->value();
-        line.group = groupBox->value();
+        line.group = m_groupTaken ? groupBox->value() : 0;
         line.amount = amount;
         line.deposit = m_deposit;
         line.user = m_session.kodeuserlogin;
-        const savings::Outcome outcome = savings::post(m_modul.Connection, line);
+        qint64 group = 0;
+        const savings::Outcome outcome = savings::post(m_modul.Connection, line, &group);
+        if (outcome == savings::Outcome::Done) {
+            // The receipt this desk now writes to, shown as it was taken.
+            const QSignalBlocker blockGroup(groupBox);
+            groupBox->setValue(int(group));
+            m_groupTaken = true;
+        }
         if (outcome != savings::Outcome::Done) {
             refresh();
             Dialogs::instance().warning(this, savings::outcomeText(outcome));

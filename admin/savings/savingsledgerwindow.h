@@ -94,4 +94,6 @@ private:
     qint64 m_balance = 0;
     QBoxLayout* m_side;
     bool m_started = false;
+    // "Ke :" names a receipt group already written to (or typed by the cashier), not only the one offered.
+    bool m_groupTaken = false;
 };

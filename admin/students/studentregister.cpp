@@ -81,6 +81,8 @@ Saved updateStudent(db::Database& database, qint64 kodesiswa, QVariantMap studen
     db::Transaction transaction(database);
     const auto noinduk = student.constFind(QStringLiteral("noinduk"));
     if (noinduk != student.cend()) {
+        // Under the registration lock, like a new student: the number checked stays free until it is stored.
+        db::exec(database, QStringLiteral("select pg_advisory_xact_lock(hashtext('tsiswa'))"));
         const QVariant stored =
             db::queryValue(database, QStringLiteral("select noinduk from public.tsiswa where kode=:k"),
                            {{QStringLiteral("k"), kodesiswa}});

@@ -290,27 +290,35 @@ Table crossTable(const QList<Column>& rowColumns, const QList<CrossValue>& value
         if (!rowKeys.contains(v.row))
             rowKeys.append(v.row);
     }
-    QList<Column> columns = rowColumns;
-    for (const QVariant& key : columnKeys) {
-        Column c = valueColumn;
-        c.heading = key.toString();
-        columns.append(c);
-    }
-    // Cells of every row, by column key position.
-    QList<QVariantList> cells(rowKeys.size(), QVariantList(columnKeys.size()));
+    // Cells by row, column key and occurrence: a second value on a filled cell gets a further column of
+    // its key rather than being added to (or written over) the first.
+    QList<QList<QVariantList>> cells(rowKeys.size(), QList<QVariantList>(columnKeys.size()));
+    QList<int> occurrences(columnKeys.size(), 1);
     for (const CrossValue& v : values) {
         const qsizetype col = columnKeys.indexOf(v.column);
         if (col < 0)
             continue;
-        QVariant& cell = cells[rowKeys.indexOf(v.row)][col];
-        if (cell.isValid() && reportdetail::isNumeric(cell) && reportdetail::isNumeric(v.value))
-            cell = cell.toDouble() + v.value.toDouble();
-        else
-            cell = v.value;
+        QVariantList& stack = cells[rowKeys.indexOf(v.row)][col];
+        stack.append(v.value);
+        occurrences[col] = std::max(occurrences[col], int(stack.size()));
     }
+    QList<Column> columns = rowColumns;
+    for (qsizetype k = 0; k < columnKeys.size(); ++k)
+        for (int n = 1; n <= occurrences[k]; ++n) {
+            Column c = valueColumn;
+            c.heading = n == 1
+                            ? columnKeys[k].toString()
+                            : columnKeys[k].toString() + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+            columns.append(c);
+        }
     Table table(columns);
-    for (qsizetype r = 0; r < rowKeys.size(); ++r)
-        table.addRow(rowKeys.at(r) + cells.at(r));
+    for (qsizetype r = 0; r < rowKeys.size(); ++r) {
+        QVariantList row = rowKeys.at(r);
+        for (qsizetype k = 0; k < columnKeys.size(); ++k)
+            for (int n = 0; n < occurrences[k]; ++n)
+                row.append(n < cells[r][k].size() ? cells[r][k][n] : QVariant());
+        table.addRow(row);
+    }
     return table;
 }
 

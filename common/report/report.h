@@ -174,8 +174,8 @@ public:
 // Rows x columns from (row, column, value) triples. Rows and columns keep the order in which they
 // first occur, or the given column order; the row key fills the row columns (row-number columns are
 // numbered), each distinct column key becomes a column headed by its text and made like
-// valueColumn. Numbers met twice in one cell are added up, anything else keeps the last value.
-// There are no totals.
+// valueColumn. A value that falls on a cell already filled is never added to it or written over it: it
+// goes into a further column of the same key, headed "<key> (2)", "<key> (3)", ... There are no totals.
 struct CrossValue {
     QVariantList row;
     QVariant column;

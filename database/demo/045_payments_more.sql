@@ -1,8 +1,9 @@
 -- Demo payments of the other kinds, early December 2026, by the first twelve students of 2026/2027
 -- (enrolments 25 to 36), one visit each: an infaq for the mosque building (voluntary), the first part of
 -- the building fee (installment), the uniform paid whole and, for every second student, half the books
--- (per item). One correction settles a student's December SPP without cash. Written as the payment and
--- correction windows write them, all of it or nothing.
+-- (per item). A correction visit settles a student's December SPP and, in two corrections, part of his
+-- building fee without cash; another student pays part of a month with a discount. Written as the payment
+-- and correction windows write them, all of it or nothing.
 
 begin;
 
@@ -61,8 +62,9 @@ from more_line l
 join public.tmjenispembayaran j on j.kode = l.jenis
 join public.tmuraianpembayaran u on u.kode = l.uraian;
 
--- A correction: the SPP of December for the student of enrolment 26, settled without cash (debet =
--- kredit), in a correction visit of his own the day after his payment visit.
+-- A correction visit: the student of enrolment 26 has his December SPP settled without cash (debet =
+-- kredit), and two parts of his building fee, each a correction of its own (its own cancellation key), in
+-- a correction visit of his own the day after his payment visit.
 insert into public.tmtransaksi (kode, tgl, kodeperiode, ke, nokwitansi, kodeuser, kodethnpelajaran)
 select (select max(kode) + 1 from public.tmtransaksi), date '2026-12-11', p.kode, 1,
        'KOR-' || s.noinduk || '-XXXX', 1, (select kodethnpelajaran from public.tsthnpelajaran where kode = 1)
@@ -70,22 +72,74 @@ from public.tperiode p
 join public.tsiswa s on s.kode = p.kodesiswa
 where p.kode = 26;
 
+create temp table more_correction on commit drop as
+-- SPP of December, one line per fee line.
+select 1 as seq, 1::bigint as jenis, f.kodeuraianpembayaran as uraian, 6::bigint as bulan,
+       f.besarpersiswa::double precision as debet, f.besarpersiswa as besar,
+       'Koreksi Pembayaran SPP Bulan Desember'::text as ket1,
+       'Koreksi Pembayaran SPP Uraian ' || u.uraianpembayaran || ' Bulan Desember' as ket2,
+       ' Bulan Desember'::text as bulan_text
+from public.qrpembayaransiswa f
+join public.tmuraianpembayaran u on u.kode = f.kodeuraianpembayaran
+where f.kodeperiode = 26 and f.kodejenispembayaran = 1 and f.besarpersiswa > 0
+union all
+-- The building fee twice (200 000, then 100 000), shared over its fee lines (one in this school).
+select x.seq, 3, f.kodeuraianpembayaran, 1, x.amount * f.besarpersiswa / t.besarpersiswa, f.besarpersiswa,
+       'Koreksi Pembayaran Uang Gedung', 'Koreksi Pembayaran Uang Gedung Uraian ' || u.uraianpembayaran, ''
+from public.qrpembayaransiswa f
+join public.qrtotalbelumdibayarbulanan t on t.kodeperiode = f.kodeperiode and t.kodejenispembayaran = 3
+join public.tmuraianpembayaran u on u.kode = f.kodeuraianpembayaran
+cross join (values (2, 200000), (3, 100000)) as x (seq, amount)
+where f.kodeperiode = 26 and f.kodejenispembayaran = 3;
+
 insert into public.tdtransaksi (kode, kodemtransaksi, koderoot3, kodejenispembayaran, kodeuraianpembayaran, kodebulan,
                                 ispembayaran, besarpembayaran, ket1, ket2, ket3, ket4, ket5, debet, kredit, ispost,
-                                ismasuk, potongan)
+                                ismasuk, potongan, kodepembatalan, iskoreksi)
+select (select coalesce(max(kode), 0) from public.tdtransaksi) + row_number() over (order by c.seq, c.uraian),
+       h.kode, j.koderoot3, c.jenis, c.uraian, c.bulan, true, c.besar, c.ket1, c.ket2,
+       c.ket1 || ' Oleh ' || s.nama, c.ket2 || ' Oleh ' || s.nama,
+       'Angsuran Ke 1', c.debet, c.debet, false, true, 0, h.kode + c.seq - 1, true
+from more_correction c
+join public.tmtransaksi h on h.nokwitansi like 'KOR-%' and h.kodeperiode = 26 and h.tgl = date '2026-12-11'
+join public.tmjenispembayaran j on j.kode = c.jenis
+join public.tperiode p on p.kode = h.kodeperiode
+join public.tsiswa s on s.kode = p.kodesiswa;
+
+-- A month paid in part with a discount: the student of enrolment 37 pays 100 000 of his November SPP on
+-- 10 December, 10 000 of it waived; the rest of the month is still open.
+insert into public.tmtransaksi (kode, tgl, kodeperiode, ke, nokwitansi, kodeuser, kodethnpelajaran)
+select (select max(kode) + 1 from public.tmtransaksi), date '2026-12-10', p.kode, 1,
+       '1' || s.noinduk || '10122026-1', 1, 2
+from public.tperiode p
+join public.tsiswa s on s.kode = p.kodesiswa
+where p.kode = 37;
+
+insert into public.tdtransaksi (kode, kodemtransaksi, koderoot3, kodejenispembayaran, kodeuraianpembayaran, kodebulan,
+                                ispembayaran, besarpembayaran, ket1, ket2, ket3, ket4, ket5, debet, kredit, ispost,
+                                ismasuk, kodepembatalan, potongan)
 select (select coalesce(max(kode), 0) from public.tdtransaksi) + row_number() over (order by f.kodeuraianpembayaran),
-       h.kode, j.koderoot3, 1, f.kodeuraianpembayaran, 6, true, f.besarpersiswa,
-       'Koreksi Pembayaran SPP Bulan Desember',
-       'Koreksi Pembayaran SPP Uraian ' || f.uraianpembayaran || ' Bulan Desember',
-       'Koreksi Pembayaran SPP Bulan Desember Oleh ' || s.nama,
-       'Koreksi Pembayaran SPP Uraian ' || f.uraianpembayaran || ' Bulan Desember Oleh ' || s.nama,
-       'Angsuran Ke 1', f.besarpersiswa, f.besarpersiswa, false, true, 0
+       h.kode, j.koderoot3, 1, f.kodeuraianpembayaran, 5, true, f.besarpersiswa,
+       'Pembayaran SPP Bulan November Angsuran Ke 1',
+       'Pembayaran SPP Uraian ' || u.uraianpembayaran || ' Bulan November Angsuran Ke 1',
+       'Pembayaran SPP Bulan November Angsuran Ke 1 Oleh ' || s.nama,
+       'Pembayaran SPP Uraian ' || u.uraianpembayaran || ' Bulan November Angsuran Ke 1 Oleh ' || s.nama,
+       'Angsuran Ke 1', 90000 * f.besarpersiswa / t.besarpersiswa, 0, false, true, h.kode,
+       10000 * f.besarpersiswa / t.besarpersiswa
 from public.tmtransaksi h
 join public.qrpembayaransiswa f on f.kodeperiode = h.kodeperiode and f.kodejenispembayaran = 1
+join public.qrtotalbelumdibayarbulanan t on t.kodeperiode = h.kodeperiode and t.kodejenispembayaran = 1
+join public.tmuraianpembayaran u on u.kode = f.kodeuraianpembayaran
 join public.tmjenispembayaran j on j.kode = 1
 join public.tperiode p on p.kode = h.kodeperiode
 join public.tsiswa s on s.kode = p.kodesiswa
-where h.nokwitansi like 'KOR-%' and h.kodeperiode = 26 and h.tgl = date '2026-12-11'
-  and f.besarpersiswa > 0;
+where h.kodeperiode = 37 and h.tgl = date '2026-12-10' and f.besarpersiswa > 0;
+
+-- On 11 December the bookkeeper posted the payments of 7 to 10 December and the corrections: that day's
+-- "Buku Kas Masuk" totals the money of those receipts, the corrections stand apart in their own column.
+update public.tdtransaksi d
+set ispost = true, tgl_post = date '2026-12-11'
+from public.tmtransaksi h
+where h.kode = d.kodemtransaksi and not d.ispost and d.ispembayaran
+  and h.tgl between date '2026-12-07' and date '2026-12-11';
 
 commit;

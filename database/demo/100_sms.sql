@@ -74,7 +74,7 @@ from (select h.*, row_number() over (order by h.tgl, h.kode) as n
       where h.tgl >= date '2026-12-07' order by h.tgl desc, h.kode desc limit 8) h
 join public.tperiode p on p.kode = h.kodeperiode
 join public.tsiswa s on s.kode = p.kodesiswa
-join public.tdtransaksi d on d.kodemtransaksi = h.kode and d.ispembayaran and d.kodepembatalan <> 0
+join public.tdtransaksi d on d.kodemtransaksi = h.kode and d.ispembayaran and not d.iskoreksi
 where not exists (select 1 from public.tsmskeluar where sumber = 'relay')
 group by h.tgl, h.kode, h.n, s.nohpwali, s.nama;
 

@@ -71,7 +71,9 @@ private Q_SLOTS:
             QCOMPARE(w.grid->rowCount(), 0);
             QVERIFY(!w.editButton->isEnabled());
             click(&w, QStringLiteral("Tambah"));
-            QCOMPARE(rows(w), QStringList{day + QStringLiteral("|Infaq Jumat pekan kedua|1.500.000")});
+            // A cash receipt is cash: nothing in the corrections' column.
+            QCOMPARE(rows(w), QStringList{day + QStringLiteral("|Infaq Jumat pekan kedua|1.500.000") +
+                                          (w.postButton ? QStringLiteral("|0") : QString())});
             QCOMPARE(w.grid->currentRow(), 0); // the saved entry is chosen
             QVERIFY(w.editButton->isEnabled());
             click(&w, QStringLiteral("Keluar"));
@@ -158,7 +160,8 @@ private Q_SLOTS:
             w.grid->setCurrentRow(0);
             click(&w, QStringLiteral("Edit"));
             QVERIFY(!w.isnew);
-            QCOMPARE(rows(w), QStringList{QStringLiteral("30/09/2026|Honor baru|250.000")});
+            QCOMPARE(rows(w), QStringList{QStringLiteral("30/09/2026|Honor baru|250.000") +
+                                          (w.postButton ? QStringLiteral("|0") : QString())});
         };
         b.open(window.toLatin1().constData());
         QVERIFY2(b.dialogs.messages.isEmpty(), qPrintable(b.dialogs.texts().join('|')));

@@ -3,6 +3,7 @@
 #include "tests/accounting/feepayments.h"
 #include "tests/support/testmain.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <atomic>
 
@@ -87,6 +88,47 @@ private Q_SLOTS:
         e.description = QStringLiteral("diubah");
         QVERIFY_THROWS_EXCEPTION(db::Error, cash::saveEntry(d, cash::Kind::Receipt, e, 1));
         QCOMPARE(journalText(d), afterFirstRun);
+    }
+
+    // A posted correction brings no cash: "Buku Kas Masuk" shows it in its own column with its own total,
+    // the cash total and its print are the money received only, and the cash book's balance is unchanged.
+    void correctionsStandApartFromCash() {
+        PaidSchool s;
+        auto& d = s.b.db();
+        const qint64 umar = count(d, "select kodeperiode from qrdaftarsiswa where noinduk='2026002'");
+        journal::FeeEntry correction;
+        correction.visit = journal::correctionVisit(d, umar, QStringLiteral("2026002"), s.payDay, 2, 1);
+        correction.kind = payment::FeeKind::Monthly;
+        correction.correction = true;
+        correction.feeType = s.school.spp;
+        correction.feeTypeName = QStringLiteral("SPP");
+        correction.month = 2;
+        correction.monthName = QStringLiteral("Agustus");
+        correction.studentName = QStringLiteral("Umar");
+        correction.amount = FeeSchool::kMonth;
+        QCOMPARE(journal::writeFee(d, correction).refusal, payment::Refusal::None);
+
+        QString printed;
+        s.b.inList = [&](CashList& w) {
+            w.clock = [&] { return s.postDay; };
+            click(&w, QStringLiteral("Posting Pembayaran"));
+            showDays(w, s.postDay, s.postDay);
+            QCOMPARE(w.grid->rowCount(), 9);
+            QCOMPARE(w.grid->footerText(QStringLiteral("debet")), QStringLiteral("Rp700.000"));
+            QCOMPARE(w.grid->footerText(QStringLiteral("koreksi")), QStringLiteral("Rp350.000"));
+            printed = s.b.printed(w);
+        };
+        s.b.open("Tfkasmasuk");
+        QVERIFY2(printed.contains(QStringLiteral("Koreksi")), qPrintable(printed));
+        const QStringList totals = printed.split(QLatin1Char('\n')).filter(QStringLiteral("Total"));
+        QCOMPARE(totals.size(), 1);
+        QVERIFY2(totals.first().contains(QRegularExpression(QStringLiteral("700\\.000\\s+350\\.000"))),
+                 qPrintable(totals.first()));
+        QCOMPARE(count(d, "select sum(debet - kredit) from qrbukukas"), 700000);
+        // The payment report: received money in its total, the correction apart in its own.
+        QCOMPARE(count(d, "select sum(total) from qrlaporanpembayaran"), 700000);
+        QCOMPARE(count(d, "select sum(koreksi) from qrlaporanpembayaran"), 350000);
+        QCOMPARE(count(d, "select count(*) from qrlaporanpembayaran where iskoreksi and total = 0"), 1);
     }
 
     // A line that cannot be posted stops the run: nothing is posted and no success is told.

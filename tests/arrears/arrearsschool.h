@@ -25,7 +25,7 @@ struct Payment {
     double discount = 0;
     QDate day{2026, 8, 3};
     QString ket5 = QStringLiteral("Angsuran Ke 1");
-    bool correction = false; // debet = kredit, "KOR-" header of the configured year, no cancellation key
+    bool correction = false; // debet = kredit, "KOR-" header of the configured year, marked as a correction
     QDate posted{};          // posted to the cash book on this day
     QString ket3 = QStringLiteral("Pembayaran");
 };
@@ -113,7 +113,8 @@ struct ArrearsSchool : paymenttest::FeeSchool {
                          {"debet", p.debet},
                          {"kredit", p.correction ? p.debet : 0.0},
                          {"potongan", p.discount},
-                         {"kodepembatalan", p.correction ? 0 : header}};
+                         {"iskoreksi", p.correction},
+                         {"kodepembatalan", header}};
         if (p.posted.isValid()) {
             line.insert(QStringLiteral("ispost"), true);
             line.insert(QStringLiteral("tgl_post"), p.posted);

@@ -93,6 +93,14 @@ private slots:
     // months or against their payments.
     void recapitulations() {
         Reports r;
+        // A correction of the installment fee, labelled "Angsuran Ke 1" like every correction line: its own
+        // column, never added into the first installment's.
+        r.school.pay({.period = r.ahmad,
+                      .type = r.school.gedung,
+                      .item = r.school.bangunan,
+                      .debet = 30000,
+                      .day = kAug3,
+                      .correction = true});
         r.in<Tfrekapitulasi>("Tfrekapitulasibulanan", [&](Tfrekapitulasi& w) {
             w.typeBox->setKey(r.school.spp);
             QVERIFY(r.print(&w, QStringLiteral("Print 1")).isEmpty()); // no class yet
@@ -109,10 +117,11 @@ private slots:
         r.in<Tfrekapitulasi>("Tfrekapitulasiangsuran", [&](Tfrekapitulasi& w) {
             w.typeBox->setKey(r.school.gedung);
             w.classBox->setText(QStringLiteral("VII Reguler A"));
-            expectAll(r.print(&w, QStringLiteral("Print 1")),
-                      {QStringLiteral("REKAPITULASI PEMBAYARAN ANGSURAN"),
-                       QStringLiteral("Angsuran Ke 1 Angsuran Ke 2"), QStringLiteral("Ahmad Fauzi 100.000 50.000")});
-            expectAll(r.print(&w, QStringLiteral("Print 2")), {QStringLiteral("Ahmad Fauzi 20/07/2026 03/08/2026")});
+            expectAll(r.print(&w, QStringLiteral("Print 1")), {QStringLiteral("REKAPITULASI PEMBAYARAN ANGSURAN"),
+                                                               QStringLiteral("Angsuran Ke 1 Angsuran Ke 2 Koreksi"),
+                                                               QStringLiteral("Ahmad Fauzi 100.000 50.000 30.000")});
+            expectAll(r.print(&w, QStringLiteral("Print 2")),
+                      {QStringLiteral("Ahmad Fauzi 20/07/2026 03/08/2026 03/08/2026")});
             w.classBox->setText(QStringLiteral("VII Reguler B")); // nothing paid there
             QVERIFY(r.print(&w, QStringLiteral("Print 1")).isEmpty());
         });

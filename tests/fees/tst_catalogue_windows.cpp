@@ -11,6 +11,8 @@
 #include "common/inputboxes.h"
 #include "common/lookupbox.h"
 #include "common/ribbon.h"
+#include "database/database.h"
+#include "database/keys.h"
 #include "database/queries.h"
 #include "tests/fees/catalogueschool.h"
 #include "tests/support/desk.h"
@@ -25,6 +27,9 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace testsupport;
 using namespace cataloguetest;
@@ -375,6 +380,52 @@ private Q_SLOTS:
         w.studentGrid->setCurrentRow(0);
         click(&w, QStringLiteral("Edit"));
         QCOMPARE(shown(w.lineGrid, QStringLiteral("besarpersiswa")), QStringList{QStringLiteral("120.000")});
+    }
+
+    // Two desks add the same tariff at once, the worst way round: the other desk has stored its row (not
+    // yet committed) when this desk presses "Simpan". This desk waits for it, then finds the duplicate and
+    // refuses; one tariff is stored. An amount that is not whole rupiah is refused before anything is asked.
+    void twoDesksCannotSaveOneTariffTwice() {
+        FakeDialogs dialogs;
+        Office o;
+        Tfspembayaran w(o.modul, o.s.year2);
+        w.show();
+        click(&w, QStringLiteral("Tambah"));
+        pick(lookup(w, "kodekelas"), QStringLiteral("VII"));
+        pick(lookup(w, "kodejurusan"), QStringLiteral("Reguler"));
+        pick(lookup(w, "kodejenispembayaran"), QStringLiteral("SPP"));
+        pick(lookup(w, "kodeuraianpembayaran"), QStringLiteral("SPP"));
+        auto* amount = static_cast<QLineEdit*>(w.input(QStringLiteral("besar")));
+        typeInto(amount, QStringLiteral("150.00"));
+        click(&w, QStringLiteral("Simpan"));
+        QCOMPARE(dialogs.texts(), QStringList{MoneyBox::unreadableText(QStringLiteral("150.00"))});
+        QCOMPARE(w.state(), MasterEditor::State::Inserting);
+        typeInto(amount, QStringLiteral("Rp 150.000"));
+        dialogs.clear();
+
+        std::promise<void> stored;
+        std::thread otherDesk([&] {
+            auto d = o.t.connectAgain(QStringLiteral("desk2"));
+            db::Transaction transaction(*d);
+            db::insertRow(*d, QStringLiteral("tspembayaran"),
+                          {{QStringLiteral("kodethnpelajaran"), o.s.year2},
+                           {QStringLiteral("kodekelas"), o.s.vii},
+                           {QStringLiteral("kodejurusan"), o.s.reguler},
+                           {QStringLiteral("kodejenispembayaran"), o.s.spp},
+                           {QStringLiteral("kodeuraianpembayaran"), o.s.sppItem},
+                           {QStringLiteral("besar"), 140000.0}});
+            stored.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            transaction.commit();
+        });
+        stored.get_future().wait();
+        click(&w, QStringLiteral("Simpan"));
+        otherDesk.join();
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral(
+                                      "Setting Pembayaran Untuk Kelas, Jurusan, Jenis Dan Uraian Ini Sudah Ada")});
+        QCOMPARE(w.state(), MasterEditor::State::Inserting);
+        QCOMPARE(count(o.d(), QStringLiteral("select count(*) from tspembayaran where kode<>0")), 1);
+        QCOMPARE(count(o.d(), QStringLiteral("select besar from tspembayaran where kode<>0")), 140000);
     }
 
     // "Duplikat": a year must be chosen; a login year with tariffs refuses whatever the source; from a

@@ -15,6 +15,7 @@
 #include "tests/support/testmain.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -125,14 +126,17 @@ private slots:
             choose(m.monthBox, QStringLiteral("Juli"));
             payIn(m, 200000, 20000);
             QCOMPARE(m.amountBox->value(), 150000.0); // what is left, the discount counted
-            QCOMPARE(m.discountBox->value(), 20000.0);
+            // The discount given stands beside the box; the box is for the next payment's own discount.
+            QCOMPARE(m.discountBox->value(), 0.0);
+            QCOMPARE(m.givenDiscountLabel->text(), QStringLiteral("Potongan sebelumnya : 20.000"));
             QCOMPARE(columnValues(m.paymentGrid, QStringLiteral("ket1")),
                      QStringList{QStringLiteral("Pembayaran SPP Bulan Juli Angsuran Ke 1")});
             payIn(m, 150000, 0);
             choose(m.monthBox, QStringLiteral("Agustus"));
             choose(m.monthBox, QStringLiteral("Juli"));
             QCOMPARE(m.amountBox->value(), 0.0);
-            QCOMPARE(m.discountBox->value(), 20000.0);
+            QCOMPARE(m.discountBox->value(), 0.0);
+            QCOMPARE(m.givenDiscountLabel->text(), QStringLiteral("Potongan sebelumnya : 20.000"));
             c.dialogs.clear();
             click(&m, QStringLiteral("Bayar"));
             QCOMPARE(c.dialogs.texts(QStringLiteral("warning")),
@@ -235,6 +239,61 @@ private slots:
             QVERIFY(lines[i].value(13).toBool() && lines[i].value(14).toBool());
             QVERIFY(!lines[i].value(15).toBool() && lines[i].value(16).isNull());
         }
+    }
+
+    // A part payment with a discount, then "Bayar" on what the window offers: the later payment books no
+    // discount that nobody typed for it, and the month ends settled with the one discount given. A money
+    // box holding something other than whole rupiah is refused with a message and books nothing.
+    void discountBookedOnlyWhereTyped() {
+        Cashier c;
+        c.inMonthly = [&](Tftransaksibulanan& m) {
+            choose(m.typeBox, QStringLiteral("SPP"));
+            choose(m.monthBox, QStringLiteral("Juli"));
+            payIn(m, 100000, 10000);
+            QCOMPARE(m.amountBox->value(), 250000.0);
+            QCOMPARE(m.discountBox->text(), QStringLiteral("0"));
+            QCOMPARE(m.givenDiscountLabel->text(), QStringLiteral("Potongan sebelumnya : 10.000"));
+            click(&m, QStringLiteral("Bayar")); // what is offered, as it stands
+            choose(m.monthBox, QStringLiteral("Agustus"));
+            QVERIFY(m.givenDiscountLabel->text().isEmpty());
+            choose(m.monthBox, QStringLiteral("Juli"));
+            QCOMPARE(m.amountBox->value(), 0.0);
+
+            choose(m.monthBox, QStringLiteral("Agustus"));
+            c.dialogs.clear();
+            for (const QString& typed : {QStringLiteral("150.00"), QStringLiteral("1e6")}) {
+                typeInto(m.amountBox, typed);
+                click(&m, QStringLiteral("Bayar"));
+                QCOMPARE(c.dialogs.texts(QStringLiteral("warning")).last(), MoneyBox::unreadableText(typed));
+                QCOMPARE(m.focusWidget(), m.amountBox);
+            }
+            typeInto(m.amountBox, QStringLiteral("Rp 150.000"));
+            typeInto(m.discountBox, QStringLiteral("12,50"));
+            click(&m, QStringLiteral("Bayar"));
+            QCOMPARE(c.dialogs.texts(QStringLiteral("warning")).last(),
+                     MoneyBox::unreadableText(QStringLiteral("12,50")));
+            QCOMPARE(m.paymentGrid->rowCount(), 2); // July's two payments only
+            typeInto(m.discountBox, QStringLiteral("0"));
+            click(&m, QStringLiteral("Bayar"));
+            QCOMPARE(m.paymentGrid->rowCount(), 3);
+            click(&m, QStringLiteral("Keluar"));
+        };
+        c.atDesk = [&](Tftransaksipembayaran& w) {
+            scan(w, QStringLiteral("S001"));
+            click(&w, QStringLiteral("Transaksi Bulanan"));
+            click(&w, QStringLiteral("Keluar"));
+        };
+        c.openDesk();
+        const auto month = [&](const char* name, const char* column) {
+            return c.school.count(QStringLiteral("select coalesce(sum(d.%1), 0) from tdtransaksi d join tmbulan b "
+                                                 "on b.kode=d.kodebulan where b.bulan=:b")
+                                      .arg(QLatin1String(column)),
+                                  {{QStringLiteral("b"), QLatin1String(name)}});
+        };
+        QCOMPARE(month("Juli", "potongan"), 10000);
+        QCOMPARE(month("Juli", "debet"), 340000);
+        QCOMPARE(month("Agustus", "debet"), 150000);
+        QCOMPARE(month("Agustus", "potongan"), 0);
     }
 
     // A scanner and the keyboard alone: code and Enter find the student, Enter opens the monthly

@@ -118,7 +118,7 @@ private slots:
             QCOMPARE(july[i].value(1).toLongLong(), amounts[i]);
             QCOMPARE(july[i].value(2).toLongLong(), amounts[i]);
             QCOMPARE(july[i].value(3).toDouble(), 0.0);
-            QCOMPARE(july[i].value(4).toLongLong(), 0);
+            QCOMPARE(july[i].value(4).toLongLong(), header); // the visit's first action: the header's key
             QCOMPARE(july[i].value(5).toString(), QStringLiteral("Koreksi Pembayaran SPP Bulan Juli"));
             QCOMPARE(july[i].value(9).toString(), QStringLiteral("Angsuran Ke 1"));
         }
@@ -150,6 +150,85 @@ private slots:
             click(&m, QStringLiteral("Keluar"));
         };
         c.open("Tftransaksipembayaran");
+    }
+
+    // Two corrections of one fee in one correction visit stay two rows in every list; "Batal" at the desk,
+    // with the correction visit's number typed into "Ke :", takes none of them back; "Batal" in the
+    // corrections window takes back the chosen one only, and the audit trail names who did it.
+    void correctionsAreTakenBackOneAtATimeInTheirWindow() {
+        Cashier c;
+        c.in[QStringLiteral("fkoreksipembayaransiswa")] = pickStudent(QStringLiteral("2026001"), 1);
+        int opened = 0;
+        c.in[QStringLiteral("fkoreksipembayaransiswa2")] = [&](QDialog& d) {
+            auto& w = dynamic_cast<Tfkoreksipembayaransiswa2&>(d);
+            QCOMPARE(w.visitBox->value(), opened + 1); // a second visit the second time
+            click(&w, QStringLiteral("Koreksi Pembayaran Angsuran"));
+        };
+        const auto amounts = [](DataGrid* grid) {
+            QList<qint64> out;
+            for (int row = 0; row < grid->rowCount(); ++row)
+                out << grid->value(row, QStringLiteral("total")).toLongLong();
+            return out;
+        };
+        c.in[QStringLiteral("fkoreksitransaksiangsuran")] = [&](QDialog& d) {
+            FeeEntryWindow& w = entry(d);
+            choose(w.typeBox, QStringLiteral("Uang Gedung"));
+            if (opened++ == 0) {
+                payIn(w, 100000);
+                payIn(w, 50000);
+                QCOMPARE(amounts(w.paymentGrid), (QList<qint64>{100000, 50000}));
+                return;
+            }
+            QCOMPARE(w.amountBox->value(), 150000.0);
+            w.paymentGrid->setCurrentRow(1);
+            c.dialogs.answers = {true};
+            click(&w, QStringLiteral("Batal"));
+            QCOMPARE(c.dialogs.texts(QStringLiteral("confirm")).last(),
+                     QStringLiteral("Anda Ingin Membatalkan Koreksi Ini?\nKoreksi Pembayaran Uang Gedung"));
+            QCOMPARE(amounts(w.paymentGrid), QList<qint64>{100000});
+            QCOMPARE(w.amountBox->value(), 200000.0);
+        };
+        c.open("Tfkoreksipembayaransiswa");
+        QCOMPARE(c.count(QStringLiteral("select count(*) from qrlaporanpembayaran where iskoreksi")), 2);
+        QCOMPARE(c.count(QStringLiteral("select count(*) from qrviewpembayaran where iskoreksi")), 2);
+        const qint64 lines = c.count(QStringLiteral("select count(*) from tdtransaksi"));
+
+        // At the desk: the correction visit (Ke 1) is listed, and "Batal" refuses without asking.
+        c.in[QStringLiteral("ftransaksipembayaran")] = [&](QDialog& d) {
+            auto& w = dynamic_cast<Tftransaksipembayaran&>(d);
+            typeInto(w.barcodeBox, QStringLiteral("S001"));
+            QTest::keyClick(w.barcodeBox, Qt::Key_Return);
+            w.visitBox->setValue(1);
+            QCOMPARE(w.paymentGrid->rowCount(), 2);
+            c.dialogs.clear();
+            c.dialogs.answers = {true, true};
+            for (int row : {0, 1}) {
+                w.paymentGrid->setCurrentRow(row);
+                click(&w, QStringLiteral("Batal"));
+            }
+            QCOMPARE(c.dialogs.texts(QStringLiteral("confirm")), QStringList());
+            QCOMPARE(c.dialogs.texts(QStringLiteral("warning")).size(), 2);
+            QVERIFY(c.dialogs.texts(QStringLiteral("warning"))
+                        .first()
+                        .startsWith(QStringLiteral("Koreksi Tidak Bisa Dibatalkan Di Transaksi Pembayaran")));
+            QCOMPARE(w.paymentGrid->rowCount(), 2);
+            click(&w, QStringLiteral("Keluar"));
+        };
+        c.open("Tftransaksipembayaran");
+        QCOMPARE(c.count(QStringLiteral("select count(*) from tdtransaksi")), lines);
+
+        // In the corrections window: the second correction only.
+        c.in.remove(QStringLiteral("ftransaksipembayaran"));
+        c.open("Tfkoreksipembayaransiswa");
+        QCOMPARE(c.count(QStringLiteral("select sum(debet)::bigint from tdtransaksi")), 100000);
+        const auto audit =
+            db::queryRows(c.db(), QStringLiteral("select pengguna, (sebelum->>'debet')::float8::bigint from taudit "
+                                                 "where tabel='tdtransaksi' and aksi='DELETE' order by kode"));
+        QCOMPARE(audit.size(), 2); // the two fee lines of the one correction
+        for (const QSqlRecord& row : audit) {
+            QCOMPARE(row.value(0).toString().toUpper(), QStringLiteral("KASIR"));
+        }
+        QCOMPARE(audit[0].value(1).toLongLong() + audit[1].value(1).toLongLong(), 50000);
     }
 
     // A correction never lands in a payment visit: "Ke :" set back to the day's payment visit is refused

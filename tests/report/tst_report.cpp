@@ -335,32 +335,36 @@ void TestReport::crossTableFromTriples() {
     QStringList headings;
     for (const Column& c : t.columns)
         headings << c.heading;
+    // Budi's two January values stay two cells: never added, never one written over the other.
     QCOMPARE(headings, (QStringList{QStringLiteral("No"), QStringLiteral("No. Induk"), QStringLiteral("Nama"),
-                                    QStringLiteral("Januari"), QStringLiteral("Februari"), QStringLiteral("Maret")}));
+                                    QStringLiteral("Januari"), QStringLiteral("Januari (2)"),
+                                    QStringLiteral("Februari"), QStringLiteral("Maret")}));
     QCOMPARE(t.columns[4].kind, Kind::Money);
     QCOMPARE(t.rows.size(), 3);
-    QCOMPARE(t.rows[0],
-             (QVariantList{1, QStringLiteral("001"), QStringLiteral("Ahmad"), 100000.0, 100000.0, QVariant()}));
-    QCOMPARE(t.rows[1],
-             (QVariantList{2, QStringLiteral("002"), QStringLiteral("Budi"), 75000.0, QVariant(), QVariant()}));
-    QCOMPARE(t.rows[2][5], QVariant(100000.0));
+    QCOMPARE(t.rows[0], (QVariantList{1, QStringLiteral("001"), QStringLiteral("Ahmad"), 100000.0, QVariant(), 100000.0,
+                                      QVariant()}));
+    QCOMPARE(t.rows[1], (QVariantList{2, QStringLiteral("002"), QStringLiteral("Budi"), 50000.0, 25000.0, QVariant(),
+                                      QVariant()}));
+    QCOMPARE(t.rows[2][6], QVariant(100000.0));
     QVERIFY(t.summaries.isEmpty());
 
-    // A given column order; dates (not numbers) keep the last value.
+    // A given column order; two dates on one key both stay.
     const QList<CrossValue> dates{
         {ahmad, 1, QDate(2026, 1, 3)}, {ahmad, 1, QDate(2026, 1, 9)}, {ahmad, 3, QDate(2026, 3, 2)}};
     const Table d = crossTable({Column::text(QStringLiteral("No. Induk")), Column::text(QStringLiteral("Nama"))}, dates,
                                Column::date(QString(), 22), {3, 2, 1});
     QCOMPARE(d.columns[2].heading, QStringLiteral("3"));
+    QCOMPARE(d.columns[5].heading, QStringLiteral("1 (2)"));
     QCOMPARE(d.rows[0], (QVariantList{QStringLiteral("001"), QStringLiteral("Ahmad"), QDate(2026, 3, 2), QVariant(),
-                                      QDate(2026, 1, 9)}));
+                                      QDate(2026, 1, 3), QDate(2026, 1, 9)}));
 
     QTemporaryDir dir;
     Report r(PageSetup::paper(330, 210));
     r.section().addTable(t);
     const QString text = pdfPages(writtenPdf(dir, layout(r))).join(QString());
-    QVERIFY2(matches(text, QStringLiteral(R"(No\s+No\. Induk\s+Nama\s+Januari\s+Februari\s+Maret)")), qPrintable(text));
-    QVERIFY2(matches(text, QStringLiteral(R"(2\s+002\s+Budi\s+75\.000\s*\n)")), qPrintable(text));
+    QVERIFY2(matches(text, QStringLiteral(R"(No\s+No\. Induk\s+Nama\s+Januari\s+Januari \(2\)\s+Februari\s+Maret)")),
+             qPrintable(text));
+    QVERIFY2(matches(text, QStringLiteral(R"(2\s+002\s+Budi\s+50\.000\s+25\.000\s*\n)")), qPrintable(text));
 }
 
 void TestReport::labelsInColumns() {

@@ -4,6 +4,7 @@
 #include "common/datagrid.h"
 #include "common/inputboxes.h"
 #include "common/studentpicker.h"
+#include "database/dberror.h"
 #include "tests/savings/savingsschool.h"
 #include "tests/support/testmain.h"
 
@@ -394,6 +395,97 @@ private slots:
         QCOMPARE(done.load(), 3);
         QCOMPARE(refused.load(), 7);
         QCOMPARE(s.balance(s.ahmad), 10000);
+    }
+
+    // Two desks serving the student on one day, the worst way round: both found the student and offer
+    // receipt group 1; the other desk posts first. This desk's line opens group 2 (taken at "Post", under
+    // the student's lock), its grid and receipt hold only its own line, and later lines follow it there.
+    void twoDesksNeverShareAReceipt() {
+        SavingsSchool s;
+        auto otherDesk = s.desk.t.connectAgain(QStringLiteral("otherDesk"));
+        s.inWindow = [&](QDialog& d) {
+            auto& w = dynamic_cast<Tfdebettabungan&>(d);
+            scan(w, QStringLiteral("S001"));
+            QCOMPARE(w.groupBox->value(), 1);
+            qint64 taken = 0;
+            QVERIFY(savings::post(*otherDesk, {s.ahmadNow, s.ahmad, s.today, 0, 20000, true, s.cashier}, &taken) ==
+                    savings::Outcome::Done);
+            QCOMPARE(taken, 1);
+            postAmount(w, 50000);
+            QCOMPARE(w.groupBox->value(), 2);
+            postAmount(w, 5000);
+            QCOMPARE(column(w.lineGrid, QStringLiteral("debet")), (QStringList{"50000", "5000"}));
+            QVERIFY(savings::post(*otherDesk, {s.ahmadNow, s.ahmad, s.today, 1, 1000, true, s.cashier}) ==
+                    savings::Outcome::Done);
+            QCOMPARE(w.receipt().lines.size(), 2);
+            click(&w, QStringLiteral("Keluar"));
+        };
+        s.open("Tfdebettabungan");
+        QCOMPARE(db::queryValue(s.d, QStringLiteral("select string_agg(ke || ':' || debet::bigint, ',' order by kode) "
+                                                    "from ttabungan"))
+                     .toString(),
+                 QStringLiteral("1:20000,2:50000,2:5000,1:1000"));
+    }
+
+    // The deposit box books exactly what it shows: "150.00" or "1e6" is refused with a message and books
+    // nothing (never Rp 150 or Rp 16); "Rp 150.000" books 150 000.
+    void depositBoxBooksWhatItShows() {
+        SavingsSchool s;
+        s.inWindow = [&](QDialog& d) {
+            auto& w = dynamic_cast<Tfdebettabungan&>(d);
+            scan(w, QStringLiteral("S001"));
+            for (const QString& typed : {QStringLiteral("150.00"), QStringLiteral("1e6"), QStringLiteral("12,50")}) {
+                s.dialogs.clear();
+                typeInto(w.amountBox, typed);
+                click(&w, QStringLiteral("Post"));
+                QCOMPARE(s.dialogs.texts(QStringLiteral("warning")), QStringList{MoneyBox::unreadableText(typed)});
+                QCOMPARE(w.amountBox->text(), typed);
+            }
+            QCOMPARE(w.lineGrid->rowCount(), 0);
+            typeInto(w.amountBox, QStringLiteral("Rp 150.000"));
+            click(&w, QStringLiteral("Post"));
+            QCOMPARE(w.balanceBox->text(), QStringLiteral("150.000"));
+            click(&w, QStringLiteral("Keluar"));
+        };
+        s.open("Tfdebettabungan");
+        QCOMPARE(s.count(QStringLiteral("select sum(debet)::bigint from ttabungan")), 150000);
+        QCOMPARE(s.count(QStringLiteral("select count(*) from ttabungan")), 1);
+    }
+
+    // The kept balances are written by the ledger's triggers only: the programs' role can neither change
+    // them nor the posted sums. A balance row forged by the database owner still lets no withdrawal past
+    // the ledger's own lines; a line changed in place moves the kept sum with it.
+    void keptSumsCannotBeForged() {
+        SavingsSchool s;
+        s.book(s.ahmadNow, s.ahmad, 100000, true, s.today);
+        QVERIFY(savings::changePassword(s.d, s.ahmad, QStringLiteral("Melati7")) == savings::Change::Changed);
+        for (const char* forge :
+             {"update tsaldotabungan set debet = debet + 900000",
+              "insert into tsaldotabungan (kodesiswa, debet) values (999, 5)", "delete from tsaldotabungan",
+              "insert into tbukubesar (tgl_post, koderoot3, debet) values (current_date, 1, 5)",
+              "update tbukubesar set debet = 0"}) {
+            QVERIFY_THROWS_EXCEPTION(db::Error, db::RunCommand(s.d, QString::fromLatin1(forge)));
+        }
+        QCOMPARE(s.count(QStringLiteral("select debet::bigint from tsaldotabungan")), 100000);
+
+        s.desk.t.asOwner(QStringLiteral("update tsaldotabungan set debet = debet + 900000"));
+        s.inWindow = [&](QDialog& d) {
+            auto& w = dynamic_cast<Tfkredittabungan&>(d);
+            scan(w, QStringLiteral("S001"));
+            typeInto(w.passwordBox, QStringLiteral("Melati7"));
+            click(&w, QStringLiteral("Check Password"));
+            s.dialogs.clear();
+            postAmount(w, 500000);
+            QCOMPARE(s.dialogs.texts(), QStringList{QStringLiteral("Kredit Melebihi Saldo")});
+            click(&w, QStringLiteral("Keluar"));
+        };
+        s.open("Tfkredittabungan");
+        QCOMPARE(s.count(QStringLiteral("select count(*) from ttabungan where not isdebet")), 0);
+
+        s.desk.t.asOwner(QStringLiteral("update tsaldotabungan set debet = 100000"));
+        db::RunCommand(s.d, QStringLiteral("update ttabungan set debet = 80000"));
+        QCOMPARE(s.balance(s.ahmad), 80000);
+        QCOMPARE(savings::ledgerBalance(s.d, s.ahmad), 80000);
     }
 
     // A deposit whose money has been withdrawn since cannot be taken back; one still covered can.

@@ -39,7 +39,7 @@ struct School {
     }
 
     // One payment action: a visit header and its lines (each line's debet), under one cancellation key;
-    // a correction carries none.
+    // a correction is marked as one (it has a cancellation key of its own too).
     void pay(qint64 period, const QDate& date, int visit, qint64 feeType, const QString& ket1,
              const QList<double>& debets, bool correction = false) {
         const qint64 header = insert("tmtransaksi", {{"tgl", date}, {"kodeperiode", period}, {"ke", visit}});
@@ -49,7 +49,8 @@ struct School {
                                    {"ket1", ket1},
                                    {"debet", debet},
                                    {"ispembayaran", true},
-                                   {"kodepembatalan", correction ? 0 : 1}});
+                                   {"iskoreksi", correction},
+                                   {"kodepembatalan", 1}});
     }
 };
 

@@ -4,6 +4,7 @@
 #include "common/lookupbox.h"
 #include "database/queries.h"
 #include "database/sharedquery.h"
+#include "tests/support/fakedialogs.h"
 #include "tests/support/testdb.h"
 #include "tests/support/testmain.h"
 
@@ -209,52 +210,53 @@ private Q_SLOTS:
         QCOMPARE(changed.last().first().isNull(), key.isNull());
     }
 
-    // What a typed amount is worth, and how it reads once the cursor has left the box.
+    // What a typed amount is worth, and how it reads once the cursor has left the box. The box shows
+    // exactly what a button would book: text that is not a whole amount stays as typed, is never read as a
+    // nearby number, and a button that books refuses it with a message.
     void moneyBoxReadsRupiah_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("kept"); // what the box holds while typing
-        QTest::addColumn<double>("value");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("plain digits") << "1250000"
-                                      << "1250000" << 1250000.0 << "1.250.000";
-        QTest::newRow("thousands separated") << "1.250.000"
-                                             << "1.250.000" << 1250000.0 << "1.250.000";
-        QTest::newRow("small") << "500"
-                               << "500" << 500.0 << "500";
-        QTest::newRow("zero") << "0"
-                              << "0" << 0.0 << "0";
-        QTest::newRow("letters refused") << "12a3b"
-                                         << "123" << 123.0 << "123";
-        QTest::newRow("only letters") << "Rp"
-                                      << "" << 0.0 << "";
-        QTest::newRow("no minus") << "-7500"
-                                  << "7500" << 7500.0 << "7.500";
-        // Whole rupiah: what cannot be read so goes back to the last amount read when the cursor leaves.
-        QTest::newRow("no decimals") << "1250000,25"
-                                     << "1250000,25" << 1250000.0 << "1.250.000";
-        QTest::newRow("second comma refused") << "10,5,5"
-                                              << "10,55" << 10.0 << "10";
-        QTest::newRow("english decimal is not fifteen") << "1.5"
-                                                        << "1.5" << 1.0 << "1";
-        QTest::newRow("groups of three only") << "12.34"
-                                              << "12.34" << 12.0 << "12";
-        QTest::newRow("one group") << "7.500"
-                                   << "7.500" << 7500.0 << "7.500";
+        QTest::addColumn<qint64>("booked"); // -1: refused
+        QTest::addColumn<QString>("shown"); // once the cursor has left
+        QTest::newRow("plain digits") << "1250000" << qint64(1250000) << "1.250.000";
+        QTest::newRow("thousands separated") << "1.250.000" << qint64(1250000) << "1.250.000";
+        QTest::newRow("with Rp") << "Rp 150.000" << qint64(150000) << "150.000";
+        QTest::newRow("Rp., dash") << "rp.150.000,-" << qint64(150000) << "150.000";
+        QTest::newRow("zero sen") << "150.000,00" << qint64(150000) << "150.000";
+        QTest::newRow("small") << "500" << qint64(500) << "500";
+        QTest::newRow("zero") << "0" << qint64(0) << "0";
+        QTest::newRow("decimal point is not whole") << "150.00" << qint64(-1) << "150.00";
+        QTest::newRow("sen refused") << "12.50" << qint64(-1) << "12.50";
+        QTest::newRow("decimal comma refused") << "1,5" << qint64(-1) << "1,5";
+        QTest::newRow("exponent refused, not sixteen") << "1e6" << qint64(-1) << "1e6";
+        QTest::newRow("letters") << "12a3b" << qint64(-1) << "12a3b";
+        QTest::newRow("no minus") << "-7500" << qint64(-1) << "-7500";
+        QTest::newRow("groups of three only") << "12.34" << qint64(-1) << "12.34";
+        QTest::newRow("english decimal is not fifteen") << "1.5" << qint64(-1) << "1.5";
     }
     void moneyBoxReadsRupiah() {
         QFETCH(QString, typed);
-        QFETCH(QString, kept);
-        QFETCH(double, value);
+        QFETCH(qint64, booked);
         QFETCH(QString, shown);
+        FakeDialogs dialogs;
         MoneyForm form;
         QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        form.money->setValue(777);
         form.money->setFocus();
+        form.money->selectAll();
         QTest::keyClicks(form.money, typed);
-        QCOMPARE(form.money->text(), kept);
-        QCOMPARE(form.money->value(), value);
+        QCOMPARE(form.money->text(), typed); // no keystroke dropped
         form.other->setFocus();
         QCOMPARE(form.money->text(), shown);
-        QCOMPARE(form.money->value(), value);
+        const std::optional<qint64> amount = form.money->bookedAmount(&form.window);
+        if (booked < 0) {
+            QVERIFY(!amount.has_value());
+            QCOMPARE(dialogs.texts(QStringLiteral("warning")), QStringList{MoneyBox::unreadableText(typed)});
+            QVERIFY(form.money->hasFocus());
+        } else {
+            QCOMPARE(amount.value_or(-1), booked);
+            QCOMPARE(form.money->value(), double(booked));
+            QVERIFY(dialogs.texts().isEmpty());
+        }
     }
 
     void moneyBoxShowsSetAmounts() {
@@ -284,7 +286,7 @@ private Q_SLOTS:
         QTest::newRow("empty text") << "" << 0.0 << true;
         QTest::newRow("grouped") << "1.250.000" << 1250000.0 << false;
         QTest::newRow("plain") << "750000" << 750000.0 << false;
-        QTest::newRow("unreadable keeps the last amount") << "1.5" << 5000.0 << false;
+        QTest::newRow("unreadable is not read as a nearby number") << "1.5" << 5000.0 << false;
     }
     void moneyBoxFollowsTextSetInCode() {
         QFETCH(QString, text);
@@ -300,6 +302,7 @@ private Q_SLOTS:
         QCOMPARE(box.value(), value);
         QCOMPARE(box.isEmpty(), empty);
         QCOMPARE(changed.size(), value == 5000.0 ? 0 : 1);
+        QCOMPARE(box.isReadable(), text != QLatin1String("1.5"));
     }
 
     // A NULL date shows as no date, not as today, and stays so until the user gives one.

@@ -87,8 +87,8 @@ select kodethnpelajaran, kodeperiode, kodejenispembayaran, kodeuraianpembayaran,
 from public.qrtotaldibayar
 group by kodethnpelajaran, kodeperiode, kodejenispembayaran, kodeuraianpembayaran;
 
--- One row per payment action (the lines of one visit with one cancellation key and one ket1) or
--- correction, for the payment desk, its receipt and the SMS. Each action has one fee type and one month;
+-- One row per payment action or correction action (the lines of one visit with one cancellation key and
+-- one ket1; every correction has a key of its own, so two corrections of one fee are two rows), for the payment desk, its receipt and the SMS. Each action has one fee type and one month;
 -- per-item and voluntary actions also one item. kodedtransaksi (the action's first line) orders actions
 -- as they were made.
 create or replace view public.qrviewpembayaran as
@@ -97,7 +97,7 @@ select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, h.ke, h.tgl, d.
        min(d.kode) as kodedtransaksi, d.kodebulan,
        (case when j.isperitem or j.issukarela then d.kodeuraianpembayaran else 0 end)::bigint as kodeuraianpembayaran,
        coalesce(j.isbulanan, false) as isbulanan, coalesce(j.isangsuran, false) as isangsuran,
-       coalesce(j.isperitem, false) as isperitem, coalesce(j.issukarela, false) as issukarela
+       coalesce(j.isperitem, false) as isperitem, coalesce(j.issukarela, false) as issukarela, d.iskoreksi
 from public.tmtransaksi h
 join public.tdtransaksi d on d.kodemtransaksi = h.kode
 join public.tperiode p on p.kode = h.kodeperiode
@@ -106,7 +106,7 @@ where d.ispembayaran
 group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, h.ke, h.tgl, d.ket1, h.nokwitansi,
          d.kodemtransaksi, d.kodepembatalan, d.kodebulan,
          (case when j.isperitem or j.issukarela then d.kodeuraianpembayaran else 0 end),
-         j.isbulanan, j.isangsuran, j.isperitem, j.issukarela;
+         j.isbulanan, j.isangsuran, j.isperitem, j.issukarela, d.iskoreksi;
 
 -- The payment actions and corrections of each kind of fee, for the payment windows' lists and the
 -- installment numbering.

@@ -103,13 +103,16 @@ where p.kodesiswa <> 0
        or exists (select 1 from public.qrtunggakanperitem a where a.kodeperiode = p.kode and a.besartunggakan > 0));
 
 -- One row per payment action or correction (the lines of one visit with one cancellation key and one
--- ket1), with the student and the cashier who took it.
+-- ket1), with the student and the cashier who took it. `total` is money received; a correction's amount
+-- stands in `koreksi` instead, so no total of received money counts it.
 create or replace view public.qrlaporanpembayaran as
 select p.kodethnpelajaran, t.thnpelajaran, h.kodeperiode, d.kodejenispembayaran, h.kodeuser,
        coalesce(u.nama, '')::varchar(100) as namapetugas, h.tgl, h.ke, h.nokwitansi,
        s.noinduk, s.nama, k.skelas, s.jeniskel, s.barcode, d.ket1,
-       sum(d.debet)::double precision as total, sum(d.potongan)::double precision as potongan,
-       d.kodemtransaksi, d.kodepembatalan
+       sum(case when d.iskoreksi then 0 else d.debet end)::double precision as total,
+       sum(d.potongan)::double precision as potongan,
+       d.kodemtransaksi, d.kodepembatalan,
+       sum(case when d.iskoreksi then d.debet else 0 end)::double precision as koreksi, d.iskoreksi
 from public.tmtransaksi h
 join public.tdtransaksi d on d.kodemtransaksi = h.kode
 join public.tperiode p on p.kode = h.kodeperiode
@@ -120,7 +123,7 @@ left join public.tuser u on u.kode = h.kodeuser
 where d.ispembayaran
 group by p.kodethnpelajaran, t.thnpelajaran, h.kodeperiode, d.kodejenispembayaran, h.kodeuser, u.nama, h.tgl,
          h.ke, h.nokwitansi, s.noinduk, s.nama, k.skelas, s.jeniskel, s.barcode, d.ket1, d.kodemtransaksi,
-         d.kodepembatalan;
+         d.kodepembatalan, d.iskoreksi;
 
 -- Monthly recapitulation: per student period, monthly fee type and month in which something was paid,
 -- the month's payments (dibayar), the date of the latest one (tgl) and the month's due (besar).
@@ -143,11 +146,13 @@ left join lateral (select sum(f.besarpersiswa)::double precision as besarpersisw
                    where f.kodeperiode = r.kodeperiode and f.kodejenispembayaran = r.kodejenispembayaran) due
        on true;
 
--- Installment and per-item recapitulations: one row per payment action or correction, labelled by its
--- ket5 ("Angsuran Ke 1", "Angsuran Ke 2", ...).
+-- Installment and per-item recapitulations: one row per payment action or correction, a payment labelled
+-- by its ket5 ("Angsuran Ke 1", "Angsuran Ke 2", ...), a correction "Koreksi" (its ket5 says "Angsuran Ke 1"
+-- too, but it never belongs in a payment's column).
 create or replace view public.qrrekapangsuran as
 select p.kodethnpelajaran, t.thnpelajaran, h.kodeperiode, d.kodejenispembayaran, s.noinduk, s.nama, k.skelas,
-       d.ket5::text as ket, h.tgl, sum(d.debet)::double precision as dibayar, d.kodemtransaksi, d.kodepembatalan
+       (case when d.iskoreksi then 'Koreksi' else d.ket5 end)::text as ket, h.tgl,
+       sum(d.debet)::double precision as dibayar, d.kodemtransaksi, d.kodepembatalan
 from public.tmtransaksi h
 join public.tdtransaksi d on d.kodemtransaksi = h.kode
 join public.tperiode p on p.kode = h.kodeperiode
@@ -157,12 +162,12 @@ join public.tmjenispembayaran j on j.kode = d.kodejenispembayaran and j.isangsur
 left join public.tmthnpelajaran t on t.kode = p.kodethnpelajaran
 where d.ispembayaran
 group by p.kodethnpelajaran, t.thnpelajaran, h.kodeperiode, d.kodejenispembayaran, s.noinduk, s.nama, k.skelas,
-         d.ket5, h.tgl, d.kodemtransaksi, d.kodepembatalan, d.ket1;
+         d.ket5, h.tgl, d.kodemtransaksi, d.kodepembatalan, d.ket1, d.iskoreksi;
 
 create or replace view public.qrrekapperitem as
 select p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran, s.noinduk, s.nama,
-       k.skelas, d.ket5::text as ket, h.tgl, sum(d.debet)::double precision as dibayar, d.kodemtransaksi,
-       d.kodepembatalan
+       k.skelas, (case when d.iskoreksi then 'Koreksi' else d.ket5 end)::text as ket, h.tgl,
+       sum(d.debet)::double precision as dibayar, d.kodemtransaksi, d.kodepembatalan
 from public.tmtransaksi h
 join public.tdtransaksi d on d.kodemtransaksi = h.kode
 join public.tperiode p on p.kode = h.kodeperiode
@@ -171,7 +176,7 @@ join public.qrkelas k on k.kode = p.kodeskelas
 join public.tmjenispembayaran j on j.kode = d.kodejenispembayaran and j.isperitem
 where d.ispembayaran
 group by p.kodethnpelajaran, h.kodeperiode, d.kodejenispembayaran, d.kodeuraianpembayaran, s.noinduk, s.nama,
-         k.skelas, d.ket5, h.tgl, d.kodemtransaksi, d.kodepembatalan, d.ket1;
+         k.skelas, d.ket5, h.tgl, d.kodemtransaksi, d.kodepembatalan, d.ket1, d.iskoreksi;
 
 -- Voluntary recapitulation: every voluntary line is labelled "Pembayaran 1" when written, so the
 -- payments are numbered here, in date order per student period, fee type and item. The numbering is

@@ -21,16 +21,18 @@ where a.kode = 0 or not a.isdelete;
 -- header by key, so that a day's lines never make the server read every header.
 
 -- Cash receipts: posted money-in lines (fee payments and their corrections included); kode is the
--- entry's header, kodedtransaksi the line.
+-- entry's header, kodedtransaksi the line. A correction brings no cash: its amount stands in `koreksi`,
+-- never in `debet`, so the list's cash total is the money in the drawer.
 create or replace view public.qrkasmasuk as
 select d.kodemtransaksi as kode,
        d.tgl_post,
        d.ket3,
-       d.debet,
+       (case when d.iskoreksi then 0 else d.debet end)::double precision as debet,
        d.kode as kodedtransaksi,
        d.ispembayaran,
        coalesce(case when d.koderoot3 <> 0 then a.root3 end, '')::varchar(75) as root3,
-       d.koderoot3
+       d.koderoot3,
+       (case when d.iskoreksi then d.debet else 0 end)::double precision as koreksi
 from public.tdtransaksi d
 left join public.troot3 a on a.kode = d.koderoot3
 where d.ispost and d.ismasuk;

@@ -1,7 +1,7 @@
 -- SMS gateway: what the keyword auto-reply reads.
 --
 -- One row per payment action (the lines of one visit with one cancellation key and one ket1) of the
--- configured current year; corrections (no cancellation key) are not payments the parent made.
+-- configured current year; corrections (iskoreksi) are not payments the parent made.
 -- kuncisms is the keyword of tkuncisms row 1, 2 or 3, a blank and the student's noinduk, upper-cased;
 -- nohpwali lets the gateway answer only the student's registered guardian. kodedtransaksi orders the
 -- actions as they were made. A filter on kuncisms is applied to the students before the journal is read.
@@ -19,7 +19,7 @@ join public.tperiode p on p.kodesiswa = s.kode
 left join public.qrkelas k on k.kode = p.kodeskelas
 join public.tmtransaksi h on h.kodeperiode = p.kode
 join public.tdtransaksi d on d.kodemtransaksi = h.kode and d.kodejenispembayaran = j.kode
-where c.kode in (1, 2, 3) and d.ispembayaran and d.kodepembatalan <> 0
+where c.kode in (1, 2, 3) and d.ispembayaran and not d.iskoreksi
 group by c.kode, c.kunci, s.noinduk, s.nama, s.nohpwali, k.skelas, h.kodeperiode, h.kodeuser, d.kodejenispembayaran,
          h.tgl, d.ket1, h.ke, h.nokwitansi, d.kodemtransaksi, d.kodepembatalan;
 
