@@ -1,12 +1,12 @@
+#include "admin/core/tfmodul.h"
 #include "admin/core/useraccounts.h"
 #include "common/headingpanel.h"
 #include "common/ribbon.h"
-#include "admin/core/tfmodul.h"
-#include <QLineEdit>
 #include "database/dberror.h"
 #include "tests/catalogue/cataloguehelpers.h"
 #include "tests/support/fakedialogs.h"
 #include "tests/support/testmain.h"
+#include <QLineEdit>
 
 #include <QAction>
 #include <QSqlRecord>
@@ -256,8 +256,8 @@ private Q_SLOTS:
                     .startsWith(QStringLiteral("Data sudah diubah di komputer lain: ")));
         QCOMPARE(b->state(), MasterEditor::State::Editing);
         QCOMPARE(qobject_cast<QLineEdit*>(b->input(column))->text(), QStringLiteral("Al Furqon"));
-        const QString stored = QStringLiteral("select ") + column + QStringLiteral(" from ") + table +
-                               QStringLiteral(" where kode=1");
+        const QString stored =
+            QStringLiteral("select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where kode=1");
         QCOMPARE(db::queryValue(d.db(), stored).toString(), QStringLiteral("Al Furqon"));
         fill(*b, column + QStringLiteral("=Al Kahfi"));
         click(b.get(), QStringLiteral("Simpan"));

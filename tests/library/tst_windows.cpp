@@ -349,9 +349,7 @@ void TestLibraryWindows::twoDesksLendOneBookAtTheDesk() {
         enter(w.bookBox, QStringLiteral("BK-001"));
         QCOMPARE(w.bookGrid->rowCount(), 1);
         const QDate day = w.dateBox->value();
-        other.begin([&](db::Database& d2) {
-            library::lendBook(d2, {l.ahmad, QStringLiteral("9001"), day, l.fiqih});
-        });
+        other.begin([&](db::Database& d2) { library::lendBook(d2, {l.ahmad, QStringLiteral("9001"), day, l.fiqih}); });
         other.commitWhenWaitedOn(1);
         w.lend();
         QCOMPARE(other.finish(), QString());
