@@ -5,9 +5,11 @@
 #include "common/headingpanel.h"
 #include "common/lookupbox.h"
 #include "database/queries.h"
+#include "database/studentstate.h"
 #include "gateway/broadcast/batchsender.h"
 #include "gateway/inbox/autoreply.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -71,17 +73,37 @@ QString BroadcastWindow::noticeText(QPlainTextEdit* box, const QString& emptyMes
     return text;
 }
 
-QString BroadcastWindow::currentMembers(const QString& column, qint64 year, LookupBox* classBox, db::Params& params) {
-    QString sql = QStringLiteral("select ") + column +
-                  QStringLiteral(" from public.tperiode p where p.kode<>0 and p.isaktif and not p.isalumni "
-                                 "and p.kodethnpelajaran=:y");
+namespace {
+
+// The year, and the class chosen in the box when there is one, as a condition on `alias`'s columns.
+QString yearAndClass(const QString& alias, qint64 year, LookupBox* classBox, db::Params& params) {
+    QString sql = QStringLiteral(" and ") + alias + QStringLiteral(".kodethnpelajaran=:y");
     params.append({QStringLiteral("y"), year});
     const qint64 kodeskelas = classBox ? classBox->key().toLongLong() : 0;
     if (kodeskelas != 0) {
-        sql += QStringLiteral(" and p.kodeskelas=:c");
+        sql += QStringLiteral(" and ") + alias + QStringLiteral(".kodeskelas=:c");
         params.append({QStringLiteral("c"), kodeskelas});
     }
     return sql;
+}
+
+} // namespace
+
+QString BroadcastWindow::currentMembers(const QString& column, qint64 year, LookupBox* classBox, db::Params& params) {
+    return QStringLiteral("select ") + column +
+           QStringLiteral(" from public.tperiode p where p.kode<>0 and p.isaktif and not p.isalumni") +
+           yearAndClass(QStringLiteral("p"), year, classBox, params);
+}
+
+QCheckBox* BroadcastWindow::addChaseChoice() {
+    auto* box = rows->add(QString(), new QCheckBox(studentstate::chaseChoiceCaption(), this));
+    box->setObjectName(QStringLiteral("cbkeluar"));
+    return box;
+}
+
+QString BroadcastWindow::chasedMembers(qint64 year, LookupBox* classBox, bool leavers, db::Params& params) {
+    return QStringLiteral("select a.kodeperiode from public.qrsiswaakun a where a.kodeperiode<>0") +
+           yearAndClass(QStringLiteral("a"), year, classBox, params) + studentstate::chaseCondition(leavers);
 }
 
 QList<outbox::Message> BroadcastWindow::listedMessages(const QString& numberField,

@@ -10,6 +10,7 @@
 class DataGrid;
 class FormRows;
 class LookupBox;
+class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -46,6 +47,13 @@ protected:
     // box, when there is one and a class is chosen), giving `column` of tperiode p; its values are added
     // to params.
     static QString currentMembers(const QString& column, qint64 year, LookupBox* classBox, db::Params& params);
+    // The tick of a list that chases money: unticked it lists current members, ticked only the students
+    // who left or graduated and still owe.
+    QCheckBox* addChaseChoice();
+    // A sub-select of the year's enrolments (in the class chosen in the box, when one is) such a list
+    // chases: current members, or with `leavers` only those who left or graduated; its values are added
+    // to params.
+    static QString chasedMembers(qint64 year, LookupBox* classBox, bool leavers, db::Params& params);
     // One message per listed row to the number in `numberField`; a row whose text is empty gets none.
     QList<outbox::Message> listedMessages(const QString& numberField,
                                           const std::function<QString(int row)>& text) const;

@@ -5,6 +5,7 @@
 #include "common/lookupbox.h"
 #include "database/queries.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <initializer_list>
 #include <utility>
@@ -31,10 +32,9 @@ const KindText& kindText(reminder::Kind kind) {
 
 const QString kReminderColumns = QStringLiteral("select q.kodeperiode, q.noinduk, q.nama, q.skelas, q.nohpwali, ");
 
-// The students to remind, among `members` (a sub-select of the year's current members in the chosen
-// class): a student who has left or graduated gets no reminder, whatever the fee lines still say.
-// Installments come from the arrears per fee type, so a student owing on several items of one
-// installment fee is listed, and reminded, once.
+// The students to remind, among `members` (a sub-select of the enrolments of the year and chosen class
+// the window chases: current members, or those who left or graduated). Installments come from the arrears per fee type,
+// so a student owing on several items of one installment fee is listed, and reminded, once.
 QString statement(reminder::Kind kind, const QString& members) {
     QString sql;
     switch (kind) {
@@ -91,6 +91,7 @@ ReminderWindow::ReminderWindow(Kind kind, db::Database& database, OutboxSender* 
     if (kind != Kind::Voluntary) {
         classBox = addClassBox();
         classBox->setMinimumWidth(260);
+        leaversBox = addChaseChoice();
     }
 
     grid->setObjectName(QStringLiteral("cxGridtunggakan"));
@@ -107,8 +108,8 @@ ReminderWindow::ReminderWindow(Kind kind, db::Database& database, OutboxSender* 
 
     // From the choices down to the buttons; Enter in a choice lists.
     QWidget* previous = nullptr;
-    for (QWidget* next : std::initializer_list<QWidget*>{typeBox, monthBox, itemBox, classBox, showButton, sendButton,
-                                                         closeButton, grid}) {
+    for (QWidget* next : std::initializer_list<QWidget*>{typeBox, monthBox, itemBox, classBox, leaversBox, showButton,
+                                                         sendButton, closeButton, grid}) {
         if (next && previous)
             setTabOrder(previous, next);
         previous = next ? next : previous;
@@ -165,7 +166,8 @@ bool ReminderWindow::showList() {
         params.append({QStringLiteral("m"), monthBox->key().toLongLong()});
     if (itemBox)
         params.append({QStringLiteral("i"), itemBox->key().toLongLong()});
-    const QString members = currentMembers(QStringLiteral("p.kode"), m_year, classBox, params);
+    const QString members = leaversBox ? chasedMembers(m_year, classBox, leaversBox->isChecked(), params)
+                                       : currentMembers(QStringLiteral("p.kode"), m_year, classBox, params);
     return guarded(this, [&] { db::RunQuery(arrears, m_db, statement(m_kind, members), params); });
 }
 

@@ -6,12 +6,14 @@
 #include <QSqlQueryModel>
 
 class LookupBox;
+class QCheckBox;
 
 namespace lorvani {
 
 // The arrears reminders to guardians: the current members of the login year who still owe a monthly fee
 // for a month, an installment fee, an item of a per-item fee, or have paid nothing yet for a voluntary
-// item. "Tampilkan" lists them, "Kirim SMS" lists them afresh and queues one reminder per listed student.
+// item; for the fees that are owed, ticked, only those who left or graduated and still owe instead.
+// "Tampilkan" lists them, "Kirim SMS" lists them afresh and queues one reminder per listed student.
 class ReminderWindow : public BroadcastWindow {
     Q_OBJECT
 public:
@@ -20,9 +22,10 @@ public:
     ReminderWindow(Kind kind, db::Database& database, OutboxSender* sender, qint64 year, QWidget* parent = nullptr);
 
     LookupBox* typeBox;
-    LookupBox* monthBox = nullptr; // monthly only
-    LookupBox* itemBox = nullptr;  // per item and voluntary
-    LookupBox* classBox = nullptr; // all but voluntary
+    LookupBox* monthBox = nullptr;   // monthly only
+    LookupBox* itemBox = nullptr;    // per item and voluntary
+    LookupBox* classBox = nullptr;   // all but voluntary
+    QCheckBox* leaversBox = nullptr; // all but voluntary (never owed, so never chased)
     QSqlQueryModel types, months, items;
     QSqlQueryModel arrears; // the listed students
 

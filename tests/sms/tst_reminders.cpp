@@ -14,6 +14,7 @@
 #include "tests/support/testmain.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -197,6 +198,53 @@ private slots:
         QCOMPARE(queued(t.db(), w->batch->batch), messages);
         QCOMPARE(w->batch->progressLabel->text(),
                  QStringLiteral("Terkirim 0, gagal 0, menunggu %1").arg(messages.size()));
+    }
+
+    // Unticked, the reminders go to current members only; ticked, only to those who left and still owe
+    // (A004, whose day of leaving is unknown, owes the whole year). A leaver who paid is never listed:
+    // `paidLeaver` leaves the school too, having paid what is chosen.
+    void chasesLeavers_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("choice"); // fee type, month, item, class
+        QTest::addColumn<QString>("paidLeaver");
+        QTest::addColumn<QStringList>("members");
+        QTest::addColumn<QStringList>("leavers");
+        const QString a = QStringLiteral("VII Reguler A");
+        QTest::newRow("monthly") << int(Kind::Monthly) << QStringList{"SPP", "Agustus", "", a} << "A002"
+                                 << QStringList{"A001 250000", "A003 350000"} << QStringList{"A004 350000"};
+        QTest::newRow("installment") << int(Kind::Installment) << QStringList{"Gedung", "", "", a} << "A002"
+                                     << QStringList{"A001 200000", "A003 300000"} << QStringList{"A004 300000"};
+        QTest::newRow("per item") << int(Kind::PerItem) << QStringList{"Perlengkapan", "", "Seragam", a} << "A001"
+                                  << QStringList{"A002 150000", "A003 150000"} << QStringList{"A004 150000"};
+    }
+    void chasesLeavers() {
+        QFETCH(int, kind);
+        QFETCH(QStringList, choice);
+        QFETCH(QString, paidLeaver);
+        QFETCH(QStringList, members);
+        QFETCH(QStringList, leavers);
+        testsupport::TestDatabase t;
+        testsupport::FakeDialogs dialogs;
+        Reminders school(t.db());
+        db::RunCommand(t.db(),
+                       QStringLiteral("update tperiode set isaktif=false, ismutasikeluar=true"
+                                      " where kode=(select p.kode from tperiode p join tsiswa s on s.kode=p.kodesiswa"
+                                      " where s.noinduk=:n and p.kodethnpelajaran=:y)"),
+                       {{QStringLiteral("n"), paidLeaver}, {QStringLiteral("y"), school.year}});
+        auto w = window(Kind(kind), t.db(), nullptr, school.year);
+        QVERIFY(w->leaversBox);
+        QVERIFY(!w->leaversBox->isChecked());
+        choose(*w, choice[0], choice[1], choice[2], choice[3]);
+        w->showButton->click();
+        QCOMPARE(listed(*w), members);
+
+        w->leaversBox->setChecked(true);
+        w->showButton->click();
+        QCOMPARE(listed(*w), leavers);
+        // "Kirim SMS" lists afresh with the tick as it stands.
+        w->sendButton->click();
+        QCOMPARE(queued(t.db(), w->batch->batch).size(), leavers.size());
+        QVERIFY(queued(t.db(), w->batch->batch).first().startsWith(QStringLiteral("0812555004|")));
     }
 
     // A missing choice is named and gets the focus; nothing is listed or queued. The voluntary reminder

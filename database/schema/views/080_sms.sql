@@ -39,17 +39,18 @@ select kodeperiode, noinduk, nama, skelas, kodeuser, kodejenispembayaran, tgl, k
 from public.smslaporanpembayaran where kodekunci = 3;
 
 -- Arrears reminders per fee line of a per-item fee type: the arrears list's rows (besar the fee line,
--- dibayar the debet paid on its item, a discount waived, never below 0) of the current members only
--- (active, not graduated). A filter on year, class, fee type or item reaches the journal first, as in
--- the list. Installment reminders go once per student and read the arrears per fee type instead.
+-- dibayar the debet paid on its item, a discount waived, never below 0), with status telling current
+-- members from leavers and graduates: the window chooses which it reminds. A filter on year, class, fee
+-- type or item reaches the journal first, as in the list. Installment reminders go once per student and
+-- read the arrears per fee type instead.
 create or replace view public.smstunggakanperitem as
 select q.kodeperiode, s.barcode, q.noinduk, q.nama, q.skelas, q.kodejenispembayaran, q.kodeuraianpembayaran,
-       q.uraianpembayaran, q.besar, q.dibayar, q.besartunggakan, q.nohpwali, q.kodethnpelajaran, t.thnpelajaran
+       q.uraianpembayaran, q.besar, q.dibayar, q.besartunggakan, q.nohpwali, q.kodethnpelajaran, t.thnpelajaran,
+       q.status
 from public.qrtunggakanperitem q
 join public.tperiode p on p.kode = q.kodeperiode
 join public.tsiswa s on s.kode = p.kodesiswa
-left join public.tmthnpelajaran t on t.kode = q.kodethnpelajaran
-where p.isaktif and not p.isalumni;
+left join public.tmthnpelajaran t on t.kode = q.kodethnpelajaran;
 
 -- The guardians a payment notice may reach: the registered numbers (nohpwali, and wali_notelp where the
 -- school filled that one) of the current members, by the student's name. The relay compares the numbers
