@@ -526,14 +526,13 @@ QVariantMap MasterEditor::changedValues(qint64 key, const QVariantMap& values, Q
     QList<editor::ChangedElsewhere> conflicts;
     const QVariantMap changed =
         editor::changedSinceRead(m_db, m_config.table, m_config.rowSql, key, values, loaded, conflicts);
-    for (const editor::ChangedElsewhere& conflict : conflicts)
-        for (Input& input : m_inputs)
+    // Named in the form's order; the box shows the stored value.
+    for (Input& input : m_inputs)
+        for (const editor::ChangedElsewhere& conflict : conflicts)
             if (input.fromRow && input.field.column == conflict.column) {
-                // The box shows the stored value.
                 changedElsewhere << input.field.label;
                 input.loaded = conflict.stored;
                 writeValue(input, input.loaded);
-                break;
             }
     return changed;
 }
