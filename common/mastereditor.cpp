@@ -452,8 +452,7 @@ void MasterEditor::saveRow() {
             const QVariantMap changed = changedValues(key, values, changedElsewhere);
             if (!changedElsewhere.isEmpty()) {
                 refused = true;
-                Dialogs::instance().warning(this, QStringLiteral("Data sudah diubah di komputer lain: %1")
-                                                      .arg(changedElsewhere.join(QStringLiteral(", "))));
+                editor::warnChangedElsewhere(this, changedElsewhere);
                 return;
             }
             updateRecord(key, changed);
@@ -491,31 +490,54 @@ QString comparable(const QVariant& value) {
 
 } // namespace
 
-QVariantMap MasterEditor::changedValues(qint64 key, const QVariantMap& values, QStringList& changedElsewhere) {
-    // The row's lock to the end of the save: no other desk writes it between this check and the update.
-    db::exec(m_db, QStringLiteral("select 1 from ") + m_config.table + QStringLiteral(" where kode=:kode for update"),
+QVariantMap editor::changedSinceRead(db::Database& db, const QString& table, const QString& rowSql, qint64 key,
+                                     const QVariantMap& values, const QVariantMap& loaded,
+                                     QList<ChangedElsewhere>& changedElsewhere) {
+    db::exec(db, QStringLiteral("select 1 from ") + table + QStringLiteral(" where kode=:kode for update"),
              {{QStringLiteral("kode"), key}});
-    const QList<QSqlRecord> rows = db::queryRows(m_db, m_config.rowSql, {{QStringLiteral("kode"), key}});
+    const QList<QSqlRecord> rows = db::queryRows(db, rowSql, {{QStringLiteral("kode"), key}});
     if (rows.isEmpty())
         throw db::Error(QStringLiteral("Data tidak ditemukan lagi; mungkin sudah dihapus dari komputer lain."));
     const QSqlRecord& stored = rows.first();
     QVariantMap changed = values;
-    for (Input& input : m_inputs) {
-        const QString& column = input.field.column;
-        if (!input.fromRow || !values.contains(column))
+    for (auto it = loaded.cbegin(); it != loaded.cend(); ++it) {
+        const QString& column = it.key();
+        if (!values.contains(column))
             continue;
-        // Only what the user changed is written: another desk's change to another box stays.
-        if (comparable(values.value(column)) == comparable(input.loaded)) {
+        if (comparable(values.value(column)) == comparable(it.value())) {
             changed.remove(column);
             continue;
         }
-        if (stored.indexOf(column) >= 0 && comparable(stored.value(column)) != comparable(input.loaded)) {
-            // Changed here and at another desk since it was read: the box shows the stored value.
-            changedElsewhere << QString(input.field.label).remove(QLatin1Char(':')).trimmed();
-            input.loaded = stored.value(column);
-            writeValue(input, input.loaded);
-        }
+        if (stored.indexOf(column) >= 0 && comparable(stored.value(column)) != comparable(it.value()))
+            changedElsewhere.append({column, stored.value(column)});
     }
+    return changed;
+}
+
+void editor::warnChangedElsewhere(QWidget* parent, const QStringList& labels) {
+    QStringList names;
+    for (const QString& label : labels)
+        names << QString(label).remove(QLatin1Char(':')).trimmed();
+    Dialogs::instance().warning(
+        parent, QStringLiteral("Data sudah diubah di komputer lain: %1").arg(names.join(QStringLiteral(", "))));
+}
+
+QVariantMap MasterEditor::changedValues(qint64 key, const QVariantMap& values, QStringList& changedElsewhere) {
+    QVariantMap loaded;
+    for (const Input& input : m_inputs)
+        if (input.fromRow)
+            loaded.insert(input.field.column, input.loaded);
+    QList<editor::ChangedElsewhere> conflicts;
+    const QVariantMap changed =
+        editor::changedSinceRead(m_db, m_config.table, m_config.rowSql, key, values, loaded, conflicts);
+    // Named in the form's order; the box shows the stored value.
+    for (Input& input : m_inputs)
+        for (const editor::ChangedElsewhere& conflict : conflicts)
+            if (input.fromRow && input.field.column == conflict.column) {
+                changedElsewhere << input.field.label;
+                input.loaded = conflict.stored;
+                writeValue(input, input.loaded);
+            }
     return changed;
 }
 

@@ -137,6 +137,24 @@ struct Catalogue {
 
 Config catalogueConfig(const Catalogue& c);
 
+// A box the user changed whose column another desk changed too since the form read it.
+struct ChangedElsewhere {
+    QString column;
+    QVariant stored; // what the row holds now, for the box to show
+};
+
+// Inside the save's transaction: locks row `key` of `table` to the end of the transaction, so no other
+// desk writes it between this check and the update, and reads it again with `rowSql` (parameter :kode).
+// Of `values` it keeps only the columns the user changed: a column of `loaded` (the row as the form read
+// it) whose box still holds the loaded value is left out, so another desk's change to it stays. A column
+// changed here and at another desk meanwhile goes to `changedElsewhere`. Throws db::Error when the row is
+// gone.
+QVariantMap changedSinceRead(db::Database& db, const QString& table, const QString& rowSql, qint64 key,
+                             const QVariantMap& values, const QVariantMap& loaded,
+                             QList<ChangedElsewhere>& changedElsewhere);
+// "Data sudah diubah di komputer lain: " and the labels of the boxes (without their colon).
+void warnChangedElsewhere(QWidget* parent, const QStringList& labels);
+
 } // namespace editor
 
 // The master-data editor: states closed, browsing, inserting and editing; the list is read by RefreshList,

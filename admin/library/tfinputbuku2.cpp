@@ -6,7 +6,9 @@
 #include "common/formrows.h"
 #include "common/headingpanel.h"
 #include "common/lookupbox.h"
+#include "common/mastereditor.h"
 #include "common/pictureframe.h"
+#include "database/database.h"
 #include "database/dberror.h"
 #include "database/keys.h"
 #include "database/queries.h"
@@ -27,6 +29,13 @@ QLineEdit* textBox(const char* objectName, int maxLength, QWidget* parent) {
     box->setMaxLength(maxLength);
     return box;
 }
+
+// The book as the form shows it: a book without a classification, shelf or source shows 0 as the form
+// writes it, so an untouched box is not taken for a change.
+const QString bookFormSql = QStringLiteral(
+    "select kode, barcode, noinduk, judul, pengarang, penerbit, isbn, thn_terbit, kota_terbit, edisi, jml_hal, "
+    "tbl_buku, deskripsi, coalesce(kodeklasifikasi, 0) as kodeklasifikasi, coalesce(koderak, 0) as koderak, "
+    "coalesce(kodesumber, 0) as kodesumber from public.tbuku where kode=:kode");
 
 } // namespace
 
@@ -58,20 +67,24 @@ Tfinputbuku2::Tfinputbuku2(Tfmodul& modul, qint64 book, QWidget* parent)
     barcodeBox->setReadOnly(!isnew);
 
     auto* left = new FormRows(this);
-    left->add(QStringLiteral("No. Induk Buku :"), noindukBox);
-    left->add(QStringLiteral("Judul :"), titleBox);
-    left->add(QStringLiteral("Pengarang :"), authorBox);
-    left->add(QStringLiteral("Penerbit :"), publisherBox);
-    left->add(QStringLiteral("Kota Terbit :"), cityBox);
-    left->add(QStringLiteral("Thn Terbit :"), yearBox);
-    left->add(QStringLiteral("ISBN :"), isbnBox);
-    left->add(QStringLiteral("Cetakan Ke :"), editionBox);
-    left->add(QStringLiteral("Jml Hal :"), pagesBox);
-    left->add(QStringLiteral("Tebal Buku :"), thicknessBox);
-    left->add(QStringLiteral("Klasifikasi Buku :"), classificationBox);
-    left->add(QStringLiteral("Rak/Letak Buku :"), shelfBox);
-    left->add(QStringLiteral("Sumber Buku :"), sourceBox);
-    left->add(QStringLiteral("Deskripsi Buku :"), descriptionBox);
+    const auto addRow = [&](const QString& label, QWidget* box) {
+        left->add(label, box);
+        m_labels.insert(box->objectName(), label);
+    };
+    addRow(QStringLiteral("No. Induk Buku :"), noindukBox);
+    addRow(QStringLiteral("Judul :"), titleBox);
+    addRow(QStringLiteral("Pengarang :"), authorBox);
+    addRow(QStringLiteral("Penerbit :"), publisherBox);
+    addRow(QStringLiteral("Kota Terbit :"), cityBox);
+    addRow(QStringLiteral("Thn Terbit :"), yearBox);
+    addRow(QStringLiteral("ISBN :"), isbnBox);
+    addRow(QStringLiteral("Cetakan Ke :"), editionBox);
+    addRow(QStringLiteral("Jml Hal :"), pagesBox);
+    addRow(QStringLiteral("Tebal Buku :"), thicknessBox);
+    addRow(QStringLiteral("Klasifikasi Buku :"), classificationBox);
+    addRow(QStringLiteral("Rak/Letak Buku :"), shelfBox);
+    addRow(QStringLiteral("Sumber Buku :"), sourceBox);
+    addRow(QStringLiteral("Deskripsi Buku :"), descriptionBox);
     auto* code = new QVBoxLayout;
     code->addWidget(barcodePicture);
     code->addWidget(barcodeBox);
@@ -130,28 +143,25 @@ void Tfinputbuku2::readLookups() {
 void Tfinputbuku2::loadBook() {
     if (isnew)
         return;
-    const QList<QSqlRecord> rows =
-        db::queryRows(m_modul.Connection, QStringLiteral("select * from public.tbuku where kode=:k"),
-                      {{QStringLiteral("k"), m_book}});
+    const QList<QSqlRecord> rows = db::queryRows(m_modul.Connection, bookFormSql, {{QStringLiteral("kode"), m_book}});
     if (rows.isEmpty())
         throw db::Error(QStringLiteral("Data buku tidak ditemukan (kode %1).").arg(m_book));
     const QSqlRecord& row = rows.first();
-    const auto text = [&](const char* column) { return row.value(QLatin1String(column)).toString(); };
-    barcodeBox->setText(text("barcode"));
-    noindukBox->setText(text("noinduk"));
-    titleBox->setText(text("judul"));
-    authorBox->setText(text("pengarang"));
-    publisherBox->setText(text("penerbit"));
-    isbnBox->setText(text("isbn"));
-    yearBox->setText(text("thn_terbit"));
-    cityBox->setText(text("kota_terbit"));
-    editionBox->setText(text("edisi"));
-    pagesBox->setText(text("jml_hal"));
-    thicknessBox->setText(text("tbl_buku"));
-    descriptionBox->setPlainText(text("deskripsi"));
-    classificationBox->setKey(row.value(QStringLiteral("kodeklasifikasi")));
-    shelfBox->setKey(row.value(QStringLiteral("koderak")));
-    sourceBox->setKey(row.value(QStringLiteral("kodesumber")));
+    barcodeBox->setText(row.value(QStringLiteral("barcode")).toString());
+    m_loaded.clear();
+    for (const QString& column : values().keys()) {
+        m_loaded.insert(column, row.value(column));
+        showValue(column, row.value(column));
+    }
+}
+
+void Tfinputbuku2::showValue(const QString& column, const QVariant& value) {
+    if (column == descriptionBox->objectName())
+        descriptionBox->setPlainText(value.toString());
+    else if (auto* lookup = findChild<LookupBox*>(column))
+        lookup->setKey(value);
+    else if (auto* box = findChild<QLineEdit*>(column))
+        box->setText(value.toString());
 }
 
 QVariantMap Tfinputbuku2::values() const {
@@ -189,17 +199,37 @@ void Tfinputbuku2::save() {
             return;
         }
     }
-    const bool saved = guarded(this, [this] {
+    QStringList changedElsewhere;
+    const bool saved = guarded(this, [&] {
         QVariantMap row = values();
         if (isnew) {
             row.insert(QStringLiteral("barcode"), barcodeBox->text().trimmed());
             m_book = db::insertRow(m_modul.Connection, QStringLiteral("public.tbuku"), row);
-        } else if (db::updateRow(m_modul.Connection, QStringLiteral("public.tbuku"), m_book, row) == 0) {
-            throw db::Error(QStringLiteral("Data buku sudah tidak ada (kode %1).").arg(m_book));
+            return;
         }
+        db::Transaction transaction(m_modul.Connection);
+        QList<editor::ChangedElsewhere> conflicts;
+        const QVariantMap changed = editor::changedSinceRead(m_modul.Connection, QStringLiteral("public.tbuku"),
+                                                             bookFormSql, m_book, row, m_loaded, conflicts);
+        for (const editor::ChangedElsewhere& conflict : conflicts) {
+            m_loaded.insert(conflict.column, conflict.stored);
+            showValue(conflict.column, conflict.stored);
+            changedElsewhere << m_labels.value(conflict.column);
+        }
+        if (!changedElsewhere.isEmpty())
+            return; // nothing written; the form stays open on the stored values
+        if (!changed.isEmpty())
+            db::updateRow(m_modul.Connection, QStringLiteral("public.tbuku"), m_book, changed);
+        transaction.commit();
     });
-    if (saved)
-        accept();
+    if (!saved)
+        return;
+    if (!changedElsewhere.isEmpty()) {
+        // Told after the transaction, so the row is not locked while the message is open.
+        editor::warnChangedElsewhere(this, changedElsewhere);
+        return;
+    }
+    accept();
 }
 
 void Tfinputbuku2::showBarcode() {

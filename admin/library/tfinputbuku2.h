@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QVariantMap>
 
 class LookupBox;
@@ -38,7 +39,9 @@ public:
     QPushButton* saveButton;
     QPushButton* closeButton;
 
-    // "Simpan": checks the three required boxes in order, writes the book and closes (Accepted).
+    // "Simpan": checks the three required boxes in order, writes the book and closes (Accepted). An existing
+    // book gets only the boxes the user changed; one that another desk changed too since the form read it
+    // is not written: the user is told and the box shows the stored value.
     void save();
     // The key of the saved book (0 before a new one is saved).
     qint64 book() const { return m_book; }
@@ -50,9 +53,14 @@ private:
     void readLookups();
     void loadBook();
     QVariantMap values() const;
+    void showValue(const QString& column, const QVariant& value);
     void showBarcode();
 
     Tfmodul& m_modul;
     qint64 m_book;
     bool m_shown = false;
+    // The book's columns as read when the form was filled.
+    QVariantMap m_loaded;
+    // The label of each column's box.
+    QHash<QString, QString> m_labels;
 };

@@ -103,6 +103,7 @@ private slots:
     void mastersRefuseEmptyNames_data();
     void mastersRefuseEmptyNames();
     void bookForm();
+    void twoDesksEditingOneBookKeepEachOthersChanges();
     void loanDesk();
     void twoDesksLendOneBookAtTheDesk();
     void returnDesk();
@@ -334,6 +335,54 @@ void TestLibraryWindows::returnDesk() {
     };
     l.open("Tftransaksipengembalianbuku");
     QVERIFY(done);
+}
+
+// Two desks have the same book open. B saves the author, then A, which read the book before, saves the
+// title: both stay. Then both change the publisher: A is told, its box shows B's publisher and nothing
+// A typed is written, not even the page count it changed beside it.
+void TestLibraryWindows::twoDesksEditingOneBookKeepEachOthersChanges() {
+    Librarian l;
+    Tfmodul otherDesk(nullptr, QStringLiteral("desk2"));
+    QString name;
+    QVERIFY(otherDesk.ReadDBFile(l.desk.folder.path(), name) && otherDesk.ConnectDB(name));
+    const auto stored = [&](const char* column) {
+        return db::queryRows(l.db(), QStringLiteral("select * from tbuku where kode=:k"), {{"k", l.fiqih}})
+            .first()
+            .value(QLatin1String(column))
+            .toString();
+    };
+    l.dialogs.clear();
+    {
+        Tfinputbuku2 a(l.desk.modul, l.fiqih);
+        Tfinputbuku2 b(otherDesk, l.fiqih);
+        a.show();
+        b.show();
+        typeInto(b.authorBox, QStringLiteral("Ust. Hasan Basri"));
+        b.save();
+        typeInto(a.titleBox, QStringLiteral("Fiqih Dasar Jilid 1"));
+        a.save();
+        QCOMPARE(l.dialogs.texts(), QStringList());
+        QCOMPARE(a.result(), int(QDialog::Accepted));
+        QCOMPARE(stored("pengarang"), QStringLiteral("Ust. Hasan Basri"));
+        QCOMPARE(stored("judul"), QStringLiteral("Fiqih Dasar Jilid 1"));
+    }
+    Tfinputbuku2 a(l.desk.modul, l.fiqih);
+    Tfinputbuku2 b(otherDesk, l.fiqih);
+    a.show();
+    b.show();
+    typeInto(b.publisherBox, QStringLiteral("Pustaka B"));
+    b.save();
+    typeInto(a.publisherBox, QStringLiteral("Pustaka A"));
+    typeInto(a.pagesBox, QStringLiteral("120"));
+    a.save();
+    QCOMPARE(l.dialogs.texts(QStringLiteral("warning")),
+             QStringList{QStringLiteral("Data sudah diubah di komputer lain: Penerbit")});
+    QVERIFY(a.isVisible());
+    QCOMPARE(a.publisherBox->text(), QStringLiteral("Pustaka B"));
+    QCOMPARE(stored("penerbit"), QStringLiteral("Pustaka B"));
+    QCOMPARE(stored("jml_hal"), QString());
+    QCOMPARE(stored("pengarang"), QStringLiteral("Ust. Hasan Basri"));
+    QCOMPARE(stored("judul"), QStringLiteral("Fiqih Dasar Jilid 1"));
 }
 
 // Another desk is lending Fiqih to Ahmad (its loan written, not yet committed) when this desk lends it to
