@@ -434,6 +434,7 @@ void MasterEditor::saveRow() {
         return;
     qint64 key = m_editKey;
     bool refused = false;
+    QStringList changedElsewhere;
     const bool saved = run([&] {
         // The checks that guard the write (a duplicate, a reference) run in the write's transaction under the
         // table's key lock, the lock every insert into it takes: two desks cannot both pass and both write.
@@ -448,17 +449,18 @@ void MasterEditor::saveRow() {
         if (isnew) {
             key = insertRecord(values);
         } else {
-            QStringList changedElsewhere;
             const QVariantMap changed = changedValues(key, values, changedElsewhere);
             if (!changedElsewhere.isEmpty()) {
                 refused = true;
-                editor::warnChangedElsewhere(this, changedElsewhere);
                 return;
             }
             updateRecord(key, changed);
         }
         transaction.commit();
     });
+    // Told after the transaction ended: the row and the table's key lock are not held while the message is up.
+    if (!changedElsewhere.isEmpty())
+        editor::warnChangedElsewhere(this, changedElsewhere);
     if (!saved || refused)
         return; // the row stays in insert or edit
     setMode(State::Browsing);
