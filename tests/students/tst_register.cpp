@@ -430,6 +430,41 @@ private Q_SLOTS:
         QCOMPARE(s.count(QStringLiteral("select count(*) from tperiode where kode<>0")), 1);
     }
 
+    // Two desks edit two students to one free No. Induk at the same moment. The form's "Simpan" runs on
+    // the GUI thread only, so the desks race through the rule the form calls, each on its own connection.
+    // A slow write of tsiswa holds the first desk between its check and its commit, the worst interleaving.
+    void twoDesksGivingOneNoIndukStoreItOnce() {
+        School s;
+        const qint64 ahmad = s.student(columns({{"noinduk", "2026001"}, {"nama", "Ahmad"}}), s.vii);
+        const qint64 budi = s.student(columns({{"noinduk", "2026002"}, {"nama", "Budi"}}), s.vii);
+        const QList<qint64> students{ahmad, budi};
+        QList<qint64> enrolments;
+        for (const qint64 kode : {ahmad, budi})
+            enrolments << s.count(QStringLiteral("select kode from tperiode where kodesiswa=:s"),
+                                  {{QStringLiteral("s"), kode}});
+        s.t.asOwner(QStringLiteral("create function public.lambat() returns trigger language plpgsql as "
+                                   "$$ begin perform pg_sleep(0.3); return new; end $$"));
+        s.t.asOwner(QStringLiteral("create trigger lambat before update on tsiswa for each row "
+                                   "execute function public.lambat()"));
+        QList<studentregister::Refusal> refusals(2, studentregister::Refusal::None);
+        QVERIFY(onTwoDesks([&](int desk) {
+            auto d = s.t.connectAgain(QStringLiteral("induk%1").arg(desk));
+            refusals[desk - 1] = studentregister::updateStudent(
+                                     *d, students[desk - 1], {{QStringLiteral("noinduk"), QStringLiteral("2026009")}},
+                                     enrolments[desk - 1], {s.vii, QVariant()})
+                                     .refusal;
+        }));
+        QCOMPARE(refusals.count(studentregister::Refusal::NoindukTaken), 1);
+        QCOMPARE(refusals.count(studentregister::Refusal::None), 1);
+        QCOMPARE(s.count(QStringLiteral("select count(*) from tsiswa where noinduk='2026009'")), 1);
+        // The refused desk's student keeps the number it had.
+        const int refused = refusals.indexOf(studentregister::Refusal::NoindukTaken);
+        QCOMPARE(db::queryValue(s.t.db(), QStringLiteral("select noinduk from tsiswa where kode=:k"),
+                                {{QStringLiteral("k"), students[refused]}})
+                     .toString(),
+                 refused == 0 ? QStringLiteral("2026001") : QStringLiteral("2026002"));
+    }
+
     void upgradeGivesGuardiansTheirSmsNumber() {
         School s;
         const qint64 formOnly = s.student(
