@@ -4,11 +4,11 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 namespace db {
 class Database;
@@ -46,8 +46,26 @@ struct Lookup {
     bool unmatchedIsZero = false;
 };
 
+// A staged row's values by column name. Lighter than a QSqlRecord (which carries every column's name
+// and type in each row): the rows of one reading share a single index of the columns.
+class StagedValues {
+public:
+    StagedValues() = default;
+    StagedValues(std::shared_ptr<const QHash<QString, int>> columns, QList<QVariant> values)
+        : m_columns(std::move(columns)), m_values(std::move(values)) {}
+    // The column's value; an invalid QVariant for a column the view does not have.
+    QVariant value(const QString& field) const {
+        const int at = m_columns ? m_columns->value(field, -1) : -1;
+        return at < 0 ? QVariant() : m_values.value(at);
+    }
+
+private:
+    std::shared_ptr<const QHash<QString, int>> m_columns;
+    QList<QVariant> m_values;
+};
+
 struct StagedRow {
-    QSqlRecord record;           // the staging view's row
+    StagedValues record;         // the staging view's row
     QHash<QString, qint64> keys; // the keys the look-ups found, by field
     QStringList errors;          // everything wrong with the row; empty when it can be imported
     QStringList notes;           // what reading changed in a value (a restored leading 0); does not stop it

@@ -244,6 +244,7 @@ SheetRead readSheet(const QString& path, const QList<Field>& fields, int firstRo
                                                cellText(cell));
         }
         read.rows.append(row);
+        cells.rows[r] = {}; // the cells are read: only one copy of a large list is held at a time
     }
     return read;
 }
