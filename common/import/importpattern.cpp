@@ -60,13 +60,15 @@ QString stagingSql(const Config& config, int count) {
 
 } // namespace
 
-Loaded stageFile(db::Database& database, const Config& config, qint64 user, const QString& path) {
+Loaded stageFile(db::Database& database, const Config& config, qint64 user, const QString& path,
+                 const QString& sheetName) {
     Loaded loaded;
-    spreadsheet::SheetRead sheet = spreadsheet::readSheet(path, config.fields, config.firstRow);
+    spreadsheet::SheetRead sheet = spreadsheet::readSheet(path, config.fields, config.firstRow, sheetName);
     const QHash<QString, int> lengths = columnLengths(database, config.stagingTable);
     for (spreadsheet::ReadRow& row : sheet.rows)
         checkCells(config, lengths, row);
     loaded.error = sheet.error;
+    loaded.sheetNames = sheet.sheetNames;
     loaded.rows = int(sheet.rows.size());
     const QString fullBatch = stagingSql(config, kRowsPerStatement);
     const QString savepoint = QStringLiteral("staging_batch");

@@ -95,13 +95,16 @@ struct Config {
 };
 
 struct Loaded {
-    int rows = 0;  // rows staged from the file
-    QString error; // the file could not be read (to its end); rows read before the problem stay staged
+    int rows = 0;           // rows staged from the file
+    QString error;          // the file could not be read (to its end); rows read before the problem stay staged
+    QStringList sheetNames; // no sheet of the workbook holds the list: the sheets the user may choose from
 };
 
 // Appends the sheet's rows to the user's staged rows. A cell that cannot be read leaves its column
 // empty and is named in the row's `keterangan`.
-Loaded stageFile(db::Database& database, const Config& config, qint64 user, const QString& path);
+// sheet names the workbook's sheet the user chose; empty to find the sheet that holds the list.
+Loaded stageFile(db::Database& database, const Config& config, qint64 user, const QString& path,
+                 const QString& sheet = {});
 // Removes the user's staged rows; other users' rows stay.
 void clearStaged(db::Database& database, const Config& config, qint64 user);
 // The user's staged rows in sheet order, each with what is wrong with it.

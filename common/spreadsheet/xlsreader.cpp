@@ -116,7 +116,7 @@ QDate parseDateText(const QString& text) {
     return {};
 }
 
-CellRows readXlsCells(const QString& path, const QList<Field>& fields, int firstRow) {
+CellRows readXlsCells(const QString& path, const QList<Field>& fields, int firstRow, const QString& chosen) {
     CellRows result;
     const auto fail = [&result](const QString& message) {
         result.error = message;
@@ -155,6 +155,8 @@ CellRows readXlsCells(const QString& path, const QList<Field>& fields, int first
         const char* sheetName = nullptr;
         freexl_get_worksheet_name(xls.handle, sheet, &sheetName);
         names << (sheetName ? QString::fromUtf8(sheetName) : QString::number(sheet + 1));
+        if (!chosen.isEmpty() && names.last() != chosen)
+            continue;
         unsigned int rowCount = 0;
         unsigned short columnCount = 0;
         rc = freexl_select_active_worksheet(xls.handle, sheet);
@@ -196,11 +198,9 @@ CellRows readXlsCells(const QString& path, const QList<Field>& fields, int first
         if (!result.rows.isEmpty())
             return result;
     }
-    return fail(QStringLiteral("Tidak ada sheet di file '%1' yang berisi data mulai baris %2 (sheet: %3). "
-                               "Letakkan data mulai baris %2, kolom B dan seterusnya.")
-                    .arg(name)
-                    .arg(firstRow)
-                    .arg(names.join(QStringLiteral(", "))));
+    if (chosen.isEmpty())
+        result.sheetNames = names;
+    return fail(noDataMessage(name, firstRow, chosen, names));
 }
 
 SheetRows readXls(const QString& path, const QList<Field>& fields, int firstRow) {

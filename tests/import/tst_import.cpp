@@ -262,6 +262,33 @@ private slots:
                  names.size());
     }
 
+    // A workbook where no sheet holds the list from its data row: the user is asked which sheet it is, from
+    // the sheet names; the chosen sheet is read and, being empty, named in the message; cancelling stages
+    // nothing and says nothing more.
+    void noMatchingSheetLetsTheUserChoose() {
+        School school;
+        ImportDesk desk(school);
+        desk.dialogs.choices << 1;
+        desk.load("siswa_tanpa_data.xlsx");
+        const QStringList asked = desk.dialogs.texts(QStringLiteral("choose"));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().endsWith(QStringLiteral("Pilih sheet yang berisi data:\nPetunjuk\nData Santri")),
+                 qPrintable(asked.first()));
+        QCOMPARE(desk.dialogs.texts(QStringLiteral("warning")),
+                 QStringList{QStringLiteral("Sheet 'Data Santri' file 'siswa_tanpa_data.xlsx' tidak berisi data mulai "
+                                            "baris 4. Letakkan data mulai baris 4, kolom B dan seterusnya.")});
+        desk.dialogs.clear();
+        desk.load("siswa_tanpa_data.xlsx"); // no choice given: cancelled
+        QCOMPARE(desk.dialogs.texts(QStringLiteral("choose")).size(), 1);
+        QCOMPARE(desk.dialogs.texts(QStringLiteral("warning")), QStringList{});
+        QCOMPARE(desk.w->grid->rowCount(), 0);
+        // A sheet that does hold the list is taken without a question.
+        desk.dialogs.clear();
+        desk.load("siswa_petunjuk.xlsx");
+        QCOMPARE(desk.dialogs.texts(QStringLiteral("choose")), QStringList{});
+        QCOMPARE(desk.w->grid->rowCount(), 3);
+    }
+
     // A cell the register cannot take is a fault of its row that names the row and the column; the other
     // rows are read and nothing reaches the server as a raw error.
     void badCellsNameTheirRowAndColumn() {
