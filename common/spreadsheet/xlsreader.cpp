@@ -1,6 +1,7 @@
 #include "common/spreadsheet/xlsreader.h"
 #include "common/format.h"
 #include "common/spreadsheet/sheetcells.h"
+#include "common/spreadsheet/xlsformulas.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -165,6 +166,9 @@ CellRows readXlsCells(const QString& path, const QList<Field>& fields, int first
         if (rc != FREEXL_OK)
             return fail(
                 QStringLiteral("Sheet '%1' file '%2' tidak dapat dibaca (kode %3)").arg(names.last(), name).arg(rc));
+        // Formula cells, which freexl hands out empty, get the result stored with them.
+        QHash<quint32, Cell> formulas;
+        bool formulasRead = false;
         int lastDataRow = firstRow - 1;
         for (unsigned int row = unsigned(firstRow - 1); row < rowCount; ++row) {
             const int sheetRow = int(row) + 1;
@@ -186,6 +190,15 @@ CellRows readXlsCells(const QString& path, const QList<Field>& fields, int first
                                     .arg(rc));
                 }
                 cells[i] = toCell(cell);
+                if (cell.type == FREEXL_CELL_NULL) {
+                    if (!formulasRead) {
+                        QFile file(path);
+                        if (file.open(QIODevice::ReadOnly))
+                            formulas = xlsFormulaResults(file.readAll(), names.last());
+                        formulasRead = true;
+                    }
+                    cells[i] = formulas.value(formulaKey(row, quint16(fields[i].column)));
+                }
                 blank = blank && cells[i].isBlank();
             }
             // A blank row between classes does not end the list.

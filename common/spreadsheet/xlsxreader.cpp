@@ -2,6 +2,7 @@
 // cells, the shared strings, and the cell formats that tell a date from a number. Every part is read as
 // a stream with a cap on its unpacked size, so a file cannot fill the memory whatever it claims.
 #include "common/spreadsheet/sheetcells.h"
+#include "common/spreadsheet/xlsformulas.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -325,8 +326,7 @@ Cell readCell(QXmlStreamReader& xml, const SheetContext& sheet) {
     }
     if (!hasValue) {
         if (formula)
-            return Cell::ofFault(QStringLiteral("berisi rumus tanpa hasil tersimpan; buka dan simpan file di "
-                                                "Excel/LibreOffice, atau salin sebagai nilai"));
+            return Cell::ofFault(formulaWithoutResult());
         return {};
     }
     if (type == u"s")

@@ -223,6 +223,14 @@ private slots:
                            "",
                            "Baris 7, kolom B: berisi rumus tanpa hasil tersimpan; buka dan simpan file di "
                            "Excel/LibreOffice, atau salin sebagai nilai; Barcode Kosong"};
+        // Formula cells of a legacy .xls give the results stored with them (a text, a number, a date); a
+        // formula stored without one is a fault naming its cell.
+        QTest::newRow("xlwt .xls with formulas")
+            << "siswa_rumus.xls" << QStringList{"9001", "9002", "9003"}
+            << QStringList{"Ahmad Rumus", "Siti Rumus", "Rumus Tanpa Hasil"}
+            << QStringList{"", "",
+                           "Baris 6, kolom B: berisi rumus tanpa hasil tersimpan; buka dan simpan file di "
+                           "Excel/LibreOffice, atau salin sebagai nilai; Barcode Kosong"};
         // A title line without commas, dates year first, a No. Induk saved in scientific notation.
         QTest::newRow("CSV with a title line")
             << "siswa_judul.csv" << QStringList{"8001", ""} << QStringList{"Ahmad Csv", "Siti Csv"}
@@ -243,6 +251,10 @@ private slots:
         QCOMPARE(desk.errors(), errors);
         if (const QString shots = qEnvironmentVariable("KALVORO_SHOTS"); !shots.isEmpty())
             desk.w->grab().save(shots + QStringLiteral("/import-%1.png").arg(QFileInfo(file).completeBaseName()));
+        if (file.endsWith(QLatin1String(".xls"))) {
+            QCOMPARE(column(desk.w->grid, QStringLiteral("barcode")), (QStringList{"F9001", "F9002", ""}));
+            QCOMPARE(desk.w->grid->value(0, QStringLiteral("tgl_lhr")).toDate(), QDate(2010, 3, 7));
+        }
         if (file.endsWith(QLatin1String(".csv"))) {
             QCOMPARE(desk.w->grid->value(0, QStringLiteral("tgl_lhr")).toDate(), QDate(2009, 8, 17));
             QCOMPARE(desk.w->grid->value(1, QStringLiteral("tgl_lhr")).toDate(), QDate(2010, 1, 2));
