@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace spreadsheet {
@@ -135,6 +136,20 @@ QString biffString(const QByteArray& data, qint64 at, qint64 end, int count) {
     return QString::fromLatin1(data.constData() + at, n);
 }
 
+// Calls visit(type, body offset, body length) for each whole record from at to the substream's EOF, while
+// visit returns true.
+void forEachRecord(const QByteArray& book, qint64 at, const std::function<bool(quint16, qint64, quint16)>& visit) {
+    const Bytes b{book};
+    while (at + 4 <= book.size()) {
+        const quint16 type = *b.u16(at);
+        const quint16 length = *b.u16(at + 2);
+        const qint64 body = at + 4;
+        if (body + length > book.size() || type == 0x000A || !visit(type, body, length))
+            return;
+        at = body + length;
+    }
+}
+
 } // namespace
 
 QString formulaWithoutResult() {
@@ -151,31 +166,16 @@ QHash<quint32, Cell> xlsFormulaResults(const QByteArray& file, const QString& sh
     const Bytes b{book};
     // The sheet's substream, found by its name in the workbook globals.
     qint64 sheetStart = -1;
-    for (qint64 at = 0; at + 4 <= book.size();) {
-        const quint16 type = *b.u16(at);
-        const quint16 length = *b.u16(at + 2);
-        const qint64 body = at + 4;
-        if (body + length > book.size() || type == 0x000A)
-            break;
-        if (type == 0x0085 && length >= 8) { // BOUNDSHEET
-            const quint32 start = *b.u32(body);
-            const int count = quint8(book.at(body + 6));
-            if (biffString(book, body + 7, body + length, count) == sheet) {
-                sheetStart = start;
-                break;
-            }
-        }
-        at = body + length;
-    }
+    forEachRecord(book, 0, [&](quint16 type, qint64 body, quint16 length) {
+        if (type == 0x0085 && length >= 8 && // BOUNDSHEET
+            biffString(book, body + 7, body + length, quint8(book.at(body + 6))) == sheet)
+            sheetStart = *b.u32(body);
+        return sheetStart < 0;
+    });
     if (sheetStart < 0)
         return results;
     qint64 pendingString = -1; // the key of a FORMULA whose text comes in the STRING record after it
-    for (qint64 at = sheetStart; at + 4 <= book.size();) {
-        const quint16 type = *b.u16(at);
-        const quint16 length = *b.u16(at + 2);
-        const qint64 body = at + 4;
-        if (body + length > book.size() || type == 0x000A)
-            break;
+    forEachRecord(book, sheetStart, [&](quint16 type, qint64 body, quint16 length) {
         if (type == 0x0006 && length >= 20) { // FORMULA
             const quint32 key = formulaKey(*b.u16(body), *b.u16(body + 2));
             pendingString = -1;
@@ -208,8 +208,8 @@ QHash<quint32, Cell> xlsFormulaResults(const QByteArray& file, const QString& sh
                            Cell::ofText(biffString(book, body + 2, body + length, *b.u16(body))));
             pendingString = -1;
         }
-        at = body + length;
-    }
+        return true;
+    });
     return results;
 }
 
