@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
 #include <exception>
@@ -29,9 +30,23 @@ public:
         box.exec();
     }
 
+    int choose(QWidget* parent, const QString& text, const QStringList& items) override {
+        bool ok = false;
+        const QString item = QInputDialog::getItem(parent, appName(), text, items, 0, false, &ok);
+        return ok ? int(items.indexOf(item)) : -1;
+    }
+
 private:
     static QString appName() { return QStringLiteral("Kalvoro"); }
 };
+
+} // namespace
+
+int Dialogs::choose(QWidget*, const QString&, const QStringList&) {
+    return -1;
+}
+
+namespace {
 
 class SystemFileChooser : public FileChooser {
 public:

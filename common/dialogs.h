@@ -18,6 +18,8 @@ public:
     virtual void error(QWidget* parent, const QString& text) = 0;
     // A box without icon, for the few messages that have none.
     virtual void plain(QWidget* parent, const QString& text) = 0;
+    // One of items (its index), -1 when the user cancels; where no one can answer, -1.
+    virtual int choose(QWidget* parent, const QString& text, const QStringList& items);
 
     static Dialogs& instance();
     // Replaces the service (tests); nullptr restores the message boxes.

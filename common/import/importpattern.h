@@ -4,11 +4,11 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 namespace db {
 class Database;
@@ -46,8 +46,26 @@ struct Lookup {
     bool unmatchedIsZero = false;
 };
 
+// A staged row's values by column name. Lighter than a QSqlRecord (which carries every column's name
+// and type in each row): the rows of one reading share a single index of the columns.
+class StagedValues {
+public:
+    StagedValues() = default;
+    StagedValues(std::shared_ptr<const QHash<QString, int>> columns, QList<QVariant> values)
+        : m_columns(std::move(columns)), m_values(std::move(values)) {}
+    // The column's value; an invalid QVariant for a column the view does not have.
+    QVariant value(const QString& field) const {
+        const int at = m_columns ? m_columns->value(field, -1) : -1;
+        return at < 0 ? QVariant() : m_values.value(at);
+    }
+
+private:
+    std::shared_ptr<const QHash<QString, int>> m_columns;
+    QList<QVariant> m_values;
+};
+
 struct StagedRow {
-    QSqlRecord record;           // the staging view's row
+    StagedValues record;         // the staging view's row
     QHash<QString, qint64> keys; // the keys the look-ups found, by field
     QStringList errors;          // everything wrong with the row; empty when it can be imported
     QStringList notes;           // what reading changed in a value (a restored leading 0); does not stop it
@@ -85,13 +103,16 @@ struct Owner {
 };
 
 struct Loaded {
-    int rows = 0;  // rows staged from the file
-    QString error; // the file could not be read (to its end); rows read before the problem stay staged
+    int rows = 0;           // rows staged from the file
+    QString error;          // the file could not be read (to its end); rows read before the problem stay staged
+    QStringList sheetNames; // no sheet of the workbook holds the list: the sheets the user may choose from
 };
 
 // Appends the sheet's rows to the owner's staged rows. A cell that cannot be read leaves its column
 // empty and is named in the row's `keterangan`.
-Loaded stageFile(db::Database& database, const Config& config, const Owner& owner, const QString& path);
+// sheet names the workbook's sheet the user chose; empty to find the sheet that holds the list.
+Loaded stageFile(db::Database& database, const Config& config, const Owner& owner, const QString& path,
+                 const QString& sheet = {});
 // Removes the owner's staged rows; other owners' rows stay.
 void clearStaged(db::Database& database, const Config& config, const Owner& owner);
 // The owner's staged rows in sheet order, each with what is wrong with it.

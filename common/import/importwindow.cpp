@@ -73,7 +73,15 @@ void ImportWindow::chooseFile() {
 
 void ImportWindow::loadFile(const QString& path) {
     guarded(this, [this, &path] {
-        const Loaded loaded = stageFile(m_database, m_config.import, m_owner, path);
+        Loaded loaded = stageFile(m_database, m_config.import, m_owner, path);
+        if (loaded.rows == 0 && !loaded.sheetNames.isEmpty()) {
+            // No sheet holds the list where the import expects it: the user knows which sheet it is.
+            const int chosen = Dialogs::instance().choose(
+                this, QStringLiteral("%1\n\nPilih sheet yang berisi data:").arg(loaded.error), loaded.sheetNames);
+            if (chosen < 0)
+                return;
+            loaded = stageFile(m_database, m_config.import, m_owner, path, loaded.sheetNames.at(chosen));
+        }
         refresh();
         if (!loaded.error.isEmpty())
             Dialogs::instance().warning(this, loaded.error);

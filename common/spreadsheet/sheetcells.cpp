@@ -201,7 +201,22 @@ CellRows readCsvCells(const QString& path, const QList<Field>& fields, int first
     return result;
 }
 
-SheetRead readSheet(const QString& path, const QList<Field>& fields, int firstRow) {
+QString noDataMessage(const QString& file, int firstRow, const QString& chosen, const QStringList& names) {
+    if (!chosen.isEmpty() && !names.contains(chosen))
+        return QStringLiteral("File '%1' tidak memiliki sheet '%2'").arg(file, chosen);
+    if (!chosen.isEmpty())
+        return QStringLiteral("Sheet '%1' file '%2' tidak berisi data mulai baris %3. "
+                              "Letakkan data mulai baris %3, kolom B dan seterusnya.")
+            .arg(chosen, file)
+            .arg(firstRow);
+    return QStringLiteral("Tidak ada sheet di file '%1' yang berisi data mulai baris %2 (sheet: %3). "
+                          "Letakkan data mulai baris %2, kolom B dan seterusnya.")
+        .arg(file)
+        .arg(firstRow)
+        .arg(names.join(QStringLiteral(", ")));
+}
+
+SheetRead readSheet(const QString& path, const QList<Field>& fields, int firstRow, const QString& sheet) {
     SheetRead read;
     if (const QString problem = readProblem(path, fields, firstRow); !problem.isEmpty()) {
         read.error = problem;
@@ -210,12 +225,13 @@ SheetRead readSheet(const QString& path, const QList<Field>& fields, int firstRo
     const QString suffix = QFileInfo(path).suffix().toLower();
     CellRows cells;
     if (suffix == QLatin1String("xlsx"))
-        cells = readXlsxCells(path, fields, firstRow);
+        cells = readXlsxCells(path, fields, firstRow, sheet);
     else if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt"))
         cells = readCsvCells(path, fields, firstRow);
     else
-        cells = readXlsCells(path, fields, firstRow);
+        cells = readXlsCells(path, fields, firstRow, sheet);
     read.error = cells.error;
+    read.sheetNames = cells.sheetNames;
     for (int r = 0; r < cells.rows.size(); ++r) {
         ReadRow row;
         row.sheetRow = cells.sheetRows[r];
@@ -244,6 +260,7 @@ SheetRead readSheet(const QString& path, const QList<Field>& fields, int firstRo
                                                cellText(cell));
         }
         read.rows.append(row);
+        cells.rows[r] = {}; // the cells are read: only one copy of a large list is held at a time
     }
     return read;
 }

@@ -43,6 +43,8 @@ struct CellRows {
     bool system1904 = false;
     QString error; // why the file could not be read (to its end)
     int errorRow = 0;
+    // Every sheet of the workbook, when none of them holds data from firstRow: the user may choose one.
+    QStringList sheetNames;
 };
 
 // Why a sheet cannot be read at all (no fields, bad first row, no such file); empty when it can.
@@ -50,13 +52,18 @@ QString readProblem(const QString& path, const QList<Field>& fields, int firstRo
 
 // Reads from firstRow (1-based) down to the end of the list: blank rows are passed over, and the list
 // ends after blankRowsEndingTheList of them in a row or at the end of the sheet. An .xlsx is read from
-// its active sheet when that holds data from firstRow, else from the first sheet that does.
-CellRows readXlsCells(const QString& path, const QList<Field>& fields, int firstRow);
-CellRows readXlsxCells(const QString& path, const QList<Field>& fields, int firstRow);
+// its active sheet when that holds data from firstRow, else from the first sheet that does. A sheet named
+// by the user (sheet not empty) is read whatever it holds.
+CellRows readXlsCells(const QString& path, const QList<Field>& fields, int firstRow, const QString& sheet = {});
+CellRows readXlsxCells(const QString& path, const QList<Field>& fields, int firstRow, const QString& sheet = {});
 // UTF-8 text (a byte-order mark is skipped), fields separated by ";", "," or a tab (the one that splits
 // most of the first lines into the same number of fields, so a title line does not decide), a field in
 // double quotes may hold separators, line breaks and "" for a quote.
 CellRows readCsvCells(const QString& path, const QList<Field>& fields, int firstRow);
+
+// Why no rows were read from a workbook: none of its sheets (names) holds data from firstRow, or the
+// sheet the user chose does not.
+QString noDataMessage(const QString& file, int firstRow, const QString& chosen, const QStringList& names);
 
 // The value of a cell for a field: QString, QDate or double; a blank cell is a null QVariant. ok is
 // false when the cell cannot be read as the field's type.
@@ -73,12 +80,14 @@ struct ReadRow {
 
 struct SheetRead {
     QList<ReadRow> rows;
-    QString error; // the file as a whole could not be read
+    QString error;          // the file as a whole could not be read
+    QStringList sheetNames; // as CellRows::sheetNames
     bool ok() const { return error.isEmpty(); }
 };
 
 // Reads the first sheet of an .xls, .xlsx or .csv file (chosen by the file's suffix). A cell that
 // cannot be read does not stop the reading: its field is left null and its row names it.
-SheetRead readSheet(const QString& path, const QList<Field>& fields, int firstRow = 4);
+// sheet names the workbook's sheet to read instead of the one found.
+SheetRead readSheet(const QString& path, const QList<Field>& fields, int firstRow = 4, const QString& sheet = {});
 
 } // namespace spreadsheet

@@ -1,6 +1,7 @@
 #include "common/spreadsheet/xlsreader.h"
 #include "common/format.h"
 #include "common/spreadsheet/sheetcells.h"
+#include "common/spreadsheet/xlsformulas.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -116,7 +117,7 @@ QDate parseDateText(const QString& text) {
     return {};
 }
 
-CellRows readXlsCells(const QString& path, const QList<Field>& fields, int firstRow) {
+CellRows readXlsCells(const QString& path, const QList<Field>& fields, int firstRow, const QString& chosen) {
     CellRows result;
     const auto fail = [&result](const QString& message) {
         result.error = message;
@@ -155,6 +156,8 @@ CellRows readXlsCells(const QString& path, const QList<Field>& fields, int first
         const char* sheetName = nullptr;
         freexl_get_worksheet_name(xls.handle, sheet, &sheetName);
         names << (sheetName ? QString::fromUtf8(sheetName) : QString::number(sheet + 1));
+        if (!chosen.isEmpty() && names.last() != chosen)
+            continue;
         unsigned int rowCount = 0;
         unsigned short columnCount = 0;
         rc = freexl_select_active_worksheet(xls.handle, sheet);
@@ -163,6 +166,9 @@ CellRows readXlsCells(const QString& path, const QList<Field>& fields, int first
         if (rc != FREEXL_OK)
             return fail(
                 QStringLiteral("Sheet '%1' file '%2' tidak dapat dibaca (kode %3)").arg(names.last(), name).arg(rc));
+        // Formula cells, which freexl hands out empty, get the result stored with them.
+        QHash<quint32, Cell> formulas;
+        bool formulasRead = false;
         int lastDataRow = firstRow - 1;
         for (unsigned int row = unsigned(firstRow - 1); row < rowCount; ++row) {
             const int sheetRow = int(row) + 1;
@@ -184,6 +190,15 @@ CellRows readXlsCells(const QString& path, const QList<Field>& fields, int first
                                     .arg(rc));
                 }
                 cells[i] = toCell(cell);
+                if (cell.type == FREEXL_CELL_NULL) {
+                    if (!formulasRead) {
+                        QFile file(path);
+                        if (file.open(QIODevice::ReadOnly))
+                            formulas = xlsFormulaResults(file.readAll(), names.last());
+                        formulasRead = true;
+                    }
+                    cells[i] = formulas.value(formulaKey(row, quint16(fields[i].column)));
+                }
                 blank = blank && cells[i].isBlank();
             }
             // A blank row between classes does not end the list.
@@ -196,11 +211,9 @@ CellRows readXlsCells(const QString& path, const QList<Field>& fields, int first
         if (!result.rows.isEmpty())
             return result;
     }
-    return fail(QStringLiteral("Tidak ada sheet di file '%1' yang berisi data mulai baris %2 (sheet: %3). "
-                               "Letakkan data mulai baris %2, kolom B dan seterusnya.")
-                    .arg(name)
-                    .arg(firstRow)
-                    .arg(names.join(QStringLiteral(", "))));
+    if (chosen.isEmpty())
+        result.sheetNames = names;
+    return fail(noDataMessage(name, firstRow, chosen, names));
 }
 
 SheetRows readXls(const QString& path, const QList<Field>& fields, int firstRow) {

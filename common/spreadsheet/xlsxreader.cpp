@@ -2,6 +2,7 @@
 // cells, the shared strings, and the cell formats that tell a date from a number. Every part is read as
 // a stream with a cap on its unpacked size, so a file cannot fill the memory whatever it claims.
 #include "common/spreadsheet/sheetcells.h"
+#include "common/spreadsheet/xlsformulas.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -325,8 +326,7 @@ Cell readCell(QXmlStreamReader& xml, const SheetContext& sheet) {
     }
     if (!hasValue) {
         if (formula)
-            return Cell::ofFault(QStringLiteral("berisi rumus tanpa hasil tersimpan; buka dan simpan file di "
-                                                "Excel/LibreOffice, atau salin sebagai nilai"));
+            return Cell::ofFault(formulaWithoutResult());
         return {};
     }
     if (type == u"s")
@@ -414,7 +414,7 @@ CellRows readSheetPart(const ZipArchive& zip, const QString& partName, const She
 
 } // namespace
 
-CellRows readXlsxCells(const QString& path, const QList<Field>& fields, int firstRow) {
+CellRows readXlsxCells(const QString& path, const QList<Field>& fields, int firstRow, const QString& chosen) {
     CellRows result;
     const QString name = QFileInfo(path).fileName();
     const ZipArchive zip(path);
@@ -431,6 +431,10 @@ CellRows readXlsxCells(const QString& path, const QList<Field>& fields, int firs
         // The active sheet when it holds the list, else the first that does: an instructions sheet in
         // front of the data is passed over.
         for (const SheetEntry& sheet : book.sheets) {
+            if (!chosen.isEmpty() && sheet.name != chosen) {
+                names << sheet.name;
+                continue;
+            }
             CellRows rows = readSheetPart(zip, sheet.part, context);
             if (!rows.error.isEmpty()) {
                 rows.error = QStringLiteral("Sheet '%1' file '%2' %3").arg(sheet.name, name, rows.error);
@@ -440,11 +444,9 @@ CellRows readXlsxCells(const QString& path, const QList<Field>& fields, int firs
                 return rows;
             names << sheet.name;
         }
-        result.error = QStringLiteral("Tidak ada sheet di file '%1' yang berisi data mulai baris %2 (sheet: %3). "
-                                      "Letakkan data mulai baris %2, kolom B dan seterusnya.")
-                           .arg(name)
-                           .arg(firstRow)
-                           .arg(names.join(QStringLiteral(", ")));
+        result.error = noDataMessage(name, firstRow, chosen, names);
+        if (chosen.isEmpty())
+            result.sheetNames = names;
     } catch (const PartTooLarge& tooLarge) {
         result = CellRows();
         result.error = tooLargeMessage(tooLarge.part, name);

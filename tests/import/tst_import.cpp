@@ -260,6 +260,14 @@ private slots:
                            "",
                            "Baris 7, kolom B: berisi rumus tanpa hasil tersimpan; buka dan simpan file di "
                            "Excel/LibreOffice, atau salin sebagai nilai; Barcode Kosong"};
+        // Formula cells of a legacy .xls give the results stored with them (a text, a number, a date); a
+        // formula stored without one is a fault naming its cell.
+        QTest::newRow("xlwt .xls with formulas")
+            << "siswa_rumus.xls" << QStringList{"9001", "9002", "9003"}
+            << QStringList{"Ahmad Rumus", "Siti Rumus", "Rumus Tanpa Hasil"}
+            << QStringList{"", "",
+                           "Baris 6, kolom B: berisi rumus tanpa hasil tersimpan; buka dan simpan file di "
+                           "Excel/LibreOffice, atau salin sebagai nilai; Barcode Kosong"};
         // A title line without commas, dates year first, a No. Induk saved in scientific notation.
         QTest::newRow("CSV with a title line")
             << "siswa_judul.csv" << QStringList{"8001", ""} << QStringList{"Ahmad Csv", "Siti Csv"}
@@ -280,6 +288,10 @@ private slots:
         QCOMPARE(desk.errors(), errors);
         if (const QString shots = qEnvironmentVariable("KALVORO_SHOTS"); !shots.isEmpty())
             desk.w->grab().save(shots + QStringLiteral("/import-%1.png").arg(QFileInfo(file).completeBaseName()));
+        if (file.endsWith(QLatin1String(".xls"))) {
+            QCOMPARE(column(desk.w->grid, QStringLiteral("barcode")), (QStringList{"F9001", "F9002", ""}));
+            QCOMPARE(desk.w->grid->value(0, QStringLiteral("tgl_lhr")).toDate(), QDate(2010, 3, 7));
+        }
         if (file.endsWith(QLatin1String(".csv"))) {
             QCOMPARE(desk.w->grid->value(0, QStringLiteral("tgl_lhr")).toDate(), QDate(2009, 8, 17));
             QCOMPARE(desk.w->grid->value(1, QStringLiteral("tgl_lhr")).toDate(), QDate(2010, 1, 2));
@@ -297,6 +309,33 @@ private slots:
                                {QStringLiteral("k"), school.vii},
                                {QStringLiteral("r"), school.ali}}),
                  names.size());
+    }
+
+    // A workbook where no sheet holds the list from its data row: the user is asked which sheet it is, from
+    // the sheet names; the chosen sheet is read and, being empty, named in the message; cancelling stages
+    // nothing and says nothing more.
+    void noMatchingSheetLetsTheUserChoose() {
+        School school;
+        ImportDesk desk(school);
+        desk.dialogs.choices << 1;
+        desk.load("siswa_tanpa_data.xlsx");
+        const QStringList asked = desk.dialogs.texts(QStringLiteral("choose"));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().endsWith(QStringLiteral("Pilih sheet yang berisi data:\nPetunjuk\nData Santri")),
+                 qPrintable(asked.first()));
+        QCOMPARE(desk.dialogs.texts(QStringLiteral("warning")),
+                 QStringList{QStringLiteral("Sheet 'Data Santri' file 'siswa_tanpa_data.xlsx' tidak berisi data mulai "
+                                            "baris 4. Letakkan data mulai baris 4, kolom B dan seterusnya.")});
+        desk.dialogs.clear();
+        desk.load("siswa_tanpa_data.xlsx"); // no choice given: cancelled
+        QCOMPARE(desk.dialogs.texts(QStringLiteral("choose")).size(), 1);
+        QCOMPARE(desk.dialogs.texts(QStringLiteral("warning")), QStringList{});
+        QCOMPARE(desk.w->grid->rowCount(), 0);
+        // A sheet that does hold the list is taken without a question.
+        desk.dialogs.clear();
+        desk.load("siswa_petunjuk.xlsx");
+        QCOMPARE(desk.dialogs.texts(QStringLiteral("choose")), QStringList{});
+        QCOMPARE(desk.w->grid->rowCount(), 3);
     }
 
     // A cell the register cannot take is a fault of its row that names the row and the column; the other

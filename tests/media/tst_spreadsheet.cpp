@@ -1,5 +1,6 @@
 
 #include "common/format.h"
+#include "common/spreadsheet/xlsformulas.h"
 #include "common/spreadsheet/xlsreader.h"
 #include "tests/support/testmain.h"
 
@@ -51,6 +52,7 @@ private slots:
     void dateSystem1904();
     void unreadableFiles_data();
     void unreadableFiles();
+    void formulaResultsOfCutAndDamagedFiles();
 };
 
 void TestSpreadsheet::columnLetters_data() {
@@ -280,5 +282,39 @@ void TestSpreadsheet::unreadableFiles() {
 }
 
 KALVORO_TEST_CLASS(TestSpreadsheet)
+
+// The stored results of an .xls's formulas, read from the file itself; a file cut anywhere, or with its
+// sector tables overwritten, gives some of them (never other values; a text cut off makes its cell a
+// formula without a result) and is never read past its end.
+void TestSpreadsheet::formulaResultsOfCutAndDamagedFiles() {
+    QFile file(fixture(QStringLiteral("siswa_rumus.xls")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    const auto full = spreadsheet::xlsFormulaResults(whole, QStringLiteral("Data"));
+    QCOMPARE(full.size(), 4);
+    QCOMPARE(full.value(spreadsheet::formulaKey(3, 1)).text, QStringLiteral("F9001"));
+    QCOMPARE(full.value(spreadsheet::formulaKey(3, 6)).number, 40244.0);
+    QCOMPARE(full.value(spreadsheet::formulaKey(4, 2)).number, 9002.0);
+    QVERIFY(full.value(spreadsheet::formulaKey(5, 1)).kind == spreadsheet::Cell::Kind::Fault);
+    QVERIFY(spreadsheet::xlsFormulaResults(whole, QStringLiteral("Lain")).isEmpty());
+    QList<QByteArray> damaged;
+    for (qsizetype cut = 0; cut < whole.size(); cut += 97)
+        damaged << whole.left(cut);
+    for (const int at : {0x2C, 0x30, 0x3C, 0x44, 0x48, 0x4C, 0x50}) { // table counts and sector numbers
+        QByteArray copy = whole;
+        copy.replace(at, 4, QByteArray("\xF0\xFF\xFF\x7F", 4));
+        damaged << copy;
+    }
+    for (const QByteArray& bytes : damaged) {
+        const auto some = spreadsheet::xlsFormulaResults(bytes, QStringLiteral("Data"));
+        for (auto cell = some.cbegin(); cell != some.cend(); ++cell) {
+            QVERIFY(full.contains(cell.key()));
+            if (cell->kind == spreadsheet::Cell::Kind::Fault) // a text cut off with the file
+                continue;
+            QCOMPARE(cell->text, full.value(cell.key()).text);
+            QCOMPARE(cell->number, full.value(cell.key()).number);
+        }
+    }
+}
 
 #include "tst_spreadsheet.moc"

@@ -27,6 +27,11 @@ public:
     }
     void error(QWidget*, const QString& text) override { messages.append({QStringLiteral("error"), text}); }
     void plain(QWidget*, const QString& text) override { messages.append({QStringLiteral("plain"), text}); }
+    // Recorded as "choose" with the text, then the items one a line; answered from choices (-1: cancel).
+    int choose(QWidget*, const QString& text, const QStringList& items) override {
+        messages.append({QStringLiteral("choose"), text + QLatin1Char('\n') + items.join(QLatin1Char('\n'))});
+        return choices.isEmpty() ? -1 : choices.takeFirst();
+    }
 
     QStringList texts(const QString& kind = QString()) const {
         QStringList out;
@@ -39,6 +44,7 @@ public:
 
     QList<Message> messages;
     QList<bool> answers;
+    QList<int> choices;
     bool defaultAnswer = true;
 };
 
