@@ -423,9 +423,17 @@ QString brokenInvariant(Run& r) {
 
 // ---- random days -----------------------------------------------------------------------------------
 
-// One day of random actions numbered from `firstId`; `fees` holds the ids of the payments and
-// corrections so far, which a "Batal" may name.
-QList<Action> randomDay(QRandomGenerator& g, int day, int firstId, int actions, QList<int>& fees) {
+// The payments and corrections written so far, which a "Batal" may name; those from `sincePost` on
+// were written after the last "Posting Pembayaran".
+struct FeeActions {
+    QList<int> fees;
+    qsizetype sincePost = 0;
+};
+
+// One day of random actions numbered from `firstId`. A posted action is refused whatever the desk, so
+// "Batal" (at the desk and in the corrections window) mostly names an action written since the last
+// posting, of either kind, and posting is rare: at the end of the day and now and then between.
+QList<Action> randomDay(QRandomGenerator& g, int day, int firstId, int actions, FeeActions& written) {
     QList<Action> out;
     const auto money = [&](qint64 most, qint64 step) { return qint64(g.bounded(int(most / step)) + 1) * step; };
     for (int n = 0; n < actions; ++n) {
@@ -442,7 +450,7 @@ QList<Action> randomDay(QRandomGenerator& g, int day, int firstId, int actions, 
                 : roll < 77      ? Act::Deposit
                 : roll < 86      ? Act::Withdraw
                 : roll < 91      ? Act::CashIn
-                : roll < 95      ? Act::CashOut
+                : roll < 99      ? Act::CashOut
                                  : Act::Post;
         a.kind = FeeKind(g.bounded(4));
         a.month = g.bounded(3);
@@ -467,10 +475,15 @@ QList<Action> randomDay(QRandomGenerator& g, int day, int firstId, int actions, 
             a.amount = money(200000, 1000);
         if (a.act == Act::Withdraw)
             a.amount = money(150000, 1000);
-        if ((a.act == Act::CancelAtDesk || a.act == Act::CancelCorrection) && !fees.isEmpty())
-            a.target = fees[g.bounded(int(fees.size()))];
+        QList<int>& fees = written.fees;
+        if ((a.act == Act::CancelAtDesk || a.act == Act::CancelCorrection) && !fees.isEmpty()) {
+            const qsizetype from = written.sincePost < fees.size() && g.bounded(5) != 0 ? written.sincePost : 0;
+            a.target = fees[from + g.bounded(int(fees.size() - from))];
+        }
         if (a.act == Act::Pay || a.act == Act::Correct)
             fees << firstId + n;
+        if (a.act == Act::Post)
+            written.sincePost = fees.size();
         out << a;
     }
     return out;
@@ -557,10 +570,10 @@ private slots:
         for (const quint32 seed : seeds()) {
             QRandomGenerator g(seed);
             QList<Action> actions;
-            QList<int> fees;
+            FeeActions written;
             Run r;
             for (int day = 0; day < days; ++day) {
-                const QList<Action> today = randomDay(g, day, int(actions.size()), kActionsPerDay, fees);
+                const QList<Action> today = randomDay(g, day, int(actions.size()), kActionsPerDay, written);
                 for (const Action& a : today) {
                     r.apply(a, int(actions.size()));
                     actions << a;
