@@ -101,9 +101,9 @@ Statement statement(Tile tile, const Period& p) {
             QStringLiteral(
                 "select (select count(*) from tmtransaksi h where h.tgl=:t and h.kodeperiode<>0"
                 " and exists (select 1 from tdtransaksi d where d.kodemtransaksi=h.kode and d.ispembayaran"
-                " and d.kodepembatalan<>0)) as visits,"
+                " and not d.iskoreksi)) as visits,"
                 " (select coalesce(sum(d.debet), 0) from tmtransaksi h join tdtransaksi d on d.kodemtransaksi=h.kode"
-                " where h.tgl=:t and h.kodeperiode<>0 and d.ispembayaran and d.kodepembatalan<>0) as paid,"
+                " where h.tgl=:t and h.kodeperiode<>0 and d.ispembayaran and not d.iskoreksi) as paid,"
                 " (select count(*) from (select distinct kodeperiode, isdebet, ke from ttabungan where tgl=:t) g)"
                 " as savingsactions,"
                 " (select coalesce(sum(debet), 0) from ttabungan where tgl=:t) as deposits,"

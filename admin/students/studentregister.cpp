@@ -127,8 +127,7 @@ QString deleteStudent(db::Database& database, qint64 kodesiswa) {
     }
     db::RunCommand(database, QStringLiteral("delete from public.tperiode where kodesiswa=:s and kode<>0"), student);
     // The balance kept beside the ledger goes with the student once no ledger line is left.
-    db::RunCommand(database, QStringLiteral("delete from public.tsaldotabungan where kodesiswa=:s and jumlah=0"),
-                   student);
+    db::queryValue(database, QStringLiteral("select public.hapussaldosiswa(:s)"), student);
     const QString refusal = db::deleteRefusal(database, QStringLiteral("tsiswa"), kodesiswa);
     if (!refusal.isEmpty())
         return refusal;

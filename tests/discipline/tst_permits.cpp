@@ -366,7 +366,7 @@ private slots:
         request(p.ahmad, false);
         p.open<PermitTeacher>("Tfizinkeluarustadz", [&](PermitTeacher& w) {
             QCOMPARE(w.requestGrid->value(0, QStringLiteral("nama")).toString(), QStringLiteral("Ahmad Fauzi"));
-            // The board withdraws Ahmad's request; Budi's new one gets the same key.
+            // The board withdraws Ahmad's request and Budi asks: the window's row is no longer Ahmad's.
             permits::withdraw(p.db(), f, {1, p.ahmad});
             request(p.budi, false);
             w.requestGrid->setCurrentRow(0);
@@ -381,7 +381,8 @@ private slots:
         request(p.ahmad, true);
         p.dialogs.clear();
         p.open<PermitGuard>("Tfizinkeluarsatpam", [&](PermitGuard& w) {
-            permits::withdraw(p.db(), f, {1, p.ahmad});
+            // Keys are never handed out twice: Ahmad's request has the key after every earlier one.
+            permits::withdraw(p.db(), f, {p.count(QStringLiteral("select max(kode) from tijinkeluar1")), p.ahmad});
             request(p.citra, true);
             w.permitGrid->setCurrentRow(0);
             click(&w, QStringLiteral("Post"));
@@ -426,7 +427,8 @@ private slots:
         r.period = p.budi;
         r.reason = QStringLiteral("Ke dokter gigi");
         permits::addPermit(p.db(), f, r, discipline::now(p.db()));
-        permits::letOut(p.db(), f, {1, p.budi}, p.user, discipline::now(p.db()));
+        permits::letOut(p.db(), f, {p.count(QStringLiteral("select max(kode) from tijinkeluar1")), p.budi}, p.user,
+                        discipline::now(p.db()));
 
         QString printed;
         p.readPreview(printed);

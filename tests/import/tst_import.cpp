@@ -95,7 +95,8 @@ private slots:
         QCOMPARE(ahmad.value("kodethnpelajaran").toLongLong(), school.year);
         QVERIFY(ahmad.value("isaktif").toBool());
         QCOMPARE(ahmad.value("tgl_lhr").toDate(), QDate(2009, 3, 7));
-        QCOMPARE(ahmad.value("tgl_lahir").toString(), QStringLiteral("7 Maret 2009"));
+        // The birth date is stored once, as a date; the sheet's text is not kept beside it.
+        QVERIFY(ahmad.value("tgl_lahir").toString().isEmpty());
         QCOMPARE(ahmad.value("sekolah_dari").toString(), QStringLiteral("SDN 1 Kediri"));
         QCOMPARE(ahmad.value("asal_daerah").toString(), QStringLiteral("Kediri"));
         QVERIFY(password::verify(ahmad.value("pass").toString(), QStringLiteral("2001123")));

@@ -55,3 +55,13 @@ select t.ket, t.kodeperiode, t.tgl, t.debet, t.kredit, coalesce(u.nama, '')::var
 from public.ttabungan t
 join public.tperiode p on p.kode = t.kodeperiode
 left join public.tuser u on u.kode = t.kodeuser;
+
+-- The balance kept beside the ledger goes with a deleted student once no ledger line of theirs is left.
+-- Only the owner writes the kept balances; the programs ask through this function.
+create or replace function public.hapussaldosiswa(p_kodesiswa bigint) returns void
+language sql security definer set search_path = pg_catalog, public as $$
+    delete from public.tsaldotabungan b
+    where b.kodesiswa = p_kodesiswa and b.jumlah = 0
+      and not exists (select 1 from public.ttabungan t join public.tperiode p on p.kode = t.kodeperiode
+                      where p.kodesiswa = p_kodesiswa);
+$$;
