@@ -447,8 +447,10 @@ void TestSchemaUpgrade::upgradeStoppedAtTheViewsStepIsFinishedByTheRerun() {
     schema.write(QStringLiteral("views/001_v.sql"), viewFile + secondViewFile);
     updatertest::Run run = schema.upgrade();
     QVERIFY2(run.code == 0, qPrintable(run.err));
+    // The numbered file touches nothing the desk holds (a desk reading vb also holds ua): only the views
+    // step, re-creating vb, waits for it.
     schema.write(QStringLiteral("002_b.sql"), "drop view public.va;\n"
-                                              "alter table public.ua alter column nama type varchar(50);\n");
+                                              "create table public.ub (kode bigint primary key);\n");
 
     DeskReadingView desk(database.settings(), QStringLiteral("public.vb"));
     QProcess upgrade;
@@ -494,7 +496,8 @@ void TestSchemaUpgrade::viewsStepWaitsForALockOnlySoLong() {
     run = runKestrum(schema.args + QStringList{"--lock-timeout", "1"});
     QVERIFY(clock.elapsed() < 20000);
     QCOMPARE(run.code, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("lebih dari 1 detik")) && run.err.contains(QStringLiteral("public.vb")) &&
+    QVERIFY2(run.err.contains(QStringLiteral("lebih dari 1 detik")) &&
+                 run.err.contains(QStringLiteral("vb dipegang oleh")) &&
                  run.err.contains(QStringLiteral("meja-kasir")) && run.err.contains(QStringLiteral("views/001_v.sql")),
              qPrintable(run.err));
     QCOMPARE(viewDefinition(database.db(), QStringLiteral("public.vb")), before);
