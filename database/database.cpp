@@ -87,21 +87,19 @@ void Database::open(const ConnectionSettings& settings) {
 
 void Database::applySchoolTimeZone() {
     // Every date and time the programs stamp or compare is the server's now in the school's zone, whatever
-    // the server's own zone or the workstation's clock. A database without the setting yet (before its
-    // upgrade, or the server's maintenance database) uses the default zone.
-    QString zone = QStringLiteral("Asia/Jakarta");
+    // the server's own zone or the workstation's clock. One statement on every connect: the stored zone, or
+    // the default where the row holds none.
     QSqlQuery setup(handle());
-    if (setup.exec(QStringLiteral("select 1 from information_schema.columns where table_schema='public' and "
-                                  "table_name='tidentitas' and column_name='zonawaktu'")) &&
-        setup.next() && setup.exec(QStringLiteral("select zonawaktu from public.tidentitas where kode=1")) &&
-        setup.next() && !setup.value(0).toString().trimmed().isEmpty())
-        zone = setup.value(0).toString().trimmed();
-    setup.prepare(QStringLiteral("select set_config('TimeZone', :z, false)"));
-    setup.bindValue(QStringLiteral(":z"), zone);
-    if (!setup.exec()) {
-        qWarning("The school's time zone %s is unknown to the server; Asia/Jakarta is used.", qPrintable(zone));
-        setup.exec(QStringLiteral("select set_config('TimeZone', 'Asia/Jakarta', false)"));
-    }
+    if (setup.exec(QStringLiteral("select set_config('TimeZone', coalesce((select nullif(trim(zonawaktu), '') "
+                                  "from public.tidentitas where kode=1), 'Asia/Jakarta'), false)")))
+        return;
+    // A database without the setting yet (before its upgrade, or the server's maintenance database: no such
+    // table or column) uses the default zone quietly; a zone the server does not know is worth a warning.
+    const QString state = setup.lastError().nativeErrorCode();
+    if (state != QLatin1String("42P01") && state != QLatin1String("42703"))
+        qWarning("The school's time zone cannot be applied (%s); Asia/Jakarta is used.",
+                 qPrintable(setup.lastError().databaseText()));
+    setup.exec(QStringLiteral("select set_config('TimeZone', 'Asia/Jakarta', false)"));
 }
 
 void Database::close() {
