@@ -1,5 +1,6 @@
 #include "database/database.h"
 #include "database/dberror.h"
+#include "database/keptstatements.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -35,6 +36,7 @@ Database::Database(const QString& connectionName) : m_name(connectionName) {
 }
 
 Database::~Database() {
+    forgetKeptStatements(m_name);
     {
         QSqlDatabase handle = QSqlDatabase::database(m_name, false);
         if (handle.isOpen())
@@ -103,6 +105,7 @@ void Database::applySchoolTimeZone() {
 }
 
 void Database::close() {
+    forgetKeptStatements(m_name);
     QSqlDatabase handle = QSqlDatabase::database(m_name, false);
     if (handle.isOpen())
         handle.close();

@@ -1,4 +1,5 @@
 #include "database/dberror.h"
+#include "database/keptstatements.h"
 #include "database/keys.h"
 #include "database/queries.h"
 #include "database/searchpattern.h"
@@ -370,6 +371,110 @@ private Q_SLOTS:
             holding.reset();
             QCOMPARE(db::queryValue(d, QStringLiteral("select 2")).toInt(), 2);
         }
+    }
+    // Bound statements are prepared once per connection and run again with new values; the text the
+    // server prepares numbers the placeholders and leaves quoted text and casts alone.
+    void placeholdersAreNumbered_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("numbered");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("in order, a name twice")
+            << QStringLiteral("select :a, :b_2 where x=:a") << QStringLiteral("select $1, $2 where x=$3")
+            << QStringList{QStringLiteral("a"), QStringLiteral("b_2"), QStringLiteral("a")};
+        QTest::newRow("quoted text and casts")
+            << QStringLiteral("select ':a', \"x:b\", k::text, :k::date")
+            << QStringLiteral("select ':a', \"x:b\", k::text, $1::date") << QStringList{QStringLiteral("k")};
+    }
+    void placeholdersAreNumbered() {
+        QFETCH(QString, sql);
+        QFETCH(QString, numbered);
+        QFETCH(QStringList, names);
+        QStringList found;
+        QCOMPARE(db::numberedPlaceholders(sql, &found), numbered);
+        QCOMPARE(found, names);
+    }
+
+    void keptStatementsServeEveryUse() {
+        TestDatabase t;
+        for (int i = 1; i <= 3; ++i)
+            addStudent(t.db(), QStringLiteral("B%1").arg(i), QStringLiteral("N%1").arg(i),
+                       QStringLiteral("Siswa %1").arg(i));
+        const QString byKey = QStringLiteral("select nama from tsiswa where kode=:k");
+        const auto name = [&](qint64 key) {
+            return db::queryValue(t.db(), byKey, {{QStringLiteral("k"), key}}).toString();
+        };
+        QCOMPARE(name(1), QStringLiteral("Siswa 1"));
+        QCOMPARE(name(3), QStringLiteral("Siswa 3"));
+        // A quote, a null and a date travel as values.
+        QCOMPARE(db::queryValue(t.db(), QStringLiteral("select coalesce(:t, 'kosong') || :d::date::text"),
+                                {{QStringLiteral("t"), QStringLiteral("O'Neil; drop table tsiswa --")},
+                                 {QStringLiteral("d"), QDate(2026, 7, 1)}})
+                     .toString(),
+                 QStringLiteral("O'Neil; drop table tsiswa --2026-07-01"));
+        QCOMPARE(db::queryValue(t.db(), QStringLiteral("select coalesce(:t, 'kosong') || :d::date::text"),
+                                {{QStringLiteral("t"), QString()}, {QStringLiteral("d"), QDate(2026, 8, 1)}})
+                     .toString(),
+                 QStringLiteral("kosong2026-08-01"));
+        // Two results of one text held at once keep their own rows.
+        QSqlQueryModel first, second;
+        db::RunQuery(first, t.db(), QStringLiteral("select nama from tsiswa where kode>=:k order by kode"),
+                     {{QStringLiteral("k"), 1}});
+        QSqlQuery held = db::exec(t.db(), QStringLiteral("select nama from tsiswa where kode>=:k order by kode"),
+                                  {{QStringLiteral("k"), 3}});
+        db::RunQuery(second, t.db(), QStringLiteral("select nama from tsiswa where kode>=:k order by kode"),
+                     {{QStringLiteral("k"), 2}});
+        QCOMPARE(first.rowCount(), 3);
+        QCOMPARE(second.rowCount(), 2);
+        QCOMPARE(first.record(0).value(0).toString(), QStringLiteral("Siswa 1"));
+        QVERIFY(held.next());
+        QCOMPARE(held.value(0).toString(), QStringLiteral("Siswa 3"));
+        // The server holds one statement per text, not one per use.
+        QCOMPARE(db::queryValue(t.db(),
+                                QStringLiteral("select count(*) from pg_prepared_statements "
+                                               "where statement like :p"),
+                                {{QStringLiteral("p"), QStringLiteral("%where kode>=$1%")}})
+                     .toInt(),
+                 1);
+    }
+
+    // A schema upgrade that changes what a kept statement returns: the next run prepares it again and the
+    // user sees the new columns; inside a transaction the action fails whole and the next one works.
+    void keptStatementFollowsTheSchema() {
+        TestDatabase t(TestDatabase::Role::Owner);
+        db::exec(t.db(), QStringLiteral("create table tkept(kode bigint primary key, nama text); "
+                                        "insert into tkept values (1, 'satu'); "
+                                        "create view vkept as select kode, nama from tkept"));
+        const QString sql = QStringLiteral("select * from vkept where kode=:k");
+        const auto columns = [&] { return db::queryRows(t.db(), sql, {{QStringLiteral("k"), 1}}).value(0).count(); };
+        QCOMPARE(columns(), 2);
+        auto upgrade = t.connectAgain(QStringLiteral("upgrade"));
+        db::exec(*upgrade, QStringLiteral("create or replace view vkept as select kode, nama, upper(nama) as besar "
+                                          "from tkept"));
+        QCOMPARE(columns(), 3);
+        db::exec(*upgrade, QStringLiteral("create or replace view vkept as select kode, nama, upper(nama) as besar, "
+                                          "1 as ke from tkept"));
+        {
+            db::Transaction tx(t.db());
+            db::exec(t.db(), QStringLiteral("insert into tkept values (2, 'dua')"));
+            QVERIFY_THROWS_EXCEPTION(db::Error, columns());
+        }
+        QCOMPARE(db::queryValue(t.db(), QStringLiteral("select count(*) from tkept")).toInt(), 1);
+        QCOMPARE(columns(), 4);
+    }
+
+    // A new session knows none of the old one's statements: after a lost connection and a new open the
+    // statement is prepared again, once.
+    void keptStatementsAfterReconnect() {
+        TestDatabase t;
+        const QString sql = QStringLiteral("select count(*) from pg_prepared_statements where :x");
+        QCOMPARE(db::queryValue(t.db(), sql, {{QStringLiteral("x"), true}}).toInt(), 1);
+        const qint64 pid = db::queryValue(t.db(), QStringLiteral("select pg_backend_pid()")).toLongLong();
+        auto other = t.connectAgain(QStringLiteral("killer"));
+        db::exec(*other, QStringLiteral("select pg_terminate_backend(:p)"), {{QStringLiteral("p"), pid}});
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::queryValue(t.db(), sql, {{QStringLiteral("x"), true}}));
+        t.db().open(t.settings());
+        QCOMPARE(db::queryValue(t.db(), sql, {{QStringLiteral("x"), true}}).toInt(), 1);
+        QCOMPARE(db::queryValue(t.db(), sql, {{QStringLiteral("x"), true}}).toInt(), 1);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "tests/support/testmain.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -89,6 +90,37 @@ void payIn(Tftransaksibulanan& m, qint64 amount, qint64 discount) {
     typeInto(m.discountBox, QString::number(discount));
     click(&m, QStringLiteral("Bayar"));
 }
+
+// The statements the server received from one session, as its log shows them (log_statement 'all' on
+// the database), from the moment the object is made.
+class ServerLog {
+public:
+    explicit ServerLog(db::Database& session)
+        : m_pid(db::queryValue(session, QStringLiteral("select pg_backend_pid()")).toLongLong()) {
+        QFile env(QStringLiteral(KALVORO_TEST_ENV));
+        if (env.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : env.readAll().split('\n'))
+                if (line.startsWith("datadir="))
+                    m_path = QString::fromUtf8(line.mid(8)) + QStringLiteral("/server.log");
+        m_start = QFileInfo(m_path).size();
+    }
+    QStringList received() const {
+        QFile file(m_path);
+        QStringList statements;
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(m_start))
+            return statements;
+        const QByteArray marker = QStringLiteral("[%1] LOG:  statement: ").arg(m_pid).toUtf8();
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (const qsizetype at = line.indexOf(marker); at >= 0)
+                statements << QString::fromUtf8(line.mid(at + marker.size()));
+        return statements;
+    }
+
+private:
+    qint64 m_pid;
+    QString m_path;
+    qint64 m_start = 0;
+};
 
 QStringList columnValues(DataGrid* grid, const QString& field) {
     QStringList out;
@@ -473,6 +505,52 @@ private slots:
         };
         c.openDesk();
         QCOMPARE(c.school.count(QStringLiteral("select count(*) from tmtransaksi")), 0);
+    }
+    // After its first use, a bound statement costs one message to the server: the kept statement is run
+    // again with the new values, never prepared and dropped around each use. Counted in the server's log
+    // for the desk's scan and a monthly payment.
+    void deskStatementsCostOneRoundTrip() {
+        Cashier c;
+        adminExec(QStringLiteral("alter database \"%1\" set log_statement to 'all'").arg(c.desk.t.name()));
+        c.script.reset();
+        c.desk.w->Reconnect(); // a session of its own, which logs what it receives
+        c.desk.login(QStringLiteral("kasir"), QStringLiteral("k"));
+        QStringList scanned, paid;
+        const auto onlyKept = [](const QStringList& received) {
+            for (const QString& statement : received)
+                if (statement.startsWith(QLatin1String("prepare"), Qt::CaseInsensitive) ||
+                    statement.startsWith(QLatin1String("deallocate"), Qt::CaseInsensitive))
+                    return false;
+            return true;
+        };
+        ModalScript script([&](QDialog& d) {
+            if (auto* w = qobject_cast<Tftransaksipembayaran*>(&d)) {
+                scan(*w, QStringLiteral("S001")); // first use: each statement prepared once
+                ServerLog log(c.desk.modul.Connection);
+                scan(*w, QStringLiteral("S001"));
+                scanned = log.received();
+                QCOMPARE(w->nameBox->text(), QStringLiteral("Ahmad Fauzi"));
+                click(w, QStringLiteral("Transaksi Bulanan"));
+            } else if (auto* m = qobject_cast<Tftransaksibulanan*>(&d)) {
+                choose(m->typeBox, QStringLiteral("SPP"));
+                choose(m->monthBox, QStringLiteral("Juli"));
+                payIn(*m, 350000, 0); // the visit's first payment
+                choose(m->monthBox, QStringLiteral("Agustus"));
+                payIn(*m, 350000, 0); // a further one of the same visit
+                choose(m->monthBox, QStringLiteral("September"));
+                ServerLog log(c.desk.modul.Connection);
+                payIn(*m, 350000, 0);
+                paid = log.received();
+                click(m, QStringLiteral("Keluar"));
+            }
+        });
+        c.openDesk();
+        QVERIFY2(!scanned.isEmpty() && onlyKept(scanned), qPrintable(scanned.join(QLatin1Char('\n'))));
+        QVERIFY2(scanned.filter(QStringLiteral("execute kept_")).size() > 0,
+                 qPrintable(scanned.join(QLatin1Char('\n'))));
+        QVERIFY2(!paid.isEmpty() && onlyKept(paid), qPrintable(paid.join(QLatin1Char('\n'))));
+        QCOMPARE(c.school.count(QStringLiteral("select count(*) from tmtransaksi")), 1);
+        QCOMPARE(c.school.count(QStringLiteral("select count(*) from tdtransaksi")), 9);
     }
 };
 
