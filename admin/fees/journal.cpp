@@ -2,6 +2,7 @@
 #include "database/database.h"
 #include "database/keys.h"
 #include "database/queries.h"
+#include "database/searchpattern.h"
 
 #include <QSqlRecord>
 
@@ -41,6 +42,28 @@ qint64 nextVisitNumber(db::Database& database, qint64 period, const QDate& date)
     return payment::visitNumber(db::queryValue(
         database, QStringLiteral("select max(ke) from public.tmtransaksi where kodeperiode=:p and tgl=:tgl1"),
         {{kP, period}, {QStringLiteral("tgl1"), date}}));
+}
+
+DeskVisit findAtDesk(db::Database& database, const QString& code, qint64 year, const QDate& date) {
+    DeskVisit found;
+    const QString key = db::codeKey(code);
+    if (key.isEmpty())
+        return found;
+    const auto rows = db::queryRows(
+        database,
+        QStringLiteral("select s.*, (select max(t.ke) from public.tmtransaksi t where t.kodeperiode=s.kodeperiode "
+                       "and t.tgl=:tgl1) as kedesk from (select * from qrdaftarsiswa where kodethnpelajaran=:y "
+                       "and upper(barcode)=:code and kodesiswa<>0 order by kodeperiode limit 1) s"),
+        {{kY, year}, {QStringLiteral("code"), key}, {QStringLiteral("tgl1"), date}});
+    if (rows.isEmpty())
+        return found;
+    found.student = rows.first();
+    found.number = payment::visitNumber(found.student.value(QStringLiteral("kedesk")));
+    found.student.remove(found.student.indexOf(QStringLiteral("kedesk")));
+    // A header numbered past the day's largest cannot exist: the new visit's receipt is the student's own.
+    found.receipt =
+        payment::receiptNumber(found.student.value(QStringLiteral("noinduk")).toString(), date, found.number);
+    return found;
 }
 
 QString visitReceipt(db::Database& database, qint64 year, qint64 period, qint64 number, const QDate& date,

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 
 namespace db {
@@ -59,6 +60,16 @@ qint64 nextVisitNumber(db::Database& database, qint64 period, const QDate& date)
 // when there is one, else the number a new visit of the student gets.
 QString visitReceipt(db::Database& database, qint64 year, qint64 period, qint64 number, const QDate& date,
                      const QString& noinduk);
+
+// What one scan at the payment desk shows: the current member of the login year a code finds (an empty
+// record when none), the visit number a new payment of that date opens and its receipt number.
+struct DeskVisit {
+    QSqlRecord student;
+    qint64 number = 0;
+    QString receipt;
+};
+// One statement: the student's row with the visit's largest number that day beside it.
+DeskVisit findAtDesk(db::Database& database, const QString& code, qint64 year, const QDate& date);
 
 // Finds the visit's header (period, visit number, date) or creates it, and writes the action's lines
 // under a cancellation key of its own (corrections too, so that each is taken back alone). Joins an open

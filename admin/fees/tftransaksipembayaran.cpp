@@ -170,26 +170,22 @@ void Tftransaksipembayaran::lookUpStudent() {
 }
 
 void Tftransaksipembayaran::findStudent(bool reportMissing) {
-    const QString code = barcodeBox->text().trimmed();
-    QSqlRecord found;
-    if (!code.isEmpty()) {
-        const auto rows = db::queryRows(
-            m_modul.Connection,
-            QStringLiteral("select * from qrdaftarsiswa where kodethnpelajaran=:y and upper(barcode)=:code "
-                           "and kodesiswa<>0 order by kodeperiode limit 1"),
-            {{QStringLiteral("y"), m_session.kodethnpelajaranlogin}, {QStringLiteral("code"), db::codeKey(code)}});
-        if (!rows.isEmpty())
-            found = rows.first();
-    }
-    showStudent(found);
-    if (found.isEmpty() && reportMissing)
+    const journal::DeskVisit found =
+        journal::findAtDesk(m_modul.Connection, barcodeBox->text(), m_session.kodethnpelajaranlogin, dateBox->value());
+    showStudent(found.student);
+    if (found.student.isEmpty() && reportMissing)
         Dialogs::instance().warning(this, scanrow::kNotFound);
     {
         const QSignalBlocker blockVisit(visitBox);
-        visitBox->setValue(int(journal::nextVisitNumber(m_modul.Connection, period(), dateBox->value())));
+        visitBox->setValue(found.student.isEmpty()
+                               ? int(journal::nextVisitNumber(m_modul.Connection, period(), dateBox->value()))
+                               : int(found.number));
     }
     reloadPayments();
-    showReceiptNumber();
+    if (found.student.isEmpty())
+        showReceiptNumber();
+    else
+        receiptBox->setText(found.receipt);
 }
 
 void Tftransaksipembayaran::showStudent(const QSqlRecord& student) {

@@ -10,10 +10,6 @@
 namespace inbox {
 
 Received receive(db::Database& database, const QString& number, const QString& text) {
-    // The views are fixed names of our own; the keyword is a bound value.
-    static const QStringList views{QStringLiteral("public.smslaporanbulanan"),
-                                   QStringLiteral("public.smslaporanangsuran"),
-                                   QStringLiteral("public.smslaporanperitem")};
     Received out;
     db::Transaction transaction(database);
     out.inboxKey = db::insertRow(database, QStringLiteral("tsmsmasuk"),
@@ -26,16 +22,20 @@ Received receive(db::Database& database, const QString& number, const QString& t
     const QString noinduk = key.section(QLatin1Char(' '), 1, -1);
     bool keywordFound = false;
     if (!key.isEmpty()) {
-        for (const QString& view : views) {
-            // All rows of one look-up are read at once: nothing else can slip into this reply.
-            QList<autoreply::PaymentRow> rows;
-            for (const QSqlRecord& r :
-                 db::queryRows(database,
-                               QStringLiteral("select nama, ket1, nohpwali from %1 where upper(noinduk)=:noinduk "
-                                              "and upper(kuncisms)=:key order by tgl, ke, kodedtransaksi")
-                                   .arg(view),
-                               {{QStringLiteral("noinduk"), noinduk}, {QStringLiteral("key"), key}}))
-                rows.append({r.value(0).toString(), r.value(1).toString(), r.value(2).toString()});
+        // The monthly, installment and per-item keywords' payments (kodekunci 1, 2, 3) in one read, all
+        // rows at once: nothing else can slip into this reply. The first kind with a reply answers.
+        QList<autoreply::PaymentRow> byKind[3];
+        for (const QSqlRecord& r :
+             db::queryRows(database,
+                           QStringLiteral("select kodekunci, nama, ket1, nohpwali from public.smslaporanpembayaran "
+                                          "where upper(noinduk)=:noinduk and upper(kuncisms)=:key "
+                                          "order by kodekunci, tgl, ke, kodedtransaksi"),
+                           {{QStringLiteral("noinduk"), noinduk}, {QStringLiteral("key"), key}})) {
+            const int kind = r.value(0).toInt();
+            if (kind >= 1 && kind <= 3)
+                byKind[kind - 1].append({r.value(1).toString(), r.value(2).toString(), r.value(3).toString()});
+        }
+        for (const auto& rows : byKind) {
             keywordFound = keywordFound || !rows.isEmpty();
             out.reply = autoreply::reply(number, rows);
             if (!out.reply.isEmpty())
