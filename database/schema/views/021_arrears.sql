@@ -15,7 +15,8 @@
 --   period), never by joining a view grouped over every period;
 -- - the journal is reached per student period through its indexes (tmtransaksi.kodeperiode,
 --   tdtransaksi.kodemtransaksi), inside lateral subqueries or grouped by keys the windows filter on,
---   so a filter on year, class or period is applied before anything is added up.
+--   so a filter on year, class or period is applied before anything is added up; the monthly arrears
+--   and the ledger read the sums kept beside the journal (tdibayarbulanan, tbukubesarpembayaran).
 
 -- What is still owed per student period, monthly fee type and month. Carries the guardian's number and
 -- the year's name for the gateway's reminders.
@@ -36,12 +37,11 @@ join lateral (select sum(f.besarpersiswa)::double precision as besarpersiswa fro
               where f.kodeperiode = p.kode and f.kodejenispembayaran = j.kode having count(*) > 0) due on true
 join public.tmbulan b
   on b.kode <= public.bulanterakhirtagihan(p.isaktif, p.isalumni, p.tglkeluar, p.tglmutasi, t.thnpelajaran)
--- The period's payments of the fee type are read once, month by month, and matched to every month.
-left join lateral (select l.kodebulan, sum(l.debet) as total, sum(l.potongan) as potongan
-                   from public.tmtransaksi h
-                   join public.tdtransaksi l on l.kodemtransaksi = h.kode
-                   where h.kodeperiode = p.kode and l.ispembayaran and l.kodejenispembayaran = j.kode
-                   group by l.kodebulan) paid on paid.kodebulan = b.kode
+-- The period's payments of the fee type and month, as kept beside the journal.
+left join (select kodeperiode, kodejenispembayaran, kodebulan, debet::double precision as total,
+                  potongan::double precision as potongan
+           from public.tdibayarbulanan) paid
+       on paid.kodeperiode = p.kode and paid.kodejenispembayaran = j.kode and paid.kodebulan = b.kode
 where p.kodesiswa <> 0;
 
 -- What is still owed per student period and installment fee type: the whole fee less everything paid
@@ -206,14 +206,12 @@ join public.tmtransaksi h on h.kode = d.kodemtransaksi
 join public.tperiode p on p.kode = h.kodeperiode
 where d.ispembayaran;
 
--- Payment ledger: per fee item and academic year, the sums of the posted fee lines.
+-- Payment ledger: per fee item and academic year, the sums of the posted fee lines (kept beside the
+-- journal; a year and item whose posted lines are all gone has no row).
 create or replace view public.qrbukubesarpembayaran as
-select p.kodethnpelajaran, d.kodeuraianpembayaran, coalesce(u.norek, '')::varchar(10) as norek,
+select b.kodethnpelajaran, b.kodeuraianpembayaran, coalesce(u.norek, '')::varchar(10) as norek,
        coalesce(u.uraianpembayaran, '')::varchar(75) as uraianpembayaran,
-       sum(d.debet)::double precision as debet, sum(d.kredit)::double precision as kredit
-from public.tdtransaksi d
-join public.tmtransaksi h on h.kode = d.kodemtransaksi
-join public.tperiode p on p.kode = h.kodeperiode
-left join public.tmuraianpembayaran u on u.kode = d.kodeuraianpembayaran
-where d.ispembayaran and d.ispost
-group by p.kodethnpelajaran, d.kodeuraianpembayaran, u.norek, u.uraianpembayaran;
+       b.debet::double precision as debet, b.kredit::double precision as kredit
+from public.tbukubesarpembayaran b
+left join public.tmuraianpembayaran u on u.kode = b.kodeuraianpembayaran
+where b.jumlah <> 0;
