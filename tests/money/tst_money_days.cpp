@@ -772,6 +772,7 @@ private slots:
         }
         // The kept sums stay those of the ledgers, whatever the race.
         QCOMPARE(invariants()[7].broken(r), QString());
+        QCOMPARE(invariants().last().broken(r), QString());
     }
 };
 
