@@ -277,6 +277,13 @@ select p.kodethnpelajaran, d.kodeuraianpembayaran, sum(coalesce(d.debet, 0)::num
  group by 1, 2
 on conflict do nothing;
 
+-- A visit has a handful of lines, but on a journal of millions the default sample sees too few visits and
+-- the planner takes a visit for a hundred lines: a month's payment report then walked every header by key
+-- instead of reading the month's headers by date. A larger sample of this column gives it the right
+-- count.
+alter table public.tdtransaksi alter column kodemtransaksi set statistics 1000;
+analyze public.tdtransaksi (kodemtransaksi);
+
 revoke all on function public.simpanpembayaran(public.tubahpembayaran[], boolean) from public;
 revoke insert, update, delete, truncate on public.tdibayarbulanan, public.tbukubesarpembayaran from kalvoro_app;
 grant select on public.tdibayarbulanan, public.tbukubesarpembayaran to kalvoro_app;
