@@ -409,6 +409,31 @@ const QList<Invariant>& invariants() {
                                                      "having count(distinct kodeperiode) > 1) x")),
                             0);
          }},
+        {"the kept fee sums equal the fee lines added up afresh",
+         [](Run& r) {
+             // Paid and waived per period, fee type and month; posted per year and item (the payment ledger).
+             const qint64 monthRows = r.s.value(QStringLiteral(
+                 "select count(*) from (select h.kodeperiode, d.kodejenispembayaran, d.kodebulan, "
+                 "sum(d.debet::numeric) as debet, sum(d.potongan::numeric) as potongan, count(*) as n "
+                 "from tdtransaksi d join tmtransaksi h on h.kode = d.kodemtransaksi where d.ispembayaran "
+                 "group by 1, 2, 3) f "
+                 "full join (select * from tdibayarbulanan where jumlah <> 0 or debet <> 0 or potongan <> 0) b "
+                 "on b.kodeperiode = f.kodeperiode and b.kodejenispembayaran = f.kodejenispembayaran "
+                 "and b.kodebulan = f.kodebulan where f.n is distinct from b.jumlah "
+                 "or f.debet is distinct from b.debet or f.potongan is distinct from b.potongan"));
+             const qint64 ledgerRows = r.s.value(QStringLiteral(
+                 "select count(*) from (select p.kodethnpelajaran, d.kodeuraianpembayaran, "
+                 "sum(d.debet::numeric) as debet, sum(d.kredit::numeric) as kredit, count(*) as n "
+                 "from tdtransaksi d join tmtransaksi h on h.kode = d.kodemtransaksi "
+                 "join tperiode p on p.kode = h.kodeperiode where d.ispembayaran and d.ispost group by 1, 2) f "
+                 "full join (select * from tbukubesarpembayaran where jumlah <> 0 or debet <> 0 or kredit <> 0) b "
+                 "on b.kodethnpelajaran = f.kodethnpelajaran and b.kodeuraianpembayaran = f.kodeuraianpembayaran "
+                 "where f.n is distinct from b.jumlah or f.debet is distinct from b.debet "
+                 "or f.kredit is distinct from b.kredit"));
+             return monthRows + ledgerRows == 0
+                        ? QString()
+                        : QStringLiteral("%1 monthly rows, %2 ledger rows differ").arg(monthRows).arg(ledgerRows);
+         }},
     };
     return all;
 }
@@ -592,6 +617,45 @@ private slots:
         }
     }
 
+    // The kept fee sums follow writes the desks never make but a repair or the owner may: lines changed
+    // in place, headers moved or removed before their lines, a period given another year, tables emptied.
+    // The programs' role can read the sums but never write them.
+    void keptFeeSumsFollowEveryWrite_data() {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("line amounts changed")
+            << "update tdtransaksi set debet = debet + 1000, potongan = 0 where ispembayaran and kode % 2 = 0";
+        QTest::newRow("lines moved to another month and item")
+            << "update tdtransaksi set kodebulan = kodebulan + 1, kodeuraianpembayaran = 0 where kode % 3 = 0";
+        QTest::newRow("lines posted and unposted") << "update tdtransaksi set ispost = not ispost";
+        QTest::newRow("lines no longer fee lines") << "update tdtransaksi set ispembayaran = false where kode % 4 = 0";
+        QTest::newRow("headers moved to another period")
+            << "update tmtransaksi set kodeperiode = (select max(kode) from tperiode) where kodeperiode <> 0 "
+               "and kode % 2 = 0";
+        QTest::newRow("headers removed before their lines") << "delete from tmtransaksi where kode % 2 = 1";
+        QTest::newRow("periods given another year")
+            << "update tperiode set kodethnpelajaran = kodethnpelajaran + 100 where kode % 2 = 0";
+        QTest::newRow("lines emptied") << "truncate tdtransaksi";
+        QTest::newRow("headers emptied") << "truncate tmtransaksi";
+    }
+    void keptFeeSumsFollowEveryWrite() {
+        QFETCH(QString, write);
+        QRandomGenerator g(7u);
+        FeeActions written;
+        Run r;
+        const QList<Action> day = randomDay(g, 0, 0, 80, written);
+        for (int i = 0; i < day.size(); ++i)
+            r.apply(day[i], i);
+        const Invariant& kept = invariants().last();
+        QCOMPARE(kept.broken(r), QString());
+        QVERIFY(r.s.value(QStringLiteral("select count(*) from tdibayarbulanan where jumlah > 0")) > 0);
+        QVERIFY(r.s.value(QStringLiteral("select count(*) from tbukubesarpembayaran where jumlah > 0")) > 0);
+        r.s.t.asOwner(write);
+        QCOMPARE(kept.broken(r), QString());
+        QVERIFY_THROWS_EXCEPTION(db::Error,
+                                 db::RunCommand(r.s.d, QStringLiteral("update tdibayarbulanan set debet = 1")));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::RunCommand(r.s.d, QStringLiteral("delete from tbukubesarpembayaran")));
+    }
+
     // The windows that write money another desk can write, each in its worst interleaving: two desks
     // doing the same thing to the same student at the same moment (two connections, two threads), in
     // several rounds. Per case: what each desk did and what the books must hold afterwards.
@@ -708,6 +772,7 @@ private slots:
         }
         // The kept sums stay those of the ledgers, whatever the race.
         QCOMPARE(invariants()[7].broken(r), QString());
+        QCOMPARE(invariants().last().broken(r), QString());
     }
 };
 

@@ -12,10 +12,35 @@
 --   that chase money show one or the other, never both unasked;
 -- - what is owed is never below 0: an over-settled month or fee owes 0 rather than lowering a total;
 -- - what is due is added up inside a lateral subquery per student period (the fee lines of the
---   period), never by joining a view grouped over every period;
+--   period), never by joining a view grouped over every period; the monthly list takes it per class
+--   setting instead (qrtarifkelas, qrtarifselisih), a view grouped over the tariffs only;
 -- - the journal is reached per student period through its indexes (tmtransaksi.kodeperiode,
 --   tdtransaksi.kodemtransaksi), inside lateral subqueries or grouped by keys the windows filter on,
---   so a filter on year, class or period is applied before anything is added up.
+--   so a filter on year, class or period is applied before anything is added up; the monthly arrears
+--   and the ledger read the sums kept beside the journal (tdibayarbulanan, tbukubesarpembayaran).
+
+-- What a fee type's tariffs cost a class setting of a year, and how many there are (none: the fee is not
+-- billed there); and per student period and fee type, the difference its per-student amounts make. A
+-- period's due is the first plus the second: the same sum as its fee lines (qrpembayaransiswa), read per
+-- class instead of per student, so that a whole year's list adds up a few rows per class.
+create or replace view public.qrtarifkelas as
+select t.kodethnpelajaran, s.kode as kodeskelas, t.kodejenispembayaran, sum(t.besar)::double precision as besar,
+       count(*) as jumlah
+from public.tspembayaran t
+join public.tskelas s on s.kodekelas = t.kodekelas and s.kodejurusan = t.kodejurusan
+where t.kode <> 0 and not t.isdelete
+group by t.kodethnpelajaran, s.kode, t.kodejenispembayaran;
+
+create or replace view public.qrtarifselisih as
+select ps.kodeperiode, ps.kodejenispembayaran, sum(ps.besar - t.besar)::double precision as selisih
+from public.tspembayaranpersiswa ps
+join public.tperiode p on p.kode = ps.kodeperiode
+join public.tskelas s on s.kode = p.kodeskelas
+join public.tspembayaran t
+     on t.kodethnpelajaran = p.kodethnpelajaran and t.kodekelas = s.kodekelas and t.kodejurusan = s.kodejurusan
+    and t.kodejenispembayaran = ps.kodejenispembayaran and t.kodeuraianpembayaran = ps.kodeuraianpembayaran
+where t.kode <> 0 and not t.isdelete
+group by ps.kodeperiode, ps.kodejenispembayaran;
 
 -- What is still owed per student period, monthly fee type and month. Carries the guardian's number and
 -- the year's name for the gateway's reminders.
@@ -32,16 +57,17 @@ join public.tsiswa s on s.kode = p.kodesiswa
 join public.qrkelas k on k.kode = p.kodeskelas
 left join public.tmthnpelajaran t on t.kode = p.kodethnpelajaran
 join public.tmjenispembayaran j on j.isbulanan and not j.isdelete and j.kode <> 0
-join lateral (select sum(f.besarpersiswa)::double precision as besarpersiswa from public.qrpembayaransiswa f
-              where f.kodeperiode = p.kode and f.kodejenispembayaran = j.kode having count(*) > 0) due on true
+join public.qrtarifkelas tk
+  on tk.kodethnpelajaran = p.kodethnpelajaran and tk.kodeskelas = p.kodeskelas and tk.kodejenispembayaran = j.kode
+left join public.qrtarifselisih ts on ts.kodeperiode = p.kode and ts.kodejenispembayaran = j.kode
+cross join lateral (select (tk.besar + coalesce(ts.selisih, 0))::double precision as besarpersiswa) due
 join public.tmbulan b
   on b.kode <= public.bulanterakhirtagihan(p.isaktif, p.isalumni, p.tglkeluar, p.tglmutasi, t.thnpelajaran)
--- The period's payments of the fee type are read once, month by month, and matched to every month.
-left join lateral (select l.kodebulan, sum(l.debet) as total, sum(l.potongan) as potongan
-                   from public.tmtransaksi h
-                   join public.tdtransaksi l on l.kodemtransaksi = h.kode
-                   where h.kodeperiode = p.kode and l.ispembayaran and l.kodejenispembayaran = j.kode
-                   group by l.kodebulan) paid on paid.kodebulan = b.kode
+-- The period's payments of the fee type and month, as kept beside the journal.
+left join (select kodeperiode, kodejenispembayaran, kodebulan, debet::double precision as total,
+                  potongan::double precision as potongan
+           from public.tdibayarbulanan) paid
+       on paid.kodeperiode = p.kode and paid.kodejenispembayaran = j.kode and paid.kodebulan = b.kode
 where p.kodesiswa <> 0;
 
 -- What is still owed per student period and installment fee type: the whole fee less everything paid
@@ -206,14 +232,12 @@ join public.tmtransaksi h on h.kode = d.kodemtransaksi
 join public.tperiode p on p.kode = h.kodeperiode
 where d.ispembayaran;
 
--- Payment ledger: per fee item and academic year, the sums of the posted fee lines.
+-- Payment ledger: per fee item and academic year, the sums of the posted fee lines (kept beside the
+-- journal; a year and item whose posted lines are all gone has no row).
 create or replace view public.qrbukubesarpembayaran as
-select p.kodethnpelajaran, d.kodeuraianpembayaran, coalesce(u.norek, '')::varchar(10) as norek,
+select b.kodethnpelajaran, b.kodeuraianpembayaran, coalesce(u.norek, '')::varchar(10) as norek,
        coalesce(u.uraianpembayaran, '')::varchar(75) as uraianpembayaran,
-       sum(d.debet)::double precision as debet, sum(d.kredit)::double precision as kredit
-from public.tdtransaksi d
-join public.tmtransaksi h on h.kode = d.kodemtransaksi
-join public.tperiode p on p.kode = h.kodeperiode
-left join public.tmuraianpembayaran u on u.kode = d.kodeuraianpembayaran
-where d.ispembayaran and d.ispost
-group by p.kodethnpelajaran, d.kodeuraianpembayaran, u.norek, u.uraianpembayaran;
+       b.debet::double precision as debet, b.kredit::double precision as kredit
+from public.tbukubesarpembayaran b
+left join public.tmuraianpembayaran u on u.kode = b.kodeuraianpembayaran
+where b.jumlah <> 0;
