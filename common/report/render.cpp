@@ -145,8 +145,9 @@ void renderdetail::paint(QPainter& painter, const Document& document, int index,
                 painter.setFont(fonts.at(item.font));
                 currentFont = item.font;
             }
-            if (painter.pen().style() == Qt::NoPen || painter.pen().color() != Qt::black ||
-                painter.pen().brush().style() != Qt::SolidPattern)
+            // An underline is drawn with the pen itself, so underlined text keeps its own.
+            if (fonts.at(item.font).underline() || painter.pen().style() == Qt::NoPen ||
+                painter.pen().color() != Qt::black || painter.pen().brush().style() != Qt::SolidPattern)
                 painter.setPen(Qt::black);
             if (shapes && !fonts.at(item.font).underline() && shapes->draw(painter, item, map(item.rect)))
                 break;
