@@ -95,7 +95,8 @@ int main(int argc, char* argv[]) {
     std::printf("pages                     %d\n", doc.pageCount());
     std::printf("build report              %8.1f ms\n", build);
     std::printf("layout                    %8.1f ms\n", laidOut);
-    std::printf("write PDF                 %8.1f ms  (%lld KiB)\n", pdfTime, QFileInfo(pdf).size() / 1024);
+    std::printf("write PDF                 %8.1f ms  (%lld KiB, %.2f ms a page)\n", pdfTime,
+                QFileInfo(pdf).size() / 1024, pdfTime / std::max(1, doc.pageCount()));
     std::printf("layout + PDF              %8.1f ms\n", laidOut + pdfTime);
     std::printf("write XLSX                %8.1f ms  (%lld KiB)\n", xlsxTime, QFileInfo(xlsx).size() / 1024);
     std::printf("write RTF                 %8.1f ms  (%lld KiB)\n", rtfTime, QFileInfo(rtf).size() / 1024);

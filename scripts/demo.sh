@@ -6,8 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 . "$root/scripts/pglib.sh"
 
-bash "$root/scripts/deps.sh"
-BUILD_DIR=$build bash "$root/scripts/build.sh"
+# The demo builds and installs only what the three programs need; scripts/test.sh builds everything.
+bash "$root/scripts/deps.sh" --demo
+BUILD_DIR=$build bash "$root/scripts/build.sh" kalvoro lorvani kestrum
 
 var=$root/var
 port=${KALVORO_DEMO_PORT:-54329}

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the three programs, their build and their tests need.
+# With --demo only what the programs and their build need: the demo runs no tests.
 set -euo pipefail
 
 # qt6-charts-dev needs the OpenGL module's CMake files, which Debian ships apart (libqt6opengl6-dev).
@@ -9,10 +10,13 @@ packages=(
     libxlsxwriter-dev libfreexl-dev fonts-dejavu-core
     postgresql postgresql-client
     libsodium-dev libpq-dev
-    xvfb xauth poppler-utils
-    zbar-tools unrtf python3-openpyxl python3-xlwt
-    libgammu-dev libzip-dev socat
+    xvfb xauth
+    libgammu-dev libzip-dev
 )
+# The tests read PDFs, barcodes and RTF back, make spreadsheet fixtures and talk to a scripted modem.
+if [ "${1:-}" != "--demo" ]; then
+    packages+=(poppler-utils zbar-tools unrtf python3-openpyxl python3-xlwt socat)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

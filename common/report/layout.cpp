@@ -38,7 +38,8 @@ public:
 
 private:
     int font(const Style& style);
-    double lineHeight(int font) const { return m_metrics.at(font).lineSpacing() / kPxPerMm; }
+    double lineHeight(int font) const { return m_measures.at(font).lineSpacing / kPxPerMm; }
+    double advance(int font, const QString& text) const;
     QStringList wrap(const QString& text, int font, double widthMm) const;
     Page& page() { return m_doc.pages.back(); }
     void newPage();
@@ -69,7 +70,15 @@ private:
 
     const Report& m_report;
     Document m_doc;
-    std::vector<QFontMetricsF> m_metrics;
+    // Per font: its metrics, and the width of every text measured so far. Shaping a text is what
+    // laying out costs, and a long list repeats most of its texts (classes, dates, amounts, names of
+    // fees), so each is measured once.
+    struct Measure {
+        QFontMetricsF metrics;
+        double lineSpacing = 0;
+        mutable QHash<QString, double> advances;
+    };
+    std::vector<Measure> m_measures;
     QHash<QString, int> m_fonts;
     QHash<qint64, int> m_images;
     std::vector<std::pair<size_t, size_t>> m_pageNumberItems; // page, item
@@ -106,36 +115,46 @@ int Layouter::font(const Style& style) {
     f.setUnderline(style.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     m_doc.fonts.push_back(f);
-    m_metrics.push_back(measure::metrics(f));
+    const QFontMetricsF metrics = measure::metrics(f);
+    m_measures.push_back(Measure{metrics, metrics.lineSpacing(), {}});
     const int index = int(m_doc.fonts.size()) - 1;
     m_fonts.insert(key, index);
     return index;
 }
 
+double Layouter::advance(int font, const QString& text) const {
+    const Measure& m = m_measures.at(font);
+    const auto found = m.advances.constFind(text);
+    if (found != m.advances.constEnd())
+        return found.value();
+    const double width = m.metrics.horizontalAdvance(text);
+    m.advances.insert(text, width);
+    return width;
+}
+
 QStringList Layouter::wrap(const QString& text, int font, double widthMm) const {
-    const QFontMetricsF& fm = m_metrics.at(font);
     const double max = widthMm * kPxPerMm;
     QStringList out;
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     for (QString paragraph : paragraphs) {
         paragraph.remove(QLatin1Char('\r'));
-        if (fm.horizontalAdvance(paragraph) <= max) {
+        if (advance(font, paragraph) <= max) {
             out << paragraph;
             continue;
         }
         QString line;
         for (QString word : paragraph.split(QLatin1Char(' '))) {
             const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (fm.horizontalAdvance(candidate) <= max) {
+            if (advance(font, candidate) <= max) {
                 line = candidate;
                 continue;
             }
             if (!line.isEmpty())
                 out << line;
             // A word wider than the space is cut where it has to be.
-            while (word.size() > 1 && fm.horizontalAdvance(word) > max) {
+            while (word.size() > 1 && advance(font, word) > max) {
                 qsizetype n = word.size() - 1;
-                while (n > 1 && fm.horizontalAdvance(word.left(n)) > max)
+                while (n > 1 && advance(font, word.left(n)) > max)
                     --n;
                 out << word.left(n);
                 word = word.mid(n);

@@ -76,6 +76,7 @@ private slots:
     void rtfReadsBack();
     void exportErrors_data();
     void exportErrors();
+    void repeatedTextStandsWhereASingleOneDoes();
 };
 
 void TestReport::formatValue_data() {
@@ -589,6 +590,70 @@ void TestReport::exportErrors() {
     QVERIFY(!written);
     QVERIFY2(error.contains(file), qPrintable(error));
     QVERIFY(!QFile::exists(file));
+}
+
+// A text that stands many times in a file is shaped once and drawn from that shape; it must land
+// exactly where the same text lands when it stands only once, for every alignment and font.
+void TestReport::repeatedTextStandsWhereASingleOneDoes() {
+    Page page{QSizeF(210, 297), {}};
+    const QStringList texts{QStringLiteral("VII A"), QStringLiteral("Rp 1.250.000"),
+                            QStringLiteral("Halaman 1 dari 9")};
+    const std::pair<int, QString> aligns[] = {{Qt::AlignLeft, QStringLiteral("kiri")},
+                                              {Qt::AlignRight, QStringLiteral("kanan")},
+                                              {Qt::AlignHCenter, QStringLiteral("tengah")}};
+    double y = 10;
+    for (int font = 0; font < 2; ++font)
+        for (const auto& [align, name] : aligns)
+            for (const QString& text : texts) {
+                Item item;
+                item.font = font;
+                item.align = align;
+                item.text = text + QLatin1Char(' ') + name;
+                item.rect = QRectF(20 + 5 * font, y += 7, 80.3, 5.5);
+                page.items.push_back(item);
+            }
+    QFont plain(QStringLiteral("DejaVu Sans"));
+    plain.setPointSizeF(8);
+    plain.setHintingPreference(QFont::PreferNoHinting);
+    QFont bold = plain;
+    bold.setBold(true);
+    bold.setPointSizeF(11);
+    // Once: every text stands a single time. Twice: the same page again, so every text repeats.
+    Document once;
+    once.fonts = {plain, bold};
+    once.pages = {page};
+    Document twice = once;
+    twice.pages.push_back(page);
+
+    // Words with their boxes in points, page by page, as pdftotext finds them.
+    const auto words = [](const QString& pdf) {
+        const QString html = tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QStringList pages;
+        for (const QString& part : html.split(QStringLiteral("<page")).mid(1)) {
+            static const QRegularExpression word(QStringLiteral(
+                R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+            QString out;
+            for (auto m = word.globalMatch(part); m.hasNext();) {
+                const auto w = m.next();
+                out += QStringLiteral("%1 %2 %3 %4 %5\n")
+                           .arg(w.captured(5))
+                           .arg(w.captured(1).toDouble(), 0, 'f', 2)
+                           .arg(w.captured(2).toDouble(), 0, 'f', 2)
+                           .arg(w.captured(3).toDouble(), 0, 'f', 2)
+                           .arg(w.captured(4).toDouble(), 0, 'f', 2);
+            }
+            pages << out;
+        }
+        return pages;
+    };
+    QTemporaryDir dir;
+    const QStringList single = words(writtenPdf(dir, once, QStringLiteral("once.pdf")));
+    const QStringList repeated = words(writtenPdf(dir, twice, QStringLiteral("twice.pdf")));
+    QCOMPARE(single.size(), 1);
+    QCOMPARE(single[0].count(QLatin1Char('\n')), 2 * 3 * (3 + 3 + 5));
+    QCOMPARE(repeated.size(), 2);
+    QCOMPARE(repeated[0], single[0]);
+    QCOMPARE(repeated[1], single[0]);
 }
 
 KALVORO_TEST_CLASS(TestReport)
