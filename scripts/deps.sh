@@ -12,6 +12,7 @@ packages=(
     xvfb xauth poppler-utils
     zbar-tools unrtf python3-openpyxl python3-xlwt
     libgammu-dev libzip-dev socat
+    oxygen-icon-theme
 )
 
 missing=()
