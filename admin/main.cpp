@@ -16,6 +16,7 @@
 #include "admin/savings/savingswindows.h"
 #include "admin/students/studentwindows.h"
 #include "common/dialogs.h"
+#include "common/screenplace.h"
 #include "database/dberror.h"
 
 #include <QApplication>
@@ -143,6 +144,7 @@ int main(int argc, char* argv[]) {
     registerSavingsWindows(registry);
     registerDashboardWindows(registry);
     Tfmain fmain(fmodul, folder, registry);
+    placeOnScreen(fmain); // where it goes when restored
     fmain.showMaximized();
     fmain.Reconnect();
     if (parser.isSet(check)) {

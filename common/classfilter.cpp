@@ -6,7 +6,6 @@
 #include "database/sharedquery.h"
 
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace classfilter {
@@ -81,8 +80,6 @@ QVariant ClassFilterDialog::choice() const {
 
 void ClassFilterDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
     loadClasses();
 }
 

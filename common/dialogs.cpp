@@ -1,4 +1,5 @@
 #include "common/dialogs.h"
+#include "common/screenplace.h"
 #include "database/dberror.h"
 
 #include <QDialog>
@@ -91,6 +92,7 @@ QString FileChooser::qtFilter(const QString& filter) {
 }
 
 int openModal(QDialog& dialog) {
+    placeOnScreen(dialog);
     if (!g_modalHandler)
         return dialog.exec();
     dialog.setResult(QDialog::Rejected);

@@ -4,8 +4,31 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
+
+namespace {
+
+const char* const kStripName = "ribbonStrip";
+
+// A long caption goes on two lines under its icon, split at the space nearest its middle, so that a
+// page of long captions still fits an office screen.
+QString twoLineCaption(const QString& caption) {
+    if (caption.size() < 14)
+        return caption;
+    const int middle = int(caption.size()) / 2;
+    int best = -1;
+    for (int i = 0; i < caption.size(); ++i)
+        if (caption.at(i) == QLatin1Char(' ') && (best < 0 || qAbs(i - middle) < qAbs(best - middle)))
+            best = i;
+    if (best < 0)
+        return caption;
+    return caption.left(best) + QLatin1Char('\n') + caption.mid(best + 1);
+}
+
+} // namespace
 
 Ribbon::Ribbon(QWidget* parent) : QTabWidget(parent) {
     setObjectName(QStringLiteral("ribbon"));
@@ -22,6 +45,7 @@ Ribbon::Ribbon(QWidget* parent) : QTabWidget(parent) {
         "QTabBar::tab:selected { background: #e3edf9; border: 1px solid #8db2e3; border-bottom: none; }"
         "QTabWidget > QWidget > QWidget { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e3edf9, "
         "stop:1 #c7d9f1); }"
+        "QScrollArea, QScrollArea > QWidget, QWidget#ribbonStrip { background: transparent; }"
         "QToolBar { background: transparent; border: none; border-right: 1px solid #a9c1e3; padding: 2px; }"
         "QToolButton { color: #15428b; padding: 2px 6px; }"
         "QToolButton:hover { background: #fbe5a6; border: 1px solid #e6c56c; border-radius: 2px; }"));
@@ -30,19 +54,34 @@ Ribbon::Ribbon(QWidget* parent) : QTabWidget(parent) {
 QWidget* Ribbon::addPage(const QString& objectName, const QString& caption) {
     auto* page = new QWidget(this);
     page->setObjectName(objectName);
-    auto* layout = new QHBoxLayout(page);
+    auto* pageLayout = new QHBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    // A page wider than the screen scrolls sideways rather than widening the main window; a command
+    // reached with Tab is scrolled into sight.
+    auto* area = new QScrollArea(page);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* strip = new QWidget(area);
+    strip->setObjectName(QLatin1String(kStripName));
+    auto* layout = new QHBoxLayout(strip);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(2);
     layout->addStretch(1);
+    area->setWidget(strip);
+    pageLayout->addWidget(area);
     addTab(page, caption);
     return page;
 }
 
 QToolBar* Ribbon::addToolBar(QWidget* page, const QString& objectName, const QString& caption) {
-    auto* bar = new QToolBar(caption, page);
+    auto* strip = page->findChild<QWidget*>(QLatin1String(kStripName));
+    auto* bar = new QToolBar(caption, strip);
     bar->setObjectName(objectName);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    auto* layout = static_cast<QHBoxLayout*>(page->layout());
+    bar->setIconSize(QSize(32, 32));
+    auto* layout = static_cast<QHBoxLayout*>(strip->layout());
     layout->insertWidget(layout->count() - 1, bar);
     return bar;
 }
@@ -50,7 +89,23 @@ QToolBar* Ribbon::addToolBar(QWidget* page, const QString& objectName, const QSt
 QAction* Ribbon::addCommand(QToolBar* bar, const QString& objectName, const QString& caption, const QIcon& icon) {
     QAction* action = bar->addAction(icon, caption);
     action->setObjectName(objectName);
+    action->setIconText(twoLineCaption(caption));
+    action->setToolTip(caption);
+    if (QWidget* button = bar->widgetForAction(action))
+        button->setFocusPolicy(Qt::TabFocus); // every command is reachable with Tab, then Space
+    fitPageHeight(bar);
     return action;
+}
+
+// The page keeps room for its commands and, below them, the sideways scroll bar.
+void Ribbon::fitPageHeight(QToolBar* bar) {
+    QWidget* w = bar->parentWidget();
+    while (w && !qobject_cast<QScrollArea*>(w))
+        w = w->parentWidget();
+    auto* area = qobject_cast<QScrollArea*>(w);
+    if (!area)
+        return;
+    area->setFixedHeight(area->widget()->sizeHint().height() + area->horizontalScrollBar()->sizeHint().height());
 }
 
 QAction* Ribbon::addDropDownCommand(QToolBar* bar, const QString& objectName, const QString& caption,

@@ -32,6 +32,9 @@ public:
     void setPageVisible(const QString& objectName, bool visible);
     void setPageVisible(int index, bool visible);
     bool isPageVisible(const QString& objectName) const;
+
+private:
+    void fitPageHeight(QToolBar* bar);
 };
 
 // The small bar above the ribbon with the program's quick buttons and tick boxes; the main window puts it

@@ -265,6 +265,11 @@ QDate schoolToday(Database& database) {
         queryValue(database, QStringLiteral("select to_char(current_date, 'YYYY-MM-DD')")).toString(), Qt::ISODate);
 }
 
+QVariant currentYear(Database& database) {
+    return queryValue(database, QStringLiteral("select kodethnpelajaran from tsthnpelajaran "
+                                               "where kode=1 and kodethnpelajaran<>0"));
+}
+
 bool isTimeZone(Database& database, const QString& name) {
     return !name.trimmed().isEmpty() &&
            !queryValue(database, QStringLiteral("select 1 from pg_timezone_names where name=:z"),

@@ -43,6 +43,9 @@ QList<QSqlRecord> queryRows(Database& database, const QString& sql, const Params
 QDateTime schoolNow(Database& database);
 QDate schoolToday(Database& database);
 
+// The academic year the office set as current (its key), or a null QVariant when none is set.
+QVariant currentYear(Database& database);
+
 // Whether the server knows a time zone by this name.
 bool isTimeZone(Database& database, const QString& name);
 

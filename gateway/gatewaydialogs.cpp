@@ -89,11 +89,20 @@ Tflogin::Tflogin(db::Database& database, QWidget* parent)
 
 void Tflogin::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    guarded(this, [this] { years.requery(m_db); });
+    guarded(this, [this] {
+        years.requery(m_db);
+        // The year the office set as current is offered, so broadcasts reach this year's classes.
+        yearBox->setKey(db::currentYear(m_db));
+    });
     userBox->setFocus();
 }
 
 void Tflogin::login() {
+    if (yearBox->text().trimmed().isEmpty()) {
+        Dialogs::instance().warning(this, QStringLiteral("Silahkan Pilih Thn Pelajaran"));
+        yearBox->setFocus();
+        return;
+    }
     if (userBox->text().trimmed().isEmpty()) {
         userBox->setFocus();
         return;
@@ -104,11 +113,8 @@ void Tflogin::login() {
     }
     guarded(this, [this] {
         found = findLoginUser(m_db, userBox->text(), passwordBox->text()).has_value();
-        if (!found)
-            return;
-        // Without a choice the year with the lowest key, the list's first.
-        const qint64 chosen = yearBox->key().toLongLong();
-        yearKey = chosen != 0 ? chosen : years.record(0).value(QStringLiteral("kode")).toLongLong();
+        if (found)
+            yearKey = yearBox->key().toLongLong();
     });
     if (found) {
         accept();

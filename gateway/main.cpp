@@ -1,3 +1,4 @@
+#include "common/screenplace.h"
 #include "gateway/headless.h"
 #include "gateway/tfmain.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char* argv[]) {
 
     GatewayService service(folder);
     lorvani::Tfmain window(service);
+    placeOnScreen(window); // where it goes when restored
     window.showMaximized();
     QTimer::singleShot(0, &window, &lorvani::Tfmain::Reconnect);
     return QApplication::exec();

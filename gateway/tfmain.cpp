@@ -2,6 +2,7 @@
 #include "common/datagrid.h"
 #include "common/dialogs.h"
 #include "common/formrows.h"
+#include "common/icons.h"
 #include "common/inputboxes.h"
 #include "common/ribbon.h"
 #include "database/queries.h"
@@ -46,6 +47,7 @@ struct Command {
     const char* toolBar;
     const char* caption;
     const char* window; // empty: handled by the main window itself
+    const char* icon;   // bundled icon (common/icons.h)
 };
 struct Page {
     const char* name;
@@ -58,31 +60,33 @@ const QList<Page>& pages() {
     static const QList<Page> list{
         {"AdvPage1",
          "System",
-         {{"AdvToolBar2", "Connect DB", ""}, {"AdvToolBar3", "Login", ""}, {"AdvToolBar4", "Keluar", ""}}},
+         {{"AdvToolBar2", "Connect DB", "", "actions/network-connect"},
+          {"AdvToolBar3", "Login", "", "apps/preferences-system-login"},
+          {"AdvToolBar4", "Keluar", "", "actions/application-exit"}}},
         {"AdvPage2",
          "Setting",
-         {{"AdvToolBar5", "Setting Com Modem", "Tfsetmodem"},
-          {"AdvToolBar6", "Setting Port Server SMS", "Tfsetserversms"}}},
+         {{"AdvToolBar5", "Setting Com Modem", "Tfsetmodem", "devices/modem"},
+          {"AdvToolBar6", "Setting Port Server SMS", "Tfsetserversms", "places/network-server"}}},
         {"AdvPage3",
          "SMS Informasi",
-         {{"AdvToolBar7", "Info Ke Siswa", "Tfinfosiswa"},
-          {"AdvToolBar8", "Info Guru", "Tfinfokeguru"},
-          {"AdvToolBar9", "Info Ke Wali Murid", "Tfinfowalimurid"},
-          {"AdvToolBar10", "Sms Absensi Harian", "Tfsmsharian"}}},
+         {{"AdvToolBar7", "Info Ke Siswa", "Tfinfosiswa", "actions/mail-message-new"},
+          {"AdvToolBar8", "Info Guru", "Tfinfokeguru", "actions/mail-send"},
+          {"AdvToolBar9", "Info Ke Wali Murid", "Tfinfowalimurid", "actions/mail-reply-all"},
+          {"AdvToolBar10", "Sms Absensi Harian", "Tfsmsharian", "actions/view-calendar-day"}}},
         {"AdvPage4",
          "SMS Tunggakan",
-         {{"AdvToolBar11", "Tunggakan Bulanan", "Tftunggakanbulanan"},
-          {"AdvToolBar12", "Tunggakan Angsuran", "Tftunggakanangsuran"},
-          {"AdvToolBar13", "Tunggakan Per Item", "Tftunggakanperitem"},
-          {"AdvToolBar14", "Tunggakan Sukarela", "Tftunggakansukarela"}}},
+         {{"AdvToolBar11", "Tunggakan Bulanan", "Tftunggakanbulanan", "actions/view-calendar-month"},
+          {"AdvToolBar12", "Tunggakan Angsuran", "Tftunggakanangsuran", "actions/view-loan"},
+          {"AdvToolBar13", "Tunggakan Per Item", "Tftunggakanperitem", "actions/view-expenses-categories"},
+          {"AdvToolBar14", "Tunggakan Sukarela", "Tftunggakansukarela", "actions/view-income-categories"}}},
         {"AdvPage5",
          "Admin",
-         {{"AdvToolBar15", "SMS Test", "Tfsmstest"},
-          {"AdvToolBar16", "SMS Check", "Tfsmscheck"},
-          {"AdvToolBar17", "Kunci SMS", "Tfkuncisms"},
-          {"AdvToolBar18", "Hapus Inbox", "Tfhapusinbox"},
-          {"AdvToolBar20", "SMS Keluar", "Tfsmskeluar"}}},
-        {"AdvPage6", "Info", {{"AdvToolBar19", "Info", "Tfinfo"}}}};
+         {{"AdvToolBar15", "SMS Test", "Tfsmstest", "devices/phone"},
+          {"AdvToolBar16", "SMS Check", "Tfsmscheck", "actions/mail-receive"},
+          {"AdvToolBar17", "Kunci SMS", "Tfkuncisms", "status/object-locked"},
+          {"AdvToolBar18", "Hapus Inbox", "Tfhapusinbox", "actions/trash-empty"},
+          {"AdvToolBar20", "SMS Keluar", "Tfsmskeluar", "places/mail-folder-outbox"}}},
+        {"AdvPage6", "Info", {{"AdvToolBar19", "Info", "Tfinfo", "actions/help-about"}}}};
     return list;
 }
 
@@ -178,8 +182,8 @@ void Tfmain::buildRibbon() {
         for (const Command& c : page.commands) {
             const QString window = QLatin1String(c.window);
             QToolBar* bar = ribbon->addToolBar(w, QLatin1String(c.toolBar), QLatin1String(c.caption));
-            QAction* command =
-                ribbon->addCommand(bar, window.isEmpty() ? QLatin1String(c.toolBar) : window, QLatin1String(c.caption));
+            QAction* command = ribbon->addCommand(bar, window.isEmpty() ? QLatin1String(c.toolBar) : window,
+                                                  QLatin1String(c.caption), bundledIcon(QLatin1String(c.icon)));
             if (bar->objectName() == kConnectBar) {
                 connectDbCommand = command;
                 connect(command, &QAction::triggered, this, &Tfmain::chooseConnection);

@@ -12,6 +12,7 @@ packages=(
     libsodium-dev libpq-dev
     xvfb xauth
     libgammu-dev libzip-dev
+    oxygen-icon-theme
 )
 # The tests read PDFs, barcodes and RTF back, make spreadsheet fixtures and talk to a scripted modem.
 if [ "${1:-}" != "--demo" ]; then

@@ -34,6 +34,8 @@ FeeListWindow::FeeListWindow(Tfmodul& modul, Session& session, const FeeListConf
     }
     layout->addWidget(buttons);
     resize(config.size);
+    if (config.maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void FeeListWindow::showEvent(QShowEvent* event) {

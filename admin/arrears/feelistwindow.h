@@ -22,7 +22,8 @@ struct FeeListConfig {
     QString heading;           // also the caption
     QString line;              // "Digunakan Untuk ..."
     QList<GridColumn> columns; // none: the window has no grid
-    QSize size{1100, 620};
+    QSize size{1100, 620};     // the size when not maximised
+    bool maximised = false;
 };
 
 // The read-only fee lists and reports: heading, choice rows, a grid over one query and the buttons.

@@ -12,6 +12,7 @@ namespace {
 
 FeeListConfig ledgerConfig() {
     FeeListConfig c;
+    c.maximised = true;
     c.objectName = QStringLiteral("fbukubesarpembayaran");
     c.heading = QStringLiteral("Buku Besar Pembayaran");
     c.line = QStringLiteral("Digunakan Untuk Melihat Buku Besar Pembayaran Siswa");

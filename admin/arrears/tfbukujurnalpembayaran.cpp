@@ -17,6 +17,7 @@ namespace {
 
 FeeListConfig journalConfig() {
     FeeListConfig c;
+    c.maximised = true;
     c.objectName = QStringLiteral("fbukujurnalpembayaran");
     c.heading = QStringLiteral("Buku Jurnal Pembayaran");
     c.line = QStringLiteral("Digunakan Untuk Melihat Buku Jurnal Pembayaran Siswa");

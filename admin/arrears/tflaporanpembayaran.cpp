@@ -18,6 +18,7 @@ namespace {
 
 FeeListConfig reportConfig() {
     FeeListConfig c;
+    c.maximised = true;
     c.objectName = QStringLiteral("flaporanpembayaran");
     c.heading = QStringLiteral("Laporan Pembayaran");
     c.line = QStringLiteral("Digunakan Untuk Melihat Laporan Pembayaran Siswa");

@@ -19,6 +19,7 @@ namespace {
 
 FeeListConfig billingConfig() {
     FeeListConfig c;
+    c.maximised = true;
     c.objectName = QStringLiteral("ftagihanpembayaranpersiswa");
     c.heading = QStringLiteral("Tagihan Pembayaran Per Siswa");
     c.line = QStringLiteral("Digunakan Untuk Mencetak Seluruh Tagihan Pembayaran Per Siswa");

@@ -43,6 +43,7 @@ const ArrearsText& kindText(Tftunggakan::Kind kind) {
 FeeListConfig config(Tftunggakan::Kind kind) {
     const ArrearsText& k = kindText(kind);
     FeeListConfig c;
+    c.maximised = true;
     c.objectName = QLatin1String(k.objectName);
     c.heading = QLatin1String(k.heading);
     c.line = QLatin1String(k.line);

@@ -51,8 +51,7 @@ void Tflogin::showEvent(QShowEvent* event) {
         m_modul.adothnpelajaran.requery(m_modul.Connection,
                                         QStringLiteral("select * from tmthnpelajaran order by kode"));
         // The configured current year is offered first, so that a login at the desk needs no extra step.
-        yearBox->setKey(db::queryValue(m_modul.Connection, QStringLiteral("select kodethnpelajaran from tsthnpelajaran "
-                                                                          "where kode=1 and kodethnpelajaran<>0")));
+        yearBox->setKey(db::currentYear(m_modul.Connection));
     });
     userBox->clear();
     passwordBox->clear();

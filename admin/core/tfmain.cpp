@@ -5,6 +5,7 @@
 #include "admin/core/tflogin.h"
 #include "admin/core/tfmodul.h"
 #include "common/dialogs.h"
+#include "common/icons.h"
 #include "common/ribbon.h"
 #include "database/queries.h"
 #include "database/roles.h"
@@ -19,7 +20,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <memory>
@@ -29,30 +29,114 @@ namespace {
 const QString kLoginBar = QStringLiteral("AdvToolBar3");
 const QString kConnectBar = QStringLiteral("AdvToolBar2");
 
-// The ribbon's icons, one kind per page, from the style's standard set.
-QIcon pageIcon(const QString& page, const QString& toolBar) {
-    static const QHash<QString, QStyle::StandardPixmap> byPage{
-        {QStringLiteral("AdvPage2"), QStyle::SP_DirIcon},
-        {QStringLiteral("AdvPage3"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("AdvPage4"), QStyle::SP_FileDialogListView},
-        {QStringLiteral("AdvPage5"), QStyle::SP_DialogApplyButton},
-        {QStringLiteral("AdvPage6"), QStyle::SP_FileDialogContentsView},
-        {QStringLiteral("AdvPage7"), QStyle::SP_DriveHDIcon},
-        {QStringLiteral("AdvPage8"), QStyle::SP_DriveFDIcon},
-        {QStringLiteral("AdvPage11"), QStyle::SP_ArrowRight},
-        {QStringLiteral("AdvPage10"), QStyle::SP_ArrowLeft},
-        {QStringLiteral("AdvPage12"), QStyle::SP_MessageBoxWarning},
-        {QStringLiteral("AdvPage13"), QStyle::SP_DirOpenIcon},
-        {QStringLiteral("AdvPage14"), QStyle::SP_FileIcon},
-        {QStringLiteral("AdvPage9"), QStyle::SP_DialogYesButton},
-        {QStringLiteral("AdvPage15"), QStyle::SP_ComputerIcon},
-        {QStringLiteral("AdvPage16"), QStyle::SP_MessageBoxInformation}};
-    static const QHash<QString, QStyle::StandardPixmap> byToolBar{
-        {QStringLiteral("AdvToolBar2"), QStyle::SP_DriveNetIcon},
-        {QStringLiteral("AdvToolBar3"), QStyle::SP_DialogOkButton},
-        {QStringLiteral("AdvToolBar4"), QStyle::SP_DialogCloseButton}};
-    const QStyle::StandardPixmap pixmap = byToolBar.value(toolBar, byPage.value(page, QStyle::SP_FileDialogInfoView));
-    return QApplication::style()->standardIcon(pixmap);
+// Each command's picture, by its tool bar (sub-commands of a drop-down by the window they open).
+QIcon commandIcon(const QString& name) {
+    static const QHash<QString, QString> icons{
+        {QStringLiteral("AdvToolBar2"), QStringLiteral("actions/network-connect")},
+        {QStringLiteral("AdvToolBar3"), QStringLiteral("apps/preferences-system-login")},
+        {QStringLiteral("AdvToolBar91"), QStringLiteral("places/server-database")},
+        {QStringLiteral("AdvToolBar4"), QStringLiteral("actions/application-exit")},
+        {QStringLiteral("AdvToolBar5"), QStringLiteral("apps/office-calendar")},
+        {QStringLiteral("AdvToolBar6"), QStringLiteral("categories/applications-education-school")},
+        {QStringLiteral("AdvToolBar7"), QStringLiteral("actions/view-list-tree")},
+        {QStringLiteral("AdvToolBar13"), QStringLiteral("actions/go-home")},
+        {QStringLiteral("AdvToolBar14"), QStringLiteral("actions/view-financial-categories")},
+        {QStringLiteral("AdvToolBar34"), QStringLiteral("actions/view-financial-list")},
+        {QStringLiteral("AdvToolBar55"), QStringLiteral("places/user-home")},
+        {QStringLiteral("AdvToolBar63"), QStringLiteral("actions/flag-red")},
+        {QStringLiteral("AdvToolBar9"), QStringLiteral("places/folder-bookmark")},
+        {QStringLiteral("Tfrakbuku"), QStringLiteral("actions/bookmarks-organize")},
+        {QStringLiteral("Tfklasifikasibuku"), QStringLiteral("actions/view-catalog")},
+        {QStringLiteral("Tfsumberbuku"), QStringLiteral("actions/tag-new")},
+        {QStringLiteral("AdvToolBar8"), QStringLiteral("actions/view-list-details")},
+        {QStringLiteral("AdvToolBar10"), QStringLiteral("actions/user-group-properties")},
+        {QStringLiteral("AdvToolBar11"), QStringLiteral("actions/view-financial-payment-mode")},
+        {QStringLiteral("AdvToolBar12"), QStringLiteral("actions/user-properties")},
+        {QStringLiteral("AdvToolBar56"), QStringLiteral("actions/edit-copy")},
+        {QStringLiteral("AdvToolBar77"), QStringLiteral("actions/view-barcode")},
+        {QStringLiteral("AdvToolBar80"), QStringLiteral("actions/flag-yellow")},
+        {QStringLiteral("AdvToolBar37"), QStringLiteral("apps/system-users")},
+        {QStringLiteral("Tfimportdatasiswa"), QStringLiteral("actions/document-import")},
+        {QStringLiteral("Tfinputdatasiswa"), QStringLiteral("actions/contact-new")},
+        {QStringLiteral("Tfdatasiswa"), QStringLiteral("apps/office-address-book")},
+        {QStringLiteral("Tfinputdatamutasisiswakeluar"), QStringLiteral("actions/list-remove-user")},
+        {QStringLiteral("Tfcetakkartupelajar"), QStringLiteral("actions/view-barcode-add")},
+        {QStringLiteral("AdvToolBar44"), QStringLiteral("actions/resource-group")},
+        {QStringLiteral("Tfimportdataguru"), QStringLiteral("actions/archive-extract")},
+        {QStringLiteral("Tfinputguru"), QStringLiteral("actions/list-add-user")},
+        {QStringLiteral("Tfdaftarguru"), QStringLiteral("actions/view-pim-contacts")},
+        {QStringLiteral("AdvToolBar60"), QStringLiteral("apps/accessories-dictionary")},
+        {QStringLiteral("Tfimportbuku"), QStringLiteral("actions/albumfolder-importdir")},
+        {QStringLiteral("Tfinputbuku"), QStringLiteral("actions/bookmark-new")},
+        {QStringLiteral("Tfdaftarbuku"), QStringLiteral("actions/view-list-text")},
+        {QStringLiteral("AdvToolBar15"), QStringLiteral("actions/view-bank-account")},
+        {QStringLiteral("AdvToolBar16"), QStringLiteral("actions/view-documents-finances")},
+        {QStringLiteral("AdvToolBar19"), QStringLiteral("actions/view-calendar-month")},
+        {QStringLiteral("AdvToolBar20"), QStringLiteral("actions/view-loan")},
+        {QStringLiteral("AdvToolBar21"), QStringLiteral("actions/view-expenses-categories")},
+        {QStringLiteral("AdvToolBar22"), QStringLiteral("actions/view-income-categories")},
+        {QStringLiteral("AdvToolBar23"), QStringLiteral("actions/view-pim-tasks-pending")},
+        {QStringLiteral("AdvToolBar59"), QStringLiteral("actions/document-edit")},
+        {QStringLiteral("AdvToolBar24"), QStringLiteral("actions/office-chart-bar")},
+        {QStringLiteral("AdvToolBar25"), QStringLiteral("actions/office-chart-line")},
+        {QStringLiteral("AdvToolBar26"), QStringLiteral("actions/office-chart-pie")},
+        {QStringLiteral("AdvToolBar27"), QStringLiteral("actions/office-chart-area")},
+        {QStringLiteral("AdvToolBar28"), QStringLiteral("actions/skrooge_more")},
+        {QStringLiteral("AdvToolBar29"), QStringLiteral("actions/skrooge_less")},
+        {QStringLiteral("AdvToolBar30"), QStringLiteral("actions/view-bank")},
+        {QStringLiteral("AdvToolBar35"), QStringLiteral("actions/view-pim-journal")},
+        {QStringLiteral("AdvToolBar36"), QStringLiteral("actions/view-stock-account")},
+        {QStringLiteral("AdvToolBar54"), QStringLiteral("actions/journal-new")},
+        {QStringLiteral("AdvToolBar51"), QStringLiteral("actions/view-currency-list")},
+        {QStringLiteral("AdvToolBar45"), QStringLiteral("actions/skrooge_much_more")},
+        {QStringLiteral("AdvToolBar46"), QStringLiteral("actions/skrooge_much_less")},
+        {QStringLiteral("AdvToolBar47"), QStringLiteral("actions/view-statistics")},
+        {QStringLiteral("AdvToolBar48"), QStringLiteral("actions/view-bank-account-savings")},
+        {QStringLiteral("AdvToolBar31"), QStringLiteral("actions/view-investment")},
+        {QStringLiteral("AdvToolBar76"), QStringLiteral("status/dialog-password")},
+        {QStringLiteral("AdvToolBar38"), QStringLiteral("status/meeting-organizer")},
+        {QStringLiteral("AdvToolBar39"), QStringLiteral("status/meeting-chair")},
+        {QStringLiteral("AdvToolBar40"), QStringLiteral("status/security-high")},
+        {QStringLiteral("AdvToolBar52"), QStringLiteral("actions/view-calendar-list")},
+        {QStringLiteral("AdvToolBar70"), QStringLiteral("status/task-complete")},
+        {QStringLiteral("AdvToolBar71"), QStringLiteral("status/appointment-reminder")},
+        {QStringLiteral("AdvToolBar72"), QStringLiteral("status/task-attention")},
+        {QStringLiteral("AdvToolBar41"), QStringLiteral("status/meeting-participant")},
+        {QStringLiteral("AdvToolBar42"), QStringLiteral("status/meeting-observer")},
+        {QStringLiteral("AdvToolBar43"), QStringLiteral("status/security-medium")},
+        {QStringLiteral("AdvToolBar69"), QStringLiteral("actions/view-calendar-agenda")},
+        {QStringLiteral("AdvToolBar73"), QStringLiteral("status/task-accepted")},
+        {QStringLiteral("AdvToolBar74"), QStringLiteral("actions/chronometer")},
+        {QStringLiteral("AdvToolBar75"), QStringLiteral("status/task-reject")},
+        {QStringLiteral("AdvToolBar50"), QStringLiteral("status/dialog-warning")},
+        {QStringLiteral("AdvToolBar68"), QStringLiteral("actions/flag")},
+        {QStringLiteral("AdvToolBar79"), QStringLiteral("actions/edit-find-user")},
+        {QStringLiteral("AdvToolBar33"), QStringLiteral("actions/go-next-view")},
+        {QStringLiteral("AdvToolBar65"), QStringLiteral("actions/go-previous-view")},
+        {QStringLiteral("AdvToolBar66"), QStringLiteral("actions/view-history")},
+        {QStringLiteral("AdvToolBar67"), QStringLiteral("actions/view-calendar-upcoming-events")},
+        {QStringLiteral("AdvToolBar64"), QStringLiteral("categories/applications-education")},
+        {QStringLiteral("AdvToolBar53"), QStringLiteral("actions/view-time-schedule")},
+        {QStringLiteral("AdvToolBar61"), QStringLiteral("actions/measure")},
+        {QStringLiteral("AdvToolBar62"), QStringLiteral("actions/view-object-histogram-linear")},
+        {QStringLiteral("AdvToolBar78"), QStringLiteral("actions/rating")},
+        {QStringLiteral("AdvToolBar86"), QStringLiteral("actions/view-calendar-week")},
+        {QStringLiteral("AdvToolBar87"), QStringLiteral("emotes/face-smile")},
+        {QStringLiteral("AdvToolBar88"), QStringLiteral("actions/document-print")},
+        {QStringLiteral("AdvToolBar32"), QStringLiteral("actions/view-calendar-day")},
+        {QStringLiteral("AdvToolBar82"), QStringLiteral("actions/document-print-preview")},
+        {QStringLiteral("AdvToolBar83"), QStringLiteral("actions/document-print-direct")},
+        {QStringLiteral("AdvToolBar81"), QStringLiteral("status/object-locked")},
+        {QStringLiteral("AdvToolBar18"), QStringLiteral("places/user-identity")},
+        {QStringLiteral("AdvToolBar49"), QStringLiteral("actions/arrow-up-double")},
+        {QStringLiteral("AdvToolBar57"), QStringLiteral("categories/applications-education-university")},
+        {QStringLiteral("AdvToolBar58"), QStringLiteral("apps/preferences-desktop-wallpaper")},
+        {QStringLiteral("AdvToolBar90"), QStringLiteral("apps/utilities-log-viewer")},
+        {QStringLiteral("AdvToolBar17"), QStringLiteral("actions/help-about")},
+        {QStringLiteral("AdvToolBar132"), QStringLiteral("actions/dashboard-show")},
+        {QStringLiteral("btnqthnpelajaran"), QStringLiteral("apps/office-calendar")},
+        {QStringLiteral("btnqserversms"), QStringLiteral("places/network-server")}};
+    return bundledIcon(icons.value(name));
 }
 
 // Shown when the school has put no wallpaper beside the program.
@@ -91,9 +175,11 @@ Tfmain::Tfmain(Tfmodul& modul, const QString& folder, const WindowRegistry& regi
     ribbon->setObjectName(QStringLiteral("AdvToolBarPager1"));
     buildRibbon();
 
-    quickAccess->addButton(QStringLiteral("btnqthnpelajaran"), QStringLiteral("Thn Pelajaran"));
+    quickAccess->addButton(QStringLiteral("btnqthnpelajaran"), QStringLiteral("Thn Pelajaran"),
+                           commandIcon(QStringLiteral("btnqthnpelajaran")));
     smsBox = quickAccess->addTickBox(QStringLiteral("cxCheckBox1"), QStringLiteral("SMS"));
-    quickAccess->addButton(QStringLiteral("btnqserversms"), QStringLiteral("Connect To Server SMS"));
+    quickAccess->addButton(QStringLiteral("btnqserversms"), QStringLiteral("Connect To Server SMS"),
+                           commandIcon(QStringLiteral("btnqserversms")));
     connect(quickAccess->button(QStringLiteral("btnqthnpelajaran")), &QAction::triggered, this,
             [this] { openWindow(QStringLiteral("Tfmthnpelajaran")); });
     connect(quickAccess->button(QStringLiteral("btnqserversms")), &QAction::triggered, this,
@@ -137,10 +223,11 @@ void Tfmain::buildRibbon() {
             QToolBar* toolBar = ribbon->addToolBar(w, bar.name, fixedPage ? QStringLiteral("Untitled") : bar.caption);
             if (!bar.items.isEmpty()) {
                 QAction* dropDown = ribbon->addDropDownCommand(toolBar, QStringLiteral("cmd") + bar.name, bar.caption,
-                                                               pageIcon(page.name, bar.name));
+                                                               commandIcon(bar.name));
                 bool anyWindow = false;
                 for (const menu::SubCommand& item : bar.items) {
                     QAction* sub = ribbon->addSubCommand(dropDown, item.windowClass, item.caption);
+                    sub->setIcon(commandIcon(item.windowClass));
                     sub->setEnabled(m_registry.has(item.windowClass));
                     anyWindow = anyWindow || sub->isEnabled();
                     const QString cls = item.windowClass;
@@ -151,7 +238,7 @@ void Tfmain::buildRibbon() {
             }
             const QString cls = bar.windowClass;
             QAction* command = ribbon->addCommand(toolBar, cls.isEmpty() ? QStringLiteral("btnkeluar") : cls,
-                                                  bar.caption, pageIcon(page.name, bar.name));
+                                                  bar.caption, commandIcon(bar.name));
             if (bar.name == kConnectBar) {
                 connectDbCommand = command;
                 connect(command, &QAction::triggered, this, &Tfmain::chooseDatabase);

@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSqlRecord>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -98,7 +99,12 @@ Tfringkasan::Tfringkasan(Tfmodul& modul, Session& session, const WindowRegistry*
     layout->addWidget(rows);
     auto* body = new QWidget(this);
     body->setLayout(grid);
-    layout->addWidget(body, 1);
+    // On a screen narrower than the seven tiles need, they scroll rather than push the window off it.
+    auto* tiles = new QScrollArea(this);
+    tiles->setFrameShape(QFrame::NoFrame);
+    tiles->setWidgetResizable(true);
+    tiles->setWidget(body);
+    layout->addWidget(tiles, 1);
     layout->addWidget(buttons);
     resize(1360, 780);
 

@@ -1,6 +1,12 @@
 -- Demo school: identity, two academic years, classes, rooms, dormitories and three dozen students.
 -- Safe to run again: every row has a fixed key and existing rows are left alone.
 
+-- The demo's business was written as of Saturday 12 December 2026; its days move with the day the demo is
+-- built (the last payments yesterday, loans due around today), so every window shows data on the day a
+-- newcomer tries it. The demo files use it; the last one drops it.
+create or replace function public.demo_day(written date) returns date
+language sql stable as $$ select written + (current_date - date '2026-12-12') $$;
+
 update public.tidentitas
    set nrs = '510035070001', nama = 'Pondok Pesantren Darul Ilmi', alamat = 'Jl. Pesantren No. 12, Sukamaju',
        notelp = '0341-555123', fax = '0341-555124', website = 'www.darulilmi.sch.id', email = 'info@darulilmi.sch.id',

@@ -22,8 +22,8 @@ select p.kode as periode, t.jenis, m as bulan,
 from public.tperiode p
 cross join lateral (select p.kode - 24 as n) s
 cross join lateral (select 3 + s.n % 3 as last_month,
-                           date '2026-11-02' + ((s.n * 5) % 14)::int as first_visit,
-                           date '2026-11-16' + ((s.n * 3) % 12)::int as second_visit) v
+                           public.demo_day(date '2026-11-02') + ((s.n * 5) % 14)::int as first_visit,
+                           public.demo_day(date '2026-11-16') + ((s.n * 3) % 12)::int as second_visit) v
 cross join (values (1::bigint), (2::bigint)) as t (jenis)
 cross join generate_series(1, 5) as m
 cross join lateral (select case when t.jenis = 1 and m = v.last_month and s.n % 5 = 0 then 2 else 1 end as parts) k
@@ -58,7 +58,7 @@ insert into public.tdtransaksi (kode, kodemtransaksi, tgl_post, koderoot3, kodej
                                 ket4, ket5, debet, kredit, ispost, ismasuk, kodepembatalan, potongan)
 select row_number() over (order by k.header, k.cancel_key, f.kodeuraianpembayaran),
        k.header,
-       case when k.tgl < date '2026-11-23' then date '2026-11-23' end,
+       case when k.tgl < public.demo_day(date '2026-11-23') then public.demo_day(date '2026-11-23') end,
        j.koderoot3, k.jenis, f.kodeuraianpembayaran, k.bulan, true, f.besarpersiswa,
        'Pembayaran ' || j.jenispembayaran || ' Bulan ' || b.bulan || x.part_text,
        'Pembayaran ' || j.jenispembayaran || ' Uraian ' || f.uraianpembayaran || ' Bulan ' || b.bulan || x.part_text,
@@ -67,7 +67,7 @@ select row_number() over (order by k.header, k.cancel_key, f.kodeuraianpembayara
            || ' Oleh ' || s.nama,
        'Angsuran Ke ' || k.part,
        f.besarpersiswa * k.fraction * (1 - k.discount), 0,
-       k.tgl < date '2026-11-23', true, k.cancel_key,
+       k.tgl < public.demo_day(date '2026-11-23'), true, k.cancel_key,
        f.besarpersiswa * k.fraction * k.discount
 from demo_keyed k
 join public.qrpembayaransiswa f on f.kodeperiode = k.periode and f.kodejenispembayaran = k.jenis

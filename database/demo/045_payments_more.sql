@@ -9,7 +9,7 @@ begin;
 
 create temp table more_visit on commit drop as
 select (select coalesce(max(kode), 0) from public.tmtransaksi) + row_number() over (order by p.kode) as kode,
-       p.kode as periode, p.kode - 24 as n, date '2026-12-07' + (p.kode % 4)::int as tgl, s.noinduk, s.nama
+       p.kode as periode, p.kode - 24 as n, public.demo_day(date '2026-12-07') + (p.kode % 4)::int as tgl, s.noinduk, s.nama
 from public.tperiode p
 join public.tsiswa s on s.kode = p.kodesiswa
 where p.kodethnpelajaran = 2 and p.kode between 25 and 36;
@@ -66,7 +66,7 @@ join public.tmuraianpembayaran u on u.kode = l.uraian;
 -- kredit), and two parts of his building fee, each a correction of its own (its own cancellation key), in
 -- a correction visit of his own the day after his payment visit.
 insert into public.tmtransaksi (kode, tgl, kodeperiode, ke, nokwitansi, kodeuser, kodethnpelajaran)
-select (select max(kode) + 1 from public.tmtransaksi), date '2026-12-11', p.kode, 1,
+select (select max(kode) + 1 from public.tmtransaksi), public.demo_day(date '2026-12-11'), p.kode, 1,
        'KOR-' || s.noinduk || '-XXXX', 1, (select kodethnpelajaran from public.tsthnpelajaran where kode = 1)
 from public.tperiode p
 join public.tsiswa s on s.kode = p.kodesiswa
@@ -100,7 +100,7 @@ select (select coalesce(max(kode), 0) from public.tdtransaksi) + row_number() ov
        c.ket1 || ' Oleh ' || s.nama, c.ket2 || ' Oleh ' || s.nama,
        'Angsuran Ke 1', c.debet, c.debet, false, true, 0, h.kode + c.seq - 1, true
 from more_correction c
-join public.tmtransaksi h on h.nokwitansi like 'KOR-%' and h.kodeperiode = 26 and h.tgl = date '2026-12-11'
+join public.tmtransaksi h on h.nokwitansi like 'KOR-%' and h.kodeperiode = 26 and h.tgl = public.demo_day(date '2026-12-11')
 join public.tmjenispembayaran j on j.kode = c.jenis
 join public.tperiode p on p.kode = h.kodeperiode
 join public.tsiswa s on s.kode = p.kodesiswa;
@@ -108,7 +108,7 @@ join public.tsiswa s on s.kode = p.kodesiswa;
 -- A month paid in part with a discount: the student of enrolment 37 pays 100 000 of his November SPP on
 -- 10 December, 10 000 of it waived; the rest of the month is still open.
 insert into public.tmtransaksi (kode, tgl, kodeperiode, ke, nokwitansi, kodeuser, kodethnpelajaran)
-select (select max(kode) + 1 from public.tmtransaksi), date '2026-12-10', p.kode, 1,
+select (select max(kode) + 1 from public.tmtransaksi), public.demo_day(date '2026-12-10'), p.kode, 1,
        '1' || s.noinduk || '10122026-1', 1, 2
 from public.tperiode p
 join public.tsiswa s on s.kode = p.kodesiswa
@@ -132,14 +132,14 @@ join public.tmuraianpembayaran u on u.kode = f.kodeuraianpembayaran
 join public.tmjenispembayaran j on j.kode = 1
 join public.tperiode p on p.kode = h.kodeperiode
 join public.tsiswa s on s.kode = p.kodesiswa
-where h.kodeperiode = 37 and h.tgl = date '2026-12-10' and f.besarpersiswa > 0;
+where h.kodeperiode = 37 and h.tgl = public.demo_day(date '2026-12-10') and f.besarpersiswa > 0;
 
 -- On 11 December the bookkeeper posted the payments of 7 to 10 December and the corrections: that day's
 -- "Buku Kas Masuk" totals the money of those receipts, the corrections stand apart in their own column.
 update public.tdtransaksi d
-set ispost = true, tgl_post = date '2026-12-11'
+set ispost = true, tgl_post = public.demo_day(date '2026-12-11')
 from public.tmtransaksi h
 where h.kode = d.kodemtransaksi and not d.ispost and d.ispembayaran
-  and h.tgl between date '2026-12-07' and date '2026-12-11';
+  and h.tgl between public.demo_day(date '2026-12-07') and public.demo_day(date '2026-12-11');
 
 commit;

@@ -31,7 +31,7 @@ from (
                                (50000 + ((s.n * 7 + k * 13) % 16) * 10000)::bigint as amount) d
     where (s.n + k) % 2 = 0
 ) x
-where tgl <= date '2026-12-12';
+where tgl <= public.demo_day(date '2026-12-12');
 
 insert into public.ttabungan (kode, kodeperiode, tgl, ke, ket, debet, kredit, isdebet, kodeuser)
 select row_number() over (order by tgl, periode, isdebet desc), periode, tgl, 1,

@@ -9,26 +9,26 @@ begin;
 create temp table demo_cash on commit drop as
 select row_number() over (order by e.tgl, e.nr) as n, e.tgl, e.masuk, e.akun, e.jenis, e.uraian, e.ket, e.besar
 from (values
-    (1, date '2026-11-02', true, 21::bigint, 5::bigint, 8::bigint, 'Infaq Jumat jamaah masjid pondok', 1250000),
-    (2, date '2026-11-02', false, 27::bigint, 0::bigint, 0::bigint, 'Bayar listrik PLN bulan Oktober', 3475000),
-    (3, date '2026-11-05', true, 22::bigint, 0::bigint, 0::bigint, 'Donatur tetap H. Abdul Karim', 2000000),
-    (4, date '2026-11-06', false, 30::bigint, 0::bigint, 0::bigint, 'Beli kertas, spidol dan tinta printer', 685000),
-    (5, date '2026-11-09', true, 21::bigint, 5::bigint, 8::bigint, 'Infaq Jumat jamaah masjid pondok', 1180000),
-    (6, date '2026-11-10', false, 28::bigint, 0::bigint, 0::bigint, 'Bayar air PDAM bulan Oktober', 912000),
-    (7, date '2026-11-12', false, 32::bigint, 0::bigint, 0::bigint, 'Belanja beras 40 karung untuk dapur santri', 5200000),
-    (8, date '2026-11-16', true, 23::bigint, 0::bigint, 0::bigint, 'Setoran hasil koperasi pondok pekan II', 1465000),
-    (9, date '2026-11-16', true, 21::bigint, 5::bigint, 8::bigint, 'Infaq Jumat jamaah masjid pondok', 1320000),
-    (10, date '2026-11-18', false, 29::bigint, 0::bigint, 0::bigint, 'Bayar internet kantor dan asrama', 750000),
-    (11, date '2026-11-20', false, 34::bigint, 0::bigint, 0::bigint, 'Perbaikan atap asrama putra blok B', 2350000),
-    (12, date '2026-11-23', true, 21::bigint, 5::bigint, 8::bigint, 'Infaq Jumat jamaah masjid pondok', 1095000),
-    (13, date '2026-11-25', false, 33::bigint, 0::bigint, 0::bigint, 'Sabun, karbol dan alat kebersihan asrama', 540000),
-    (14, date '2026-11-27', true, 22::bigint, 0::bigint, 0::bigint, 'Donatur tetap Ibu Hj. Siti Aminah', 1500000),
-    (15, date '2026-11-28', false, 24::bigint, 0::bigint, 0::bigint, 'Honor ustadz bulan November', 18600000),
-    (16, date '2026-11-28', false, 25::bigint, 0::bigint, 0::bigint, 'Gaji karyawan dapur dan kebersihan November', 7800000),
-    (17, date '2026-11-30', true, 21::bigint, 5::bigint, 8::bigint, 'Infaq Jumat jamaah masjid pondok', 1210000),
-    (18, date '2026-12-01', false, 27::bigint, 0::bigint, 0::bigint, 'Bayar listrik PLN bulan November', 3390000),
-    (19, date '2026-12-02', false, 32::bigint, 0::bigint, 0::bigint, 'Belanja sayur dan lauk pekan I Desember', 2875000),
-    (20, date '2026-12-03', true, 23::bigint, 0::bigint, 0::bigint, 'Setoran hasil koperasi pondok pekan IV', 1390000)
+    (1, public.demo_day(date '2026-11-02'), true, 21::bigint, 5::bigint, 8::bigint, 'Infaq Jumat jamaah masjid pondok', 1250000),
+    (2, public.demo_day(date '2026-11-02'), false, 27::bigint, 0::bigint, 0::bigint, 'Bayar listrik PLN bulan Oktober', 3475000),
+    (3, public.demo_day(date '2026-11-05'), true, 22::bigint, 0::bigint, 0::bigint, 'Donatur tetap H. Abdul Karim', 2000000),
+    (4, public.demo_day(date '2026-11-06'), false, 30::bigint, 0::bigint, 0::bigint, 'Beli kertas, spidol dan tinta printer', 685000),
+    (5, public.demo_day(date '2026-11-09'), true, 21::bigint, 5::bigint, 8::bigint, 'Infaq Jumat jamaah masjid pondok', 1180000),
+    (6, public.demo_day(date '2026-11-10'), false, 28::bigint, 0::bigint, 0::bigint, 'Bayar air PDAM bulan Oktober', 912000),
+    (7, public.demo_day(date '2026-11-12'), false, 32::bigint, 0::bigint, 0::bigint, 'Belanja beras 40 karung untuk dapur santri', 5200000),
+    (8, public.demo_day(date '2026-11-16'), true, 23::bigint, 0::bigint, 0::bigint, 'Setoran hasil koperasi pondok pekan II', 1465000),
+    (9, public.demo_day(date '2026-11-16'), true, 21::bigint, 5::bigint, 8::bigint, 'Infaq Jumat jamaah masjid pondok', 1320000),
+    (10, public.demo_day(date '2026-11-18'), false, 29::bigint, 0::bigint, 0::bigint, 'Bayar internet kantor dan asrama', 750000),
+    (11, public.demo_day(date '2026-11-20'), false, 34::bigint, 0::bigint, 0::bigint, 'Perbaikan atap asrama putra blok B', 2350000),
+    (12, public.demo_day(date '2026-11-23'), true, 21::bigint, 5::bigint, 8::bigint, 'Infaq Jumat jamaah masjid pondok', 1095000),
+    (13, public.demo_day(date '2026-11-25'), false, 33::bigint, 0::bigint, 0::bigint, 'Sabun, karbol dan alat kebersihan asrama', 540000),
+    (14, public.demo_day(date '2026-11-27'), true, 22::bigint, 0::bigint, 0::bigint, 'Donatur tetap Ibu Hj. Siti Aminah', 1500000),
+    (15, public.demo_day(date '2026-11-28'), false, 24::bigint, 0::bigint, 0::bigint, 'Honor ustadz bulan November', 18600000),
+    (16, public.demo_day(date '2026-11-28'), false, 25::bigint, 0::bigint, 0::bigint, 'Gaji karyawan dapur dan kebersihan November', 7800000),
+    (17, public.demo_day(date '2026-11-30'), true, 21::bigint, 5::bigint, 8::bigint, 'Infaq Jumat jamaah masjid pondok', 1210000),
+    (18, public.demo_day(date '2026-12-01'), false, 27::bigint, 0::bigint, 0::bigint, 'Bayar listrik PLN bulan November', 3390000),
+    (19, public.demo_day(date '2026-12-02'), false, 32::bigint, 0::bigint, 0::bigint, 'Belanja sayur dan lauk pekan I Desember', 2875000),
+    (20, public.demo_day(date '2026-12-03'), true, 23::bigint, 0::bigint, 0::bigint, 'Setoran hasil koperasi pondok pekan IV', 1390000)
 ) as e (nr, tgl, masuk, akun, jenis, uraian, ket, besar)
 where not exists (select 1 from public.tmtransaksi where nokwitansi = 'xxx');
 
@@ -49,9 +49,9 @@ from demo_cash c cross join demo_keys k;
 
 -- On 1 December the bookkeeper posted the payments made up to 25 November.
 update public.tdtransaksi d
-set ispost = true, tgl_post = date '2026-12-01'
+set ispost = true, tgl_post = public.demo_day(date '2026-12-01')
 from public.tmtransaksi h
-where h.kode = d.kodemtransaksi and not d.ispost and d.ispembayaran and h.tgl <= date '2026-11-25'
+where h.kode = d.kodemtransaksi and not d.ispost and d.ispembayaran and h.tgl <= public.demo_day(date '2026-11-25')
   and exists (select 1 from demo_cash);
 
 commit;

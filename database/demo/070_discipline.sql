@@ -10,6 +10,40 @@ insert into public.tuser (kode, usr, nama, pwd, isdelete) values
     (103, 'SLAMET', 'Pak Slamet', null, false)
 on conflict (kode) do nothing;
 
+-- Their rights, every row of the rights window: the teacher the permits of a teacher, counselling, marks
+-- and attendance; the board the permits of the board and the violations; the guard the gate.
+select pg_advisory_xact_lock(hashtext('tmenu'));
+with allowed (kodeuser, namamenu) as (values
+    (101, 'AdvPage11'), (101, 'AdvToolBar39'), (101, 'AdvToolBar52'), (101, 'AdvToolBar70'), (101, 'AdvToolBar71'),
+    (101, 'AdvPage10'), (101, 'AdvToolBar42'), (101, 'AdvToolBar69'), (101, 'AdvToolBar73'), (101, 'AdvToolBar74'),
+    (101, 'AdvPage12'), (101, 'AdvToolBar50'), (101, 'AdvToolBar68'), (101, 'AdvToolBar79'),
+    (101, 'AdvPage14'), (101, 'AdvToolBar78'), (101, 'AdvToolBar86'), (101, 'AdvToolBar87'), (101, 'AdvToolBar88'),
+    (101, 'AdvPage9'), (101, 'AdvToolBar32'), (101, 'AdvToolBar82'), (101, 'AdvToolBar83'),
+    (102, 'AdvPage11'), (102, 'AdvToolBar38'), (102, 'AdvToolBar52'), (102, 'AdvToolBar70'), (102, 'AdvToolBar71'),
+    (102, 'AdvToolBar72'),
+    (102, 'AdvPage10'), (102, 'AdvToolBar41'), (102, 'AdvToolBar69'), (102, 'AdvToolBar73'), (102, 'AdvToolBar74'),
+    (102, 'AdvToolBar75'),
+    (102, 'AdvPage12'), (102, 'AdvToolBar50'),
+    (103, 'AdvPage11'), (103, 'AdvToolBar40'), (103, 'AdvToolBar70'),
+    (103, 'AdvPage10'), (103, 'AdvToolBar43'), (103, 'AdvToolBar73')
+),
+missing as (
+    select u.kode as kodeuser, d.kode as urut, d.namamenu, d.captionmenu, d.lvl,
+           d.namamenu = 'AdvPage16' or exists (select 1 from allowed a
+                                                 where a.kodeuser = u.kode and a.namamenu = d.namamenu) as isstatus
+    from public.tuser u
+    cross join public.tmenudefault d
+    where u.kode in (101, 102, 103)
+      and not exists (select 1 from public.tmenu m where m.kodeuser = u.kode and m.namamenu = d.namamenu)
+),
+first as (
+    select public.kodebaru('tmenu', greatest((select count(*) from missing), 1)) as kode
+)
+insert into public.tmenu (kode, kodeuser, captionmenu, namamenu, lvl, isstatus)
+select first.kode - 1 + row_number() over (order by m.kodeuser, m.urut), m.kodeuser, m.captionmenu, m.namamenu,
+       m.lvl, m.isstatus
+from missing m, first;
+
 insert into public.tpointpelanggaran (kode, pelanggaran, point, isdelete) values
     (1, 'Terlambat Kembali Ke Pondok', 10, false),
     (2, 'Tidak Mengikuti Sholat Berjamaah', 5, false),

@@ -96,7 +96,7 @@ with students as (
     limit 120
 ), receipts as (
     select i, periode, noinduk,
-           date '2026-11-02' + ((i * 11) % 40)::int as tgl
+           public.demo_day(date '2026-11-02') + ((i * 11) % 40)::int as tgl
     from students
 )
 insert into public.tmpeminjaman (kode, kodeperiode, tgl, faktur, ke)
@@ -118,13 +118,13 @@ with lines as (
 insert into public.tdpeminjaman (kode, kodempeminjaman, kodebuku, tgl_pinjam, tgl_kembali, tgl_pengembalian,
                                  ispinjam, iskembali, sewa, denda)
 select l.j, l.receipt, b.kode, l.tgl, l.tgl + 7,
-       case when returned then least(l.tgl + 2 + (l.j % 8)::int, date '2026-12-12') end,
+       case when returned then least(l.tgl + 2 + (l.j % 8)::int, public.demo_day(date '2026-12-12')) end,
        true, returned, 0, 0
 from (select l.*,
              -- Loans of November mostly came back; one in eight is overdue. Of December's, the ones
              -- already due are back two times in three; the rest are still out and not yet due.
-             case when l.tgl < date '2026-12-01' then l.j % 8 <> 0
-                  when l.tgl + 7 < date '2026-12-14' then l.j % 3 <> 0
+             case when l.tgl < public.demo_day(date '2026-12-01') then l.j % 8 <> 0
+                  when l.tgl + 7 < public.demo_day(date '2026-12-14') then l.j % 3 <> 0
                   else false end as returned
       from lines l) l
 join books b on b.j = l.j

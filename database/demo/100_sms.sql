@@ -2,8 +2,7 @@
 -- leaves them. Guardians of the demo students (guardian number 0812 0340 0000 + 17 n for student n) ask
 -- about their payments: those asking from their registered number with a known keyword were answered
 -- from the payment views, the others were stored and not answered. The outbox holds the answers, the
--- desk's payment notices, a notice to the parents of class VII half sent (two numbers failed, a few still
--- waiting), a test message that failed, a long notice the network took only in part and an old notice held
+-- desk's payment notices, a notice to the parents of class VII sent (two numbers failed), a test message that failed, a long notice the network took only in part and an old notice held
 -- when the gateway found it waiting for days. Dates count back from the day the demo is built.
 
 begin;
@@ -71,19 +70,19 @@ select h.tgl + time '09:00' + n * interval '11 minutes', s.nohpwali,
        h.tgl + time '09:00' + n * interval '11 minutes'
 from (select h.*, row_number() over (order by h.tgl, h.kode) as n
       from public.tmtransaksi h
-      where h.tgl >= date '2026-12-07' order by h.tgl desc, h.kode desc limit 8) h
+      where h.tgl >= public.demo_day(date '2026-12-07') order by h.tgl desc, h.kode desc limit 8) h
 join public.tperiode p on p.kode = h.kodeperiode
 join public.tsiswa s on s.kode = p.kodesiswa
 join public.tdtransaksi d on d.kodemtransaksi = h.kode and d.ispembayaran and not d.iskoreksi
 where not exists (select 1 from public.tsmskeluar where sumber = 'relay')
 group by h.tgl, h.kode, h.n, s.nohpwali, s.nama;
 
--- This morning's notice to the parents of class VII: most delivered, two numbers refused by the network
--- after three attempts, the last ones still waiting (queued hours ago, so the gateway sends them when it
--- starts).
+-- This morning's notice to the parents of class VII: delivered, but for two numbers the network refused
+-- after three attempts. Nothing is left waiting: the gateway of a newcomer's demo sends nobody anything
+-- when it starts.
 with batch as (select nextval('public.tsmskeluar_batch_seq') as kode),
 parents as (
-    select s.nohpwali, row_number() over (order by s.kode) as n, count(*) over () as total
+    select s.nohpwali, row_number() over (order by s.kode) as n
     from public.tperiode p join public.tsiswa s on s.kode = p.kodesiswa
     where p.kodethnpelajaran = 2 and p.kodeskelas in (1, 4) and coalesce(s.nohpwali, '') <> ''
     group by s.kode, s.nohpwali
@@ -93,11 +92,10 @@ select localtimestamp(0) - interval '3 hours', p.nohpwali,
        'Diberitahukan kepada wali santri kelas VII, pengambilan rapor semester ganjil hari Sabtu, 19 Desember '
            || '2026 pukul 08.00 di aula pondok. Mohon hadir tepat waktu.',
        'broadcast', b.kode,
-       case when p.n in (4, 9) then 'GAGAL' when p.n > p.total - 6 then 'MENUNGGU' else 'TERKIRIM' end,
-       case when p.n in (4, 9) then 3 when p.n > p.total - 6 then 0 else 1 end,
+       case when p.n in (4, 9) then 'GAGAL' else 'TERKIRIM' end,
+       case when p.n in (4, 9) then 3 else 1 end,
        case when p.n in (4, 9) then 'Simulasi: pengiriman gagal' end,
-       case when p.n not in (4, 9) and p.n <= p.total - 6
-            then localtimestamp(0) - interval '3 hours' + p.n * interval '6 seconds' end,
+       case when p.n not in (4, 9) then localtimestamp(0) - interval '3 hours' + p.n * interval '6 seconds' end,
        case when p.n in (4, 9) then localtimestamp(0) - interval '178 minutes' else localtimestamp(0) - interval '3 hours' end
 from parents p cross join batch b
 where not exists (select 1 from public.tsmskeluar where sumber = 'broadcast');

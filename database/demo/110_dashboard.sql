@@ -176,3 +176,6 @@ select (select coalesce(max(kode), 0) from public.tabsensisiswa) + row_number() 
 from marks;
 
 commit;
+
+-- The demo's day helper (001_school.sql) has done its work.
+drop function if exists public.demo_day(date);

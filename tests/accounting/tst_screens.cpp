@@ -41,8 +41,10 @@ private Q_SLOTS:
             QSqlQuery script(desk.t.db().handle());
             QVERIFY2(script.exec(QString::fromUtf8(file.readAll())), qPrintable(script.lastError().text()));
         }
-        const QDate from(2026, 11, 23);
-        const QDate to(2026, 12, 3);
+        // The demo's days move with the day it is built (written as of 12 December 2026).
+        const qint64 moved = QDate(2026, 12, 12).daysTo(db::schoolToday(desk.t.db()));
+        const QDate from = QDate(2026, 11, 23).addDays(moved);
+        const QDate to = QDate(2026, 12, 3).addDays(moved);
         QString pdf;
         ModalScript inputs([&](QDialog& d) {
             if (auto* preview = qobject_cast<ReportPreview*>(&d)) {

@@ -11,6 +11,7 @@
 #include "tests/support/testmain.h"
 #include "tests/support/widgets.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -105,6 +106,63 @@ private Q_SLOTS:
                 .toString();
         QVERIFY(password::isHash(pwd));
         QCOMPARE(findLoginUser(t.db(), QStringLiteral("BUDI"), QStringLiteral("RAHASIA")), std::optional<qint64>(key));
+    }
+
+    // Users made before their rights rows existed (the demo's staff, users added outside the program) get
+    // every row by the upgrade, and the rights window can then tick them. What they could use stays: a
+    // missing page comes unticked, a missing tool bar follows its page's row; a deleted user gets none.
+    void usersWithoutRowsGetThemByTheUpgrade() {
+        FakeDialogs dialogs;
+        TestDatabase t;
+        t.asOwner(QStringLiteral(
+            "insert into tuser (kode, usr, nama, isdelete) values (501, 'STAF', 'Staf Baru', false), "
+            "(502, 'GURU', 'Guru Lama', false), (503, 'LAMA', 'Sudah Keluar', true); "
+            "insert into tmenu (kode, kodeuser, captionmenu, namamenu, lvl, isstatus) values "
+            "(9001, 502, 'MASTER', 'AdvPage2', 0, true), (9002, 502, '     Thn Pelajaran', 'AdvToolBar5', 1, true), "
+            "(9003, 502, '     Kelas', 'AdvToolBar6', 1, false)"));
+        QFile upgrade(QStringLiteral(KALVORO_SCHEMA_DIR "/140_rights.sql"));
+        QVERIFY(upgrade.open(QIODevice::ReadOnly));
+        t.asOwner(QString::fromUtf8(upgrade.readAll()));
+
+        // The reference rows are the rows of a new user.
+        const QList<rights::Row> expected = rights::rowsForNewUser();
+        const auto reference =
+            db::queryRows(t.db(), QStringLiteral("select namamenu, captionmenu, lvl from tmenudefault order by kode"));
+        QCOMPARE(reference.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(reference.at(i).value(0).toString(), expected.at(i).namamenu);
+            QCOMPARE(reference.at(i).value(1).toString(), expected.at(i).captionmenu);
+            QCOMPARE(reference.at(i).value(2).toInt(), expected.at(i).lvl);
+        }
+
+        QStringList allNames;
+        for (const rights::Row& row : expected)
+            allNames << row.namamenu;
+        QCOMPARE(withStatus(t.db(), 501, false), allNames);
+        QVERIFY(withStatus(t.db(), 501, true).isEmpty());
+        QStringList masterBars;
+        for (const menu::ToolBar& bar : menu::mainRibbon().at(1).toolBars)
+            masterBars << bar.name;
+        masterBars.removeAll(QStringLiteral("AdvToolBar6"));
+        QCOMPARE(withStatus(t.db(), 502, true), QStringList{QStringLiteral("AdvPage2")} + masterBars);
+        QCOMPARE(storedRights(t.db(), 502).size(), expected.size());
+        QVERIFY(storedRights(t.db(), 503).isEmpty());
+        // Run again, it adds nothing; keys handed out are retired with the rest.
+        t.asOwner(QString::fromUtf8(upgrade.reset() ? upgrade.readAll() : QByteArray()));
+        QCOMPARE(storedRights(t.db(), 501).size(), expected.size());
+        QVERIFY(db::queryValue(t.db(), QStringLiteral("select public.kodeberikut('tmenu')")).toLongLong() >
+                db::queryValue(t.db(), QStringLiteral("select max(kode) from tmenu")).toLongLong());
+
+        // The rights window lists the new staff user with every row and can give a right.
+        Tfotoritasuser w(t.db());
+        w.show();
+        editUser(w, 501);
+        QCOMPARE(w.rightsGrid->rowCount(), int(expected.size()));
+        const int row = rowOf(w.rightsGrid, QStringLiteral("AdvPage11"));
+        QVERIFY(row >= 0);
+        QVERIFY(w.toggleRight(row));
+        QVERIFY(withStatus(t.db(), 501, true).contains(QStringLiteral("AdvToolBar38")));
+        QVERIFY(dialogs.messages.isEmpty());
     }
 
     void refusedNewUserStaysInInsert_data() {

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace testsupport;
 using gatewaytest::Rig;
@@ -97,12 +98,16 @@ private slots:
         // Connected as the superuser the set-up was told to use: the status bar asks for the programs' role.
         QCOMPARE(w.statusNotice->text(), db::superuserNotice());
 
-        // Logins: a wrong password and a deleted user are refused alike; without a chosen year the
-        // lowest one is taken.
-        const qint64 older = db::insertRow(rig.t.db(), QStringLiteral("tmthnpelajaran"),
-                                           {{QStringLiteral("thnpelajaran"), QStringLiteral("2025/2026")}});
+        // Logins: a wrong password and a deleted user are refused alike; the login offers the year the
+        // office set as current, not the oldest, and refuses an empty year.
         db::insertRow(rig.t.db(), QStringLiteral("tmthnpelajaran"),
-                      {{QStringLiteral("thnpelajaran"), QStringLiteral("2026/2027")}});
+                      {{QStringLiteral("thnpelajaran"), QStringLiteral("2025/2026")}});
+        const qint64 current = db::insertRow(rig.t.db(), QStringLiteral("tmthnpelajaran"),
+                                             {{QStringLiteral("thnpelajaran"), QStringLiteral("2026/2027")}});
+        db::insertRow(rig.t.db(), QStringLiteral("tmthnpelajaran"),
+                      {{QStringLiteral("thnpelajaran"), QStringLiteral("2027/2028")}});
+        db::RunCommand(rig.t.db(), QStringLiteral("update tsthnpelajaran set kodethnpelajaran=:k where kode=1"),
+                       {{QStringLiteral("k"), current}});
         addUser(rig.t.db(), QStringLiteral("OPERATOR"), QStringLiteral("sandi"));
         addUser(rig.t.db(), QStringLiteral("LAMA"), QStringLiteral("sandi"), true);
         for (const auto& [user, pass] : {std::pair{"operator", "salah"}, std::pair{"lama", "sandi"}}) {
@@ -112,12 +117,40 @@ private slots:
                      QStringList{QStringLiteral("User dan Password Salah\nCoba Periksa Kembali Inputan Anda.")});
             QVERIFY(!w.loggedIn);
         }
+        dialogs.clear();
+        {
+            ModalScript emptyYear([&](QDialog& d) {
+                auto& dialog = dynamic_cast<lorvani::Tflogin&>(d);
+                QCOMPARE(dialog.yearBox->text(), QStringLiteral("2026/2027"));
+                dialog.yearBox->clearChoice();
+                typeInto(dialog.userBox, QStringLiteral("operator"));
+                typeInto(dialog.passwordBox, QStringLiteral("sandi"));
+                dialog.loginButton->click();
+            });
+            w.loginCommand->trigger();
+        }
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Silahkan Pilih Thn Pelajaran")});
+        QVERIFY(!w.loggedIn);
         login(w, QStringLiteral(" operator "), QStringLiteral("SANDI"));
         QVERIFY(w.loggedIn);
-        QCOMPARE(w.kodethnpelajaranlogin, older);
+        QCOMPARE(w.kodethnpelajaranlogin, current);
         QCOMPARE(visiblePages(*w.ribbon).size(), w.ribbon->count());
         QCOMPARE(w.loginCommand->text(), QStringLiteral("Logout"));
         QVERIFY(w.ribbon->command(QStringLiteral("Tfinfosiswa"))->isEnabled());
+        // Each command with a picture of its own.
+        int commands = 0;
+        const QStringList iconFaultsFound = iconFaults(w.ribbon, &commands);
+        QVERIFY2(iconFaultsFound.isEmpty(), qPrintable(iconFaultsFound.join(QLatin1Char('\n'))));
+        QCOMPARE(commands, 19);
+        if (const QString folder = qEnvironmentVariable("KALVORO_SCREENS"); !folder.isEmpty()) {
+            w.showMaximized();
+            for (int i = 0; i < w.ribbon->count(); ++i) {
+                w.ribbon->setCurrentIndex(i);
+                QTest::qWait(30);
+                QVERIFY(w.grab().save(QStringLiteral("%1/lorvani-%2.png").arg(folder).arg(i + 1)));
+            }
+            w.ribbon->setCurrentIndex(0);
+        }
         QVERIFY(w.ribbon->command(QStringLiteral("Tfsetmodem"))->isEnabled());
 
         // "Logout": No keeps the user, Yes returns to System and Info and a new login is possible.

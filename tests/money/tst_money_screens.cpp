@@ -65,6 +65,8 @@ private Q_SLOTS:
         }
         desk.year = 2; // the demo school's current year
         desk.loginAsAdministrator();
+        // The demo's days move with the day it is built (written as of 12 December 2026).
+        const QDate cashDay = QDate(2026, 12, 11).addDays(QDate(2026, 12, 12).daysTo(db::schoolToday(desk.t.db())));
         const auto field = [&](const char* sql) { return db::queryValue(desk.t.db(), QLatin1String(sql)).toString(); };
         const QString partPaid = field("select barcode from qrdaftarsiswa where kodeperiode=37");
         const QString corrected = field("select noinduk from qrdaftarsiswa where kodeperiode=26");
@@ -98,14 +100,14 @@ private Q_SLOTS:
                 saveScreen(*w, QStringLiteral("fkoreksitransaksiangsuran-after-batal.png"));
             } else if (auto* list = qobject_cast<CashList*>(&d)) {
                 list->resize(1100, 600);
-                list->fromBox->setValue(QDate(2026, 12, 11));
-                list->toBox->setValue(QDate(2026, 12, 11));
+                list->fromBox->setValue(cashDay);
+                list->toBox->setValue(cashDay);
                 click(list, QStringLiteral("Tampilkan"));
-                saveScreen(*list, QStringLiteral("fkasmasuk-2026-12-11.png"));
+                saveScreen(*list, QStringLiteral("fkasmasuk-yesterday.png"));
                 click(list, QStringLiteral("Print"));
             } else if (auto* preview = qobject_cast<ReportPreview*>(&d)) {
                 FakeFiles files;
-                files.paths = {QDir(screens()).filePath(QStringLiteral("fkasmasuk-2026-12-11.pdf"))};
+                files.paths = {QDir(screens()).filePath(QStringLiteral("fkasmasuk-yesterday.pdf"))};
                 preview->exportPdf();
             }
         });

@@ -3,7 +3,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QHash>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QTest>
 
 namespace testsupport {
@@ -44,3 +48,26 @@ ModalScript::~ModalScript() {
 }
 
 } // namespace testsupport
+
+QStringList testsupport::iconFaults(QWidget* root, int* commands) {
+    QHash<QByteArray, QString> seen;
+    QStringList faults;
+    int count = 0;
+    for (QAction* act : root->findChildren<QAction*>()) {
+        if (act->objectName().isEmpty()) // the tool bars' and menus' own actions
+            continue;
+        ++count;
+        const QImage picture = act->icon().pixmap(32, 32).toImage();
+        if (picture.isNull()) {
+            faults << QStringLiteral("no icon: ") + act->text();
+            continue;
+        }
+        const QByteArray key(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes());
+        if (seen.contains(key))
+            faults << QStringLiteral("same icon: %1 and %2").arg(seen.value(key), act->text());
+        seen.insert(key, act->text());
+    }
+    if (commands)
+        *commands = count;
+    return faults;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QAbstractButton;
@@ -18,6 +19,10 @@ void click(QWidget* root, const QString& caption);
 QAction* action(QWidget* root, const QString& objectName);
 // Types into a box as a user would (clears it first).
 void typeInto(QLineEdit* box, const QString& text);
+
+// The commands under root (actions with an objectName) without an icon or with the same picture as
+// another; `commands` gets how many there are.
+QStringList iconFaults(QWidget* root, int* commands = nullptr);
 
 // While alive, every window opened through openModal is handed to the handler instead of blocking.
 class ModalScript {
