@@ -16,6 +16,7 @@
 #include "admin/savings/savingswindows.h"
 #include "admin/students/studentwindows.h"
 #include "common/dialogs.h"
+#include "common/taborder.h"
 #include "database/dberror.h"
 
 #include <QApplication>
@@ -83,6 +84,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvoro"));
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));
+    installTabOrderByPosition();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Kalvoro - administrasi pondok pesantren"));

@@ -1,4 +1,5 @@
 #include "common/dialogs.h"
+#include "common/taborder.h"
 #include "database/dberror.h"
 
 #include <QDialog>
@@ -91,6 +92,7 @@ QString FileChooser::qtFilter(const QString& filter) {
 }
 
 int openModal(QDialog& dialog) {
+    installTabOrderByPosition();
     if (!g_modalHandler)
         return dialog.exec();
     dialog.setResult(QDialog::Rejected);

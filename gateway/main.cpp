@@ -1,3 +1,4 @@
+#include "common/taborder.h"
 #include "gateway/headless.h"
 #include "gateway/tfmain.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char* argv[]) {
 
     GatewayService service(folder);
     lorvani::Tfmain window(service);
+    installTabOrderByPosition();
     window.showMaximized();
     QTimer::singleShot(0, &window, &lorvani::Tfmain::Reconnect);
     return QApplication::exec();
