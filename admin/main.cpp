@@ -17,6 +17,7 @@
 #include "admin/students/studentwindows.h"
 #include "common/dialogs.h"
 #include "common/screenplace.h"
+#include "common/taborder.h"
 #include "database/dberror.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvoro"));
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));
+    installTabOrderByPosition();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Kalvoro - administrasi pondok pesantren"));

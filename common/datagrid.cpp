@@ -135,6 +135,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), m_model(new GridModel(thi
     m_view->setStyleSheet(QStringLiteral("QTableView { gridline-color: #d4d4d4; selection-background-color: #c5d9f1;"
                                          " selection-color: black; }"));
     m_view->installEventFilter(this);
+    // Tab leaves the list for the next input of the form; arrows move within it.
+    m_view->setTabKeyNavigation(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

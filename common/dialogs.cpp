@@ -1,5 +1,6 @@
 #include "common/dialogs.h"
 #include "common/screenplace.h"
+#include "common/taborder.h"
 #include "database/dberror.h"
 
 #include <QDialog>
@@ -93,6 +94,7 @@ QString FileChooser::qtFilter(const QString& filter) {
 
 int openModal(QDialog& dialog) {
     placeOnScreen(dialog);
+    installTabOrderByPosition();
     if (!g_modalHandler)
         return dialog.exec();
     dialog.setResult(QDialog::Rejected);

@@ -133,6 +133,18 @@ DateBox::DateBox(const QDate& date, QWidget* parent) : QDateEdit(date, parent) {
         if (d != minimumDate() && !specialValueText().isEmpty())
             setSpecialValueText(QString());
     });
+    // The text part takes the clicks; it tells the box where the user clicked.
+    lineEdit()->installEventFilter(this);
+}
+
+// A click leaves the cursor inside a part of the date, where a typed digit makes no valid date and is
+// dropped. The part clicked is selected instead, so typing replaces it (and runs on into the next part)
+// as it does after Tab; a part the user selected by dragging stays as chosen.
+bool DateBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease && !isNull() &&
+        !lineEdit()->hasSelectedText())
+        setSelectedSection(currentSection());
+    return QDateEdit::eventFilter(watched, event);
 }
 
 bool DateBox::isNull() const {

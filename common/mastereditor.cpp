@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -170,6 +171,43 @@ MasterEditor::MasterEditor(db::Database& database, editor::Config config, QWidge
 
 MasterEditor::~MasterEditor() = default;
 
+// Enter in a box moves on to the next box of the form; in the last one it saves, as Enter does at the
+// desks. A memo keeps Enter for its new lines.
+class EditorEnterKeys : public QObject {
+public:
+    EditorEnterKeys(MasterEditor* editor, std::function<QList<QWidget*>()> boxes)
+        : QObject(editor), m_editor(editor), m_boxes(std::move(boxes)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        const MasterEditor::State state = m_editor->state();
+        if (state != MasterEditor::State::Inserting && state != MasterEditor::State::Editing)
+            return false;
+        const QList<QWidget*> boxes = m_boxes();
+        const qsizetype at = boxes.indexOf(static_cast<QWidget*>(watched));
+        if (at < 0)
+            return false;
+        if (at + 1 < boxes.size()) {
+            boxes.at(at + 1)->setFocus(Qt::TabFocusReason);
+            if (auto* box = qobject_cast<QLineEdit*>(boxes.at(at + 1)))
+                box->selectAll();
+        } else {
+            m_editor->saveRow();
+        }
+        return true;
+    }
+
+private:
+    MasterEditor* m_editor;
+    std::function<QList<QWidget*>()> m_boxes;
+};
+
 void MasterEditor::buildForm() {
     for (const editor::Field& field : m_config.fields) {
         QWidget* widget = nullptr;
@@ -225,6 +263,16 @@ void MasterEditor::buildForm() {
         m_inputs.append({field, widget, false, QVariant()});
     }
     applyColumnLengths();
+    auto* enterKeys = new EditorEnterKeys(this, [this] {
+        QList<QWidget*> boxes;
+        for (const Input& input : m_inputs)
+            if (input.field.kind != FieldKind::Memo && input.widget->isVisibleTo(this) && input.widget->isEnabled())
+                boxes << input.widget;
+        return boxes;
+    });
+    for (const Input& input : m_inputs)
+        if (input.field.kind != FieldKind::Memo)
+            input.widget->installEventFilter(enterKeys);
 }
 
 // Text boxes take no more characters than their column holds, so a long entry is stopped while typing

@@ -4,6 +4,7 @@
 #include "common/dialogs.h"
 #include "common/formrows.h"
 #include "common/headingpanel.h"
+#include "common/pickflow.h"
 #include "database/queries.h"
 #include "database/searchpattern.h"
 
@@ -21,18 +22,18 @@ QList<PickerConfig> makeConfigs() {
     const bool holders = true;
     // In the order of PickerKind.
     return {
-        {QStringLiteral("Tfdaftarsiswatransaksi"), year, true},
-        {QStringLiteral("Tfdaftarsiswadebettabungan"), year, true, holders},
-        {QStringLiteral("Tfdaftarsiswakredittabungan"), year, true, holders},
-        {QStringLiteral("Tfdaftarsiswarekapitulasitabunganpersiswa"), all, true, holders},
-        {QStringLiteral("Tfdaftarsiswaizinkeluarzempa"), year, false},
-        {QStringLiteral("Tfdaftarsiswakeluarguru"), all, false},
-        {QStringLiteral("Tfdaftarsiswaizinpulangzempa"), year, false},
-        {QStringLiteral("Tfdaftarsiswapulangguru"), all, false},
-        {QStringLiteral("Tfdaftarsiswalaporanpelanggaranpersiswa"), all, false},
-        {QStringLiteral("Tfdaftarsiswapelanggaranustadz"), all, false},
-        {QStringLiteral("Tfdaftarsiswapeminjaman"), all, false},
-        {QStringLiteral("Tfdaftarsiswapengembalianbuku"), all, false, holders},
+        {QStringLiteral("Tfdaftarsiswatransaksi"), year},
+        {QStringLiteral("Tfdaftarsiswadebettabungan"), year, holders},
+        {QStringLiteral("Tfdaftarsiswakredittabungan"), year, holders},
+        {QStringLiteral("Tfdaftarsiswarekapitulasitabunganpersiswa"), all, holders},
+        {QStringLiteral("Tfdaftarsiswaizinkeluarzempa"), year},
+        {QStringLiteral("Tfdaftarsiswakeluarguru"), all},
+        {QStringLiteral("Tfdaftarsiswaizinpulangzempa"), year},
+        {QStringLiteral("Tfdaftarsiswapulangguru"), all},
+        {QStringLiteral("Tfdaftarsiswalaporanpelanggaranpersiswa"), all},
+        {QStringLiteral("Tfdaftarsiswapelanggaranustadz"), all},
+        {QStringLiteral("Tfdaftarsiswapeminjaman"), all},
+        {QStringLiteral("Tfdaftarsiswapengembalianbuku"), all, holders},
     };
 }
 
@@ -92,11 +93,10 @@ StudentPicker::StudentPicker(db::Database& database, qint64 yearKey, const Picke
     layout->addWidget(buttons);
     resize(640, 480);
 
-    grid->enterFrom(searchBox);
-    connect(searchButton, &QPushButton::clicked, this, &StudentPicker::search);
-    connect(searchBox, &QLineEdit::returnPressed, this, &StudentPicker::search);
-    connect(grid, &DataGrid::activated, this, &StudentPicker::choose);
-    connect(okButton, &QPushButton::clicked, this, &StudentPicker::choose);
+    flow = new PickFlow(
+        searchBox, grid, [this] { search(); }, [this] { choose(); }, kNothingChosen);
+    connect(searchButton, &QPushButton::clicked, flow, &PickFlow::search);
+    connect(okButton, &QPushButton::clicked, flow, &PickFlow::ok);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -114,11 +114,7 @@ void StudentPicker::showEvent(QShowEvent* event) {
 }
 
 void StudentPicker::startSearch() {
-    if (m_config.focusSearchOnShow)
-        searchBox->setFocus();
-    else
-        grid->view()->setFocus();
-    search();
+    flow->search();
 }
 
 void StudentPicker::search() {
@@ -137,6 +133,10 @@ void StudentPicker::search() {
         }
         db::RunQuery(*students, m_db, sql + studentpicker::kOrder, params);
     });
+}
+
+void StudentPicker::ok() {
+    flow->ok();
 }
 
 void StudentPicker::choose() {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class DataGrid;
+class PickFlow;
 class QLineEdit;
 class QPushButton;
 class QSqlQueryModel;
@@ -21,7 +22,6 @@ enum class PickerScope { Year, AllYears };
 struct PickerConfig {
     QString className; // the window class this picker is, also its objectName
     PickerScope scope = PickerScope::Year;
-    bool focusSearchOnShow = false;
     // Lists account holders (leavers and graduates too, marked "Keluar"/"Alumni" in a "Status" column)
     // rather than current members only: the windows that serve a student's own money and books.
     bool accountHolders = false;
@@ -48,7 +48,8 @@ const PickerConfig& pickerConfig(PickerKind kind);
 const QList<PickerConfig>& pickerConfigs();
 
 // "Daftar Siswa": searches the student list by number or name and hands the chosen student's barcode
-// back to the window that opened it. Type, Enter searches, arrow down goes into the list, Enter chooses.
+// back to the window that opened it, driven as every picker is (PickFlow): the cursor in the search box,
+// Enter filters, Enter again takes the highlighted student.
 class StudentPicker : public QDialog {
     Q_OBJECT
 public:
@@ -70,12 +71,17 @@ public:
     QPushButton* okButton;
     QPushButton* cancelButton;
     QSqlQueryModel* students;
+    PickFlow* flow;
+
+    inline static const QString kNothingChosen = QStringLiteral("Silahkan Pilih Siswa Dahulu");
 
     void startSearch();
     // Reads the list for the search box's text within the picker's scope.
     void search();
     // Hands the current row's barcode back and closes.
     void choose();
+    // "Ok": the highlighted student, or a warning when none is.
+    void ok();
 
 protected:
     void showEvent(QShowEvent* event) override;

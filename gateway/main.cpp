@@ -1,4 +1,5 @@
 #include "common/screenplace.h"
+#include "common/taborder.h"
 #include "gateway/headless.h"
 #include "gateway/tfmain.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char* argv[]) {
     GatewayService service(folder);
     lorvani::Tfmain window(service);
     placeOnScreen(window); // where it goes when restored
+    installTabOrderByPosition();
     window.showMaximized();
     QTimer::singleShot(0, &window, &lorvani::Tfmain::Reconnect);
     return QApplication::exec();

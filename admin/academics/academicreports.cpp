@@ -90,6 +90,11 @@ Report absensiRekap(const SchoolHeader& school, const QString& periode, const QL
     return r;
 }
 
+bool hasMarks(const ReportCard& card) {
+    return !card.totals.isEmpty() && (card.totals.value(QStringLiteral("jmlk")).toLongLong() != 0 ||
+                                      card.totals.value(QStringLiteral("jmlp")).toLongLong() != 0);
+}
+
 QList<ReportCard> loadReportCards(db::Database& database, qint64 year, const QString& kelas, qint64 semester) {
     QList<ReportCard> cards;
     const QList<QSqlRecord> students = db::queryRows(

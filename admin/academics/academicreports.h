@@ -42,6 +42,9 @@ struct ReportCardHeader {
     QDate printed;
 };
 
+// The card carries a mark: the student has a grade row in the semester with a score above nothing.
+bool hasMarks(const ReportCard& card);
+
 // The cards of a class's current members in a semester, ordered by student number.
 QList<ReportCard> loadReportCards(db::Database& database, qint64 year, const QString& kelas, qint64 semester);
 

@@ -15,6 +15,7 @@
 
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -70,8 +71,11 @@ void Tfcetakraport::showEvent(QShowEvent* event) {
 }
 
 bool Tfcetakraport::choicesMade() {
-    for (LookupBox* box : {classBox, semesterBox})
+    const QList<std::pair<LookupBox*, QString>> choices{{classBox, s("Silahkan Pilih Kelas")},
+                                                        {semesterBox, s("Silahkan Pilih Semester")}};
+    for (const auto& [box, missing] : choices)
         if (box->text().trimmed().isEmpty()) {
+            Dialogs::instance().warning(this, missing);
             box->setFocus();
             return false;
         }
@@ -91,8 +95,7 @@ void Tfcetakraport::showStudents() {
 void Tfcetakraport::print() {
     if (!choicesMade())
         return;
-    report::PrintJob job;
-    job.load = [this] {
+    const bool loaded = guarded(this, [this] {
         const qint64 semester = semesterBox->key().toLongLong();
         m_header.school = reports::schoolIdentity(m_modul.Connection);
         m_header.kelas = classBox->text();
@@ -109,9 +112,19 @@ void Tfcetakraport::print() {
         m_header.printed = QDate::currentDate();
         m_cards =
             academics::loadReportCards(m_modul.Connection, m_session.kodethnpelajaranlogin, classBox->text(), semester);
-    };
-    job.hasData = [this] { return !m_cards.isEmpty(); };
-    job.emptyMessage = s("Tidak Ada Siswa Di Kelas Ini");
+    });
+    if (!loaded)
+        return;
+    if (m_cards.isEmpty()) {
+        Dialogs::instance().information(this, s("Tidak Ada Siswa Di Kelas Ini"));
+        return;
+    }
+    // A blank card printed by mistake wastes a page of the school's card stock: ask first.
+    const auto unmarked = std::count_if(m_cards.cbegin(), m_cards.cend(),
+                                        [](const academics::ReportCard& c) { return !academics::hasMarks(c); });
+    if (unmarked > 0 && !Dialogs::instance().confirm(this, unmarkedQuestion(int(unmarked))))
+        return;
+    report::PrintJob job;
     job.build = [this] { return academics::reportCards(m_header, m_cards); };
     report::runPrintJob(this, job);
 }

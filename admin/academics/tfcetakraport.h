@@ -33,6 +33,10 @@ protected:
 
 private:
     bool choicesMade();
+    // "12 siswa belum punya nilai. Tetap cetak?"
+    static QString unmarkedQuestion(int students) {
+        return QStringLiteral("%1 siswa belum punya nilai. Tetap cetak?").arg(students);
+    }
 
     Tfmodul& m_modul;
     Session& m_session;

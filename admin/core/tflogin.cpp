@@ -65,10 +65,12 @@ void Tflogin::login() {
         return;
     }
     if (userBox->text().trimmed().isEmpty()) {
+        Dialogs::instance().warning(this, kMissingUser);
         userBox->setFocus();
         return;
     }
     if (passwordBox->text().trimmed().isEmpty()) {
+        Dialogs::instance().warning(this, kMissingPassword);
         passwordBox->setFocus();
         return;
     }
@@ -82,8 +84,13 @@ void Tflogin::login() {
     });
     if (!ok)
         return; // a database error keeps the dialog open
-    if (found)
+    if (found) {
         accept();
-    else
-        reject();
+        return;
+    }
+    // One text whichever of the two was wrong, so the message tells nobody which user names exist. The
+    // dialog stays for another try.
+    Dialogs::instance().warning(this, kWrongLogin);
+    passwordBox->clear();
+    passwordBox->setFocus();
 }

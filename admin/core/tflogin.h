@@ -20,6 +20,10 @@ class Tflogin : public QDialog {
 public:
     explicit Tflogin(Tfmodul& modul, QWidget* parent = nullptr);
 
+    inline static const QString kWrongLogin = QStringLiteral("Pengguna atau password salah");
+    inline static const QString kMissingUser = QStringLiteral("Silahkan Isi Nama Pengguna");
+    inline static const QString kMissingPassword = QStringLiteral("Silahkan Isi Password");
+
     LookupBox* yearBox;
     QLineEdit* userBox;
     QLineEdit* passwordBox;

@@ -259,6 +259,8 @@ void Tfmain::buildRibbon() {
 void Tfmain::ResetMenu() {
     rights::resetMenu(*ribbon);
     updateQuickAccess();
+    // Nobody is logged in now: the status bar must not keep naming the user who was.
+    statusUser->setText(QStringLiteral("Nama Pengguna : "));
 }
 
 void Tfmain::Reconnect() {

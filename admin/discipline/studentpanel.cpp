@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <memory>
 
-StudentPanel::StudentPanel(db::Database& database, qint64 year, PickerKind picker, bool scanning, QWidget* parent)
+StudentPanel::StudentPanel(db::Database& database, qint64 year, PickerKind picker, QWidget* parent)
     : QWidget(parent), barcodeBox(new QLineEdit(this)), pickerButton(new QPushButton(this)),
       noindukBox(readOnlyBox(QStringLiteral("noinduk"), this)), nameBox(readOnlyBox(QStringLiteral("nama"), this)),
       classBox(readOnlyBox(QStringLiteral("skelas"), this)), photo(new PictureFrame(PictureFrame::Mode::Fit, this)),
@@ -28,8 +28,7 @@ StudentPanel::StudentPanel(db::Database& database, qint64 year, PickerKind picke
     layout->addWidget(rows, 1);
     layout->addWidget(photo, 0, Qt::AlignTop);
     connect(pickerButton, &QPushButton::clicked, this, &StudentPanel::openPicker);
-    if (scanning)
-        connect(barcodeBox, &QLineEdit::returnPressed, this, &StudentPanel::scan);
+    connect(barcodeBox, &QLineEdit::returnPressed, this, &StudentPanel::scan);
 }
 
 void StudentPanel::loadFromBox() {

@@ -20,9 +20,9 @@ class Database;
 class StudentPanel : public QWidget {
     Q_OBJECT
 public:
-    // `scanning`: Enter in the code box finds the student (warning when the box is empty or the code
-    // unknown); without it only the picker chooses.
-    StudentPanel(db::Database& database, qint64 year, PickerKind picker, bool scanning, QWidget* parent = nullptr);
+    // Enter in the code box finds the student, as at every desk (warning when the box is empty or the
+    // code unknown); the picker button chooses from the list.
+    StudentPanel(db::Database& database, qint64 year, PickerKind picker, QWidget* parent = nullptr);
 
     QLineEdit* barcodeBox;
     QPushButton* pickerButton;

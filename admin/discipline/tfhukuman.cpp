@@ -71,8 +71,8 @@ void LateReturns::punish(int row) {
 
 PunishmentEntry::PunishmentEntry(Tfmodul& modul, Session& session, const permits::Family& family, qint64 period,
                                  QWidget* parent)
-    : QDialog(parent), student(new StudentPanel(modul.Connection, session.kodethnpelajaranlogin,
-                                                PickerKind::PelanggaranUstadz, false, this)),
+    : QDialog(parent),
+      student(new StudentPanel(modul.Connection, session.kodethnpelajaranlogin, PickerKind::PelanggaranUstadz, this)),
       dateBox(new DateBox(this)), numberBox(new SpinBox(1, 999999, this)), typeBox(new QComboBox(this)),
       pointBox(readOnlyBox(QStringLiteral("point"), this)),
       incidentBox(discipline::memoBox(QStringLiteral("masalah"), this)),

@@ -22,7 +22,7 @@ PermitTeacher::PermitTeacher(Tfmodul& modul, Session& session, const permits::Fa
     : QDialog(parent), specialBox(new QCheckBox(QStringLiteral("Khusus"), this)), pages(new QStackedWidget(this)),
       requestGrid(new DataGrid(this)),
       student(new StudentPanel(modul.Connection, session.kodethnpelajaranlogin,
-                               family.homeLeave ? PickerKind::PulangGuru : PickerKind::KeluarGuru, false, this)),
+                               family.homeLeave ? PickerKind::PulangGuru : PickerKind::KeluarGuru, this)),
       dateBox(new DateBox(this)), lengthBox(new SpinBox(0, 999, this)),
       reasonBox(discipline::memoBox(QStringLiteral("ket"), this)), approvedGrid(new DataGrid(this)), m_modul(modul),
       m_session(session), m_family(family) {

@@ -19,8 +19,7 @@
 PermitBoard::PermitBoard(Tfmodul& modul, Session& session, const permits::Family& family, QWidget* parent)
     : QDialog(parent),
       student(new StudentPanel(modul.Connection, session.kodethnpelajaranlogin,
-                               family.homeLeave ? PickerKind::IzinPulangZempa : PickerKind::IzinKeluarZempa, false,
-                               this)),
+                               family.homeLeave ? PickerKind::IzinPulangZempa : PickerKind::IzinKeluarZempa, this)),
       dateBox(new DateBox(this)), lengthBox(new SpinBox(0, 999, this)),
       reasonBox(discipline::memoBox(QStringLiteral("ket"), this)), grid(new DataGrid(this)), m_modul(modul),
       m_session(session), m_family(family) {

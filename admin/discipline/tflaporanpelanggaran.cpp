@@ -99,8 +99,8 @@ void Tflaporanpelanggaran::print() {
 
 Tflaporanpelanggaransiswa::Tflaporanpelanggaransiswa(Tfmodul& modul, Session& session, QWidget* parent)
     : QDialog(parent), grid(new DataGrid(this)), m_modul(modul) {
-    student = new StudentPanel(modul.Connection, session.kodethnpelajaranlogin, PickerKind::LaporanPelanggaranPerSiswa,
-                               true, this);
+    student =
+        new StudentPanel(modul.Connection, session.kodethnpelajaranlogin, PickerKind::LaporanPelanggaranPerSiswa, this);
     lines.setObjectName(QStringLiteral("adoview"));
     grid->setObjectName(QStringLiteral("cxGrid1"));
     grid->setColumns(reportColumns());

@@ -12,6 +12,7 @@
 #include "common/dialogs.h"
 #include "common/formrows.h"
 #include "common/inputboxes.h"
+#include "common/pickflow.h"
 #include "common/report/reportbutton.h"
 #include "database/searchpattern.h"
 
@@ -31,7 +32,6 @@ PointPicker::PointPicker(Tfmodul& modul, QWidget* parent)
     grid->setColumns({GridColumn::text(QStringLiteral("Pelanggaran"), QStringLiteral("pelanggaran"), 320),
                       GridColumn::number(QStringLiteral("Point"), QStringLiteral("point"), 70)});
     grid->setModel(&types);
-    grid->enterFrom(nameBox);
     auto* searchRow = new FormRows(this);
     searchRow->add(QStringLiteral("Pelanggaran :"), QList<QWidget*>{nameBox, searchButton});
     auto* buttons = new ButtonPanel(this);
@@ -45,12 +45,13 @@ PointPicker::PointPicker(Tfmodul& modul, QWidget* parent)
     body->addWidget(grid, 1);
     layout()->addWidget(buttons);
     resize(520, 480);
-    connect(nameBox, &QLineEdit::returnPressed, this, [this] { guarded(this, [this] { search(); }); });
-    connect(searchButton, &QPushButton::clicked, this, [this] { guarded(this, [this] { search(); }); });
-    connect(grid, &DataGrid::activated, this, &PointPicker::choose);
-    connect(okButton, &QPushButton::clicked, this, &PointPicker::choose);
+    auto* flow = new PickFlow(
+        nameBox, grid, [this] { guarded(this, [this] { search(); }); }, [this] { choose(); },
+        QStringLiteral("Silahkan Pilih Pelanggaran Dahulu"));
+    connect(searchButton, &QPushButton::clicked, flow, &PickFlow::search);
+    connect(okButton, &QPushButton::clicked, flow, &PickFlow::ok);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    guarded(this, [this] { search(); });
+    flow->search();
 }
 
 void PointPicker::search() {
@@ -72,8 +73,8 @@ void PointPicker::choose() {
 }
 
 Tfpelanggaranustadz::Tfpelanggaranustadz(Tfmodul& modul, Session& session, QWidget* parent)
-    : QDialog(parent), student(new StudentPanel(modul.Connection, session.kodethnpelajaranlogin,
-                                                PickerKind::PelanggaranUstadz, true, this)),
+    : QDialog(parent),
+      student(new StudentPanel(modul.Connection, session.kodethnpelajaranlogin, PickerKind::PelanggaranUstadz, this)),
       dateBox(new DateBox(this)), numberBox(new SpinBox(1, 999999, this)),
       typeBox(readOnlyBox(QStringLiteral("pelanggaran"), this)), pointBox(readOnlyBox(QStringLiteral("point"), this)),
       typeButton(new QPushButton(this)), incidentBox(discipline::memoBox(QStringLiteral("masalah"), this)),

@@ -39,8 +39,10 @@ QTcpSocket* relayConnection(QWidget* window) {
 }
 
 bool send(Tftransaksipembayaran& desk) {
-    if (desk.payments.rowCount() == 0)
+    if (desk.payments.rowCount() == 0) {
+        Dialogs::instance().warning(&desk, QStringLiteral("Belum Ada Pembayaran Untuk Dikirim"));
         return false;
+    }
     QByteArray message;
     if (!guarded(&desk, [&] {
             message = compose(desk.modul().Connection, desk.period(), desk.visitBox->value(), desk.dateBox->value(),

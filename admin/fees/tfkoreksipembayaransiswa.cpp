@@ -9,6 +9,8 @@
 #include "common/formrows.h"
 #include "common/headingpanel.h"
 #include "common/inputboxes.h"
+#include "common/pickflow.h"
+#include "common/studentpicker.h"
 #include "database/queries.h"
 #include "database/searchpattern.h"
 
@@ -63,12 +65,14 @@ Tfkoreksipembayaransiswa::Tfkoreksipembayaransiswa(Tfmodul& modul, Session& sess
     setWindowState(windowState() | Qt::WindowMaximized);
     new EnterKeys(this, {});
 
-    connect(searchBox, &QLineEdit::returnPressed, this, &Tfkoreksipembayaransiswa::search);
-    connect(searchButton, &QPushButton::clicked, this, &Tfkoreksipembayaransiswa::search);
-    connect(correctButton, &QPushButton::clicked, this, &Tfkoreksipembayaransiswa::correct);
-    connect(studentGrid->view(), &QTableView::doubleClicked, this, &Tfkoreksipembayaransiswa::correct);
+    // Enter after a search, "Koreksi" or a double-click open the highlighted student; the whole list
+    // highlights nobody until the user picks one.
+    auto* flow = new PickFlow(
+        searchBox, studentGrid, [this] { search(); }, [this] { correct(); }, StudentPicker::kNothingChosen);
+    connect(searchButton, &QPushButton::clicked, flow, &PickFlow::search);
+    connect(correctButton, &QPushButton::clicked, flow, &PickFlow::ok);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
-    guarded(this, [this] { search(); });
+    flow->search();
 }
 
 void Tfkoreksipembayaransiswa::search() {
@@ -84,9 +88,6 @@ void Tfkoreksipembayaransiswa::search() {
                                         "(upper(noinduk) like :pattern or upper(nama) like :pattern)") +
                              order,
                          {{QStringLiteral("pattern"), db::searchPattern(typed)}});
-        // "Koreksi" and Enter take the first student found unless another is chosen.
-        if (students.rowCount() > 0)
-            studentGrid->setCurrentRow(0);
     });
 }
 

@@ -118,8 +118,10 @@ Tftransaksipembayaran::Tftransaksipembayaran(Tfmodul& modul, Session& session, Q
     connect(smsButton, &QPushButton::clicked, this, [this] { paymentnotice::send(*this); });
     // The receipt is printed whatever became of the notice; with no payments neither happens.
     connect(printSmsButton, &QPushButton::clicked, this, [this] {
-        if (payments.rowCount() == 0)
+        if (payments.rowCount() == 0) {
+            Dialogs::instance().warning(this, report::kNothingToPrint);
             return;
+        }
         paymentnotice::send(*this);
         printButton->click();
     });

@@ -13,6 +13,9 @@ class Database;
 // showed, because another desk may have acted on the same book in between.
 namespace library {
 
+// "Kembalikan" with nothing in the book box.
+inline const QString kMissingBookCode = QStringLiteral("Silahkan Isi Barcode Buku");
+
 // A loan runs seven days: lent on 25 January, due back on 1 February.
 constexpr int kLoanDays = 7;
 QDate dueDate(const QDate& loanDate);

@@ -11,6 +11,7 @@
 #include "common/inputboxes.h"
 #include "common/pictureframe.h"
 #include "common/report/reportbutton.h"
+#include "common/scanrow.h"
 #include "database/queries.h"
 #include "database/searchpattern.h"
 
@@ -156,8 +157,11 @@ void Tftransaksipeminjamanbuku::searchBooks() {
 }
 
 void Tftransaksipeminjamanbuku::lend() {
-    if (barcodeBox->text().trimmed().isEmpty())
+    if (barcodeBox->text().trimmed().isEmpty()) {
+        Dialogs::instance().warning(this, scanrow::kMissingCode);
+        barcodeBox->setFocus();
         return;
+    }
     if (!hasStudent()) {
         Dialogs::instance().warning(this, QStringLiteral("Siswa Tidak Ditemukan"));
         barcodeBox->setFocus();

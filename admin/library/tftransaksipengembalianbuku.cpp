@@ -118,8 +118,11 @@ void Tftransaksipengembalianbuku::returnRow(int row) {
 
 void Tftransaksipengembalianbuku::returnBook() {
     const QString code = bookBox->text().trimmed();
-    if (code.isEmpty())
+    if (code.isEmpty()) {
+        Dialogs::instance().warning(this, library::kMissingBookCode);
+        bookBox->setFocus();
         return;
+    }
     if (!hasStudent()) {
         Dialogs::instance().warning(this, QStringLiteral("Siswa Tidak Ditemukan"));
         barcodeBox->setFocus();

@@ -8,6 +8,8 @@
 #include "common/formrows.h"
 #include "common/headingpanel.h"
 #include "common/inputboxes.h"
+#include "common/pickflow.h"
+#include "common/studentpicker.h"
 #include "database/queries.h"
 #include "database/searchpattern.h"
 
@@ -74,10 +76,9 @@ Tfresetpasswordtabungan::Tfresetpasswordtabungan(Tfmodul& modul, Session& sessio
     layout->addWidget(buttons);
     resize(700, 520);
 
-    studentGrid->enterFrom(searchBox);
-    connect(searchButton, &QPushButton::clicked, this, &Tfresetpasswordtabungan::search);
-    connect(searchBox, &QLineEdit::returnPressed, this, &Tfresetpasswordtabungan::search);
-    connect(studentGrid, &DataGrid::activated, this, &Tfresetpasswordtabungan::openStudent);
+    m_flow = new PickFlow(
+        searchBox, studentGrid, [this] { search(); }, [this] { openStudent(); }, StudentPicker::kNothingChosen);
+    connect(searchButton, &QPushButton::clicked, m_flow, &PickFlow::search);
     connect(resetButton, &QPushButton::clicked, this, &Tfresetpasswordtabungan::reset);
     connect(backButton, &QPushButton::clicked, this, &Tfresetpasswordtabungan::backToList);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -89,7 +90,7 @@ void Tfresetpasswordtabungan::showEvent(QShowEvent* event) {
         return;
     m_started = true;
     backToList();
-    search();
+    m_flow->search();
 }
 
 void Tfresetpasswordtabungan::search() {

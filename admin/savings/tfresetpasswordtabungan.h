@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class PickFlow;
 class DataGrid;
 class QLineEdit;
 class QPushButton;
@@ -46,4 +47,5 @@ private:
     Session& m_session;
     qint64 m_kodesiswa = 0;
     bool m_started = false;
+    PickFlow* m_flow = nullptr;
 };

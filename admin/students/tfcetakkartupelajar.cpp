@@ -124,18 +124,27 @@ void Tfcetakkartupelajar::reset() {
 }
 
 void Tfcetakkartupelajar::printCards(bool guardian) {
+    // Exactly the ticked students of the list on the screen: a tick left on a student outside the
+    // search or class shown is not printed.
     QList<QSqlRecord> students;
+    const int tick = grid->columnOf(QStringLiteral("iskartu"));
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (grid->gridModel()->index(row, tick).data(Qt::CheckStateRole).toInt() == Qt::Checked)
+            students << m_students.record(row);
+    if (students.isEmpty()) {
+        Dialogs::instance().warning(this, kNoneTicked);
+        return;
+    }
+    if (!Dialogs::instance().confirm(this, QStringLiteral("Cetak %1 kartu?").arg(students.size())))
+        return;
     reports::CardSettings card;
     report::PrintJob job;
     job.load = [&] {
-        students = db::queryRows(m_modul.Connection,
-                                 QStringLiteral("select * from tsiswa where kode<>0 and iskartu order by noinduk"));
         const auto settings = db::queryRows(m_modul.Connection, QStringLiteral("select * from tskartu where kode=1"));
         card.settings = settings.isEmpty() ? QSqlRecord() : settings.first();
         card.city = reports::schoolIdentity(m_modul.Connection).city;
         card.printed = QDate::currentDate();
     };
-    job.hasData = [&] { return !students.isEmpty(); };
     job.build = [&] { return guardian ? reports::kartuMuhrim(card, students) : reports::kartuPelajar(card, students); };
     if (report::runPrintJob(this, job) == report::PrintOutcome::Previewed) {
         const QStringList unprintable = reports::unprintableCodes(students);

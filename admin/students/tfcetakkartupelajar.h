@@ -17,6 +17,8 @@ class Tfcetakkartupelajar : public QDialog {
 public:
     explicit Tfcetakkartupelajar(Tfmodul& modul, QWidget* parent = nullptr);
 
+    inline static const QString kNoneTicked = QStringLiteral("Belum Ada Siswa Yang Dipilih");
+
     QLineEdit* searchBox;
     QPushButton* searchButton;
     LookupBox* classBox;

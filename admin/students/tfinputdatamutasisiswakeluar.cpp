@@ -8,6 +8,8 @@
 #include "common/formrows.h"
 #include "common/headingpanel.h"
 #include "common/inputboxes.h"
+#include "common/pickflow.h"
+#include "common/studentpicker.h"
 #include "database/searchpattern.h"
 
 #include <QCheckBox>
@@ -88,7 +90,6 @@ Tfinputmutasikeluar::Tfinputmutasikeluar(Tfmodul& modul, Session& session, qint6
                              GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 220),
                              GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 140)});
     studentGrid->setModel(&m_students);
-    studentGrid->enterFrom(searchBox);
     chooseLayout->addWidget(searchRow);
     chooseLayout->addWidget(studentGrid, 1);
     pages->addWidget(choosePage);
@@ -112,16 +113,17 @@ Tfinputmutasikeluar::Tfinputmutasikeluar(Tfmodul& modul, Session& session, qint6
     buttons->addStretch();
     closeButton = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
     layout->addWidget(buttons);
-    connect(searchButton, &QPushButton::clicked, this, &Tfinputmutasikeluar::search);
-    connect(searchBox, &QLineEdit::returnPressed, this, &Tfinputmutasikeluar::search);
-    connect(studentGrid, &DataGrid::activated, this, &Tfinputmutasikeluar::choose);
+    auto* flow = new PickFlow(
+        searchBox, studentGrid, [this] { search(); }, [this] { choose(studentGrid->currentRow()); },
+        StudentPicker::kNothingChosen);
+    connect(searchButton, &QPushButton::clicked, flow, &PickFlow::search);
     connect(saveButton, &QPushButton::clicked, this, &Tfinputmutasikeluar::save);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     resize(620, 480);
 
     if (kodesiswa == 0) {
         pages->setCurrentIndex(0);
-        search();
+        flow->search();
     } else {
         pages->setCurrentIndex(1);
         guarded(this, [this, kodesiswa] { load(kodesiswa); });

@@ -115,8 +115,10 @@ int ImportWindow::wrongRows() const {
 }
 
 void ImportWindow::runImport() {
-    if (grid->rowCount() == 0)
+    if (grid->rowCount() == 0) {
+        Dialogs::instance().warning(this, kNoFile);
         return;
+    }
     guarded(this, [this] {
         progress->setValue(0);
         progress->show();
@@ -136,8 +138,8 @@ void ImportWindow::runImport() {
         refresh();
         if (outcome.wrongRows > 0)
             Dialogs::instance().warning(this, QStringLiteral("Masih Ada Baris Yang Salah"));
-        else if (outcome.imported > 0)
-            Dialogs::instance().information(this, QStringLiteral("Proses Selesai"));
+        else
+            Dialogs::instance().information(this, doneText(outcome.imported));
     });
 }
 

@@ -32,6 +32,11 @@ class ImportWindow : public QDialog {
 public:
     ImportWindow(db::Database& database, Owner owner, WindowConfig config, QWidget* parent = nullptr);
 
+    // "Import" with no rows staged.
+    inline static const QString kNoFile = QStringLiteral("Belum Ada Data. Pilih File Excel Dahulu");
+    // The end of an import, with how many rows it wrote.
+    static QString doneText(int imported) { return QStringLiteral("Proses Selesai: %1 baris diimpor").arg(imported); }
+
     DataGrid* grid;
     QProgressBar* progress;
     ButtonPanel* buttons;

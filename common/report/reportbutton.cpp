@@ -23,12 +23,13 @@ PrintOutcome runPrintJob(QWidget* parent, const PrintJob& job) {
     if (!ok)
         return PrintOutcome::Failed;
     if (empty || !built) {
-        if (!job.emptyMessage.isEmpty()) {
-            if (job.emptyAsWarning)
-                Dialogs::instance().warning(parent, job.emptyMessage);
-            else
-                Dialogs::instance().information(parent, job.emptyMessage);
-        }
+        // A press never passes in silence: the window's own message, or the common one.
+        if (job.emptyMessage.isEmpty())
+            Dialogs::instance().warning(parent, kNothingToPrint);
+        else if (job.emptyAsWarning)
+            Dialogs::instance().warning(parent, job.emptyMessage);
+        else
+            Dialogs::instance().information(parent, job.emptyMessage);
         return PrintOutcome::NothingToPrint;
     }
     previewReport(std::move(*built), parent);

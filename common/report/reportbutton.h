@@ -17,7 +17,7 @@ struct PrintJob {
     std::function<void()> load;
     // Asked after load: false means there is nothing to print. Unset: there always is.
     std::function<bool()> hasData;
-    // The window's own message when there is nothing to print; empty: the button then does nothing.
+    // The window's own message when there is nothing to print; empty: kNothingToPrint.
     QString emptyMessage;
     bool emptyAsWarning = false; // the message as a warning rather than an information
     // Builds a new report from what load read; called on every press, so nothing of an earlier
@@ -26,6 +26,9 @@ struct PrintJob {
 };
 
 enum class PrintOutcome { Previewed, NothingToPrint, Failed };
+
+// What a print button says when there is nothing to print, unless the window says it its own way.
+inline const QString kNothingToPrint = QStringLiteral("Tidak Ada Data Untuk Dicetak");
 
 // Loads, builds and shows the report in the preview (modally, through openModal). Nothing is printed
 // or exported except from the preview. A database error is shown in the error box and nothing is shown.

@@ -111,6 +111,8 @@ private Q_SLOTS:
             db::RunCommand(desk.t.db(), QStringLiteral("update tuser set isdelete=true where kode=:k"),
                            {{QStringLiteral("k"), key}});
         desk.login(user, pass);
+        // One line, the same whichever was wrong: it tells nobody which user names exist.
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Pengguna atau password salah")});
         QCOMPARE(desk.visiblePages(), (QStringList{QStringLiteral("AdvPage1"), QStringLiteral("AdvPage16")}));
         QCOMPARE(desk.w->loginCommand->text(), QStringLiteral("Login"));
         QCOMPARE(desk.w->windowTitle(), QStringLiteral("Marendal"));
@@ -125,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Silahkan Pilih Thn Pelajaran")});
         QVERIFY(!desk.w->session.loggedIn);
 
-        // An empty password only moves the cursor; nothing is shown.
+        // An empty password says so and moves the cursor there.
         dialogs.clear();
         ModalScript script([&](QDialog& d) {
             auto& dialog = dynamic_cast<Tflogin&>(d);
@@ -137,7 +139,7 @@ private Q_SLOTS:
             click(&dialog, QStringLiteral("Batal"));
         });
         desk.w->loginCommand->trigger();
-        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(dialogs.texts(), QStringList{Tflogin::kMissingPassword});
     }
 
     void userWithoutRightsSeesOnlySystemAndInfo() {

@@ -2,6 +2,7 @@
 #include "admin/students/studentwindows.h"
 #include "admin/students/tfimportdatasiswa.h"
 #include "common/datagrid.h"
+#include "common/import/importwindow.h"
 #include "common/ribbon.h"
 #include "common/spreadsheet/sheetcells.h"
 #include "tests/students/school.h"
@@ -83,7 +84,7 @@ private slots:
                  (QStringList{"2001", "2002", "2003", "2004", "2005"}));
         QCOMPARE(desk.errors(), QStringList(5, QString()));
         click(desk.w.get(), QStringLiteral("Import"));
-        QCOMPARE(desk.dialogs.texts(), QStringList{QStringLiteral("Proses Selesai")});
+        QCOMPARE(desk.dialogs.texts(), QStringList{QStringLiteral("Proses Selesai: 5 baris diimpor")});
         QCOMPARE(desk.w->grid->rowCount(), 0);
 
         // "vii reguler a " matches "VII Reguler A"; "ali" the room "Ali", "aisyah" the room "Aisyah".
@@ -215,7 +216,8 @@ private slots:
         QCOMPARE(school.count(QStringLiteral("select count(*) from tsiswa where kode<>0")), 5);
         QCOMPARE(school.count(QStringLiteral("select count(*) from timportsiswa")), 0);
         QCOMPARE(dialogs.texts(QStringLiteral("information")),
-                 (QStringList{QStringLiteral("Proses Selesai"), QStringLiteral("Proses Selesai")}));
+                 (QStringList{QStringLiteral("Proses Selesai: 3 baris diimpor"),
+                              QStringLiteral("Proses Selesai: 2 baris diimpor")}));
     }
 
     void xlsxAndCsvImportLikeXls() {
@@ -228,7 +230,7 @@ private slots:
         QCOMPARE(desk.w->grid->value(0, QStringLiteral("tgl_lhr")).toDate(), QDate(2009, 8, 17)); // date cell
         QCOMPARE(desk.w->grid->value(1, QStringLiteral("tgl_lhr")).toDate(), QDate(2009, 8, 17)); // text
         click(desk.w.get(), QStringLiteral("Import"));
-        QCOMPARE(desk.dialogs.texts(), QStringList{QStringLiteral("Proses Selesai")});
+        QCOMPARE(desk.dialogs.texts(), QStringList{QStringLiteral("Proses Selesai: 4 baris diimpor")});
         const QSqlRecord zulaikha = school.row(QStringLiteral("select * from tsiswa where noinduk='5101'"));
         QCOMPARE(zulaikha.value("nama").toString(), QStringLiteral("Zulaikha Nur'aini \u00c9"));
         QCOMPARE(zulaikha.value("alamat").toString(), QStringLiteral("Jl. Mawar 5; RT 02"));
@@ -302,7 +304,7 @@ private slots:
             QCOMPARE(desk.students(), 0);
             return;
         }
-        QCOMPARE(desk.dialogs.texts(), QStringList{QStringLiteral("Proses Selesai")});
+        QCOMPARE(desk.dialogs.texts(), QStringList{importing::ImportWindow::doneText(int(names.size()))});
         QCOMPARE(school.count(QStringLiteral("select count(*) from tsiswa s join tperiode p on p.kodesiswa = s.kode "
                                              "where s.nama = any(string_to_array(:n, '|')) and p.kodeskelas = :k "
                                              "and p.kodekamar = :r and s.jeniskel in ('L', 'P')"),

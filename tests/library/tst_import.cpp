@@ -64,7 +64,7 @@ private slots:
             QCOMPARE(w.wrongRows(), 0);
             QCOMPARE(w.grid->value(0, QStringLiteral("barcode")).toString(), QStringLiteral("880101"));
             click(&w, QStringLiteral("Import"));
-            QCOMPARE(d.dialogs.texts(), QStringList{QStringLiteral("Proses Selesai")});
+            QCOMPARE(d.dialogs.texts(), QStringList{QStringLiteral("Proses Selesai: 4 baris diimpor")});
             QCOMPARE(w.grid->rowCount(), 0);
         });
         QCOMPARE(d.count("select count(*) from timportbuku"), 0);
@@ -124,7 +124,7 @@ private slots:
             click(&w, QStringLiteral("Import"));
             QCOMPARE(d.dialogs.texts(QStringLiteral("error")).size(), 1);
             QVERIFY(d.dialogs.texts(QStringLiteral("error")).first().contains(QLatin1String("rak penuh")));
-            QVERIFY(!d.dialogs.texts().contains(QStringLiteral("Proses Selesai")));
+            QVERIFY(d.dialogs.texts(QStringLiteral("information")).isEmpty());
             QCOMPARE(w.grid->rowCount(), 4);
         });
         QCOMPARE(d.count("select count(*) from tbuku where kode<>0"), 0);

@@ -114,11 +114,11 @@ void TestReportButton::nothingToPrint() {
     QCOMPARE(told.printer->print(), report::PrintOutcome::NothingToPrint);
     QCOMPARE(dialogs.texts(QStringLiteral("information")), QStringList{QStringLiteral("Data Tidak Ada")});
 
-    // A window without its own message: the button does nothing at all.
+    // A window without its own message still says why: a press never passes in silence.
     dialogs.clear();
     ListWindow silent(t.db(), kStudents, QString());
     QCOMPARE(silent.printer->print(), report::PrintOutcome::NothingToPrint);
-    QVERIFY(dialogs.messages.isEmpty());
+    QCOMPARE(dialogs.texts(QStringLiteral("warning")), QStringList{report::kNothingToPrint});
     QCOMPARE(silent.loads, 1);
     QCOMPARE(previews, 0);
 }

@@ -89,9 +89,11 @@ class TestStudentPicker : public QObject {
 private slots:
     void listsByScope_data();
     void listsByScope();
+    void keyboardFlow_data();
     void keyboardFlow();
+    void everyPickerStartsInTheSearchBox();
     void handBack();
-    void emptyGridHandsBackEmptyCode();
+    void emptyGridTakesNobody();
     void configurations();
     void screenshot();
 };
@@ -139,42 +141,84 @@ void TestStudentPicker::listsByScope() {
                  QStringLiteral("VII/VIII"));
 }
 
-// Opened from a busy desk: type, Enter searches, arrow down into the list, Enter chooses.
+// Opened from a busy desk or with a scanner: the cursor waits in the search box; Enter filters, Enter
+// again takes the highlighted student. An Enter or "Ok" on the whole list takes nobody.
+void TestStudentPicker::keyboardFlow_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("downs"); // arrow presses after the filter, 0: Enter stays in the box
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("scanned code, second Enter takes it") << QStringLiteral("X-Abc-7") << 0 << QStringLiteral("B2002");
+    QTest::newRow("typed name, second Enter takes the first row")
+        << QStringLiteral("zai") << 0 << QStringLiteral("B2002");
+    QTest::newRow("arrowed to the second row, Enter in the list")
+        << QStringLiteral("100") << 2 << QStringLiteral("B1002");
+}
+
 void TestStudentPicker::keyboardFlow() {
+    QFETCH(QString, typed);
+    QFETCH(int, downs);
+    QFETCH(QString, taken);
     FakeDialogs dialogs;
     School school;
     QLineEdit callerBox;
     QStringList refreshed;
     StudentPicker picker(school.t.db(), school.year, pickerConfig(PickerKind::KreditTabungan),
                          StudentPicker::intoBox(&callerBox, [&] { refreshed << callerBox.text(); }));
-    int rowsOnShow = -1;
     int result = -1;
     {
         ModalScript script([&](QDialog& d) {
             auto& p = dynamic_cast<StudentPicker&>(d);
-            rowsOnShow = p.grid->rowCount();
             QCOMPARE(p.focusWidget(), p.searchBox);
-            QTest::keyClicks(p.searchBox, QStringLiteral("zai"));
+            QCOMPARE(p.grid->rowCount(), 4);
+            QCOMPARE(p.grid->currentRow(), -1); // the whole list: nobody highlighted
             QTest::keyClick(p.searchBox, Qt::Key_Return);
-            QCOMPARE(p.grid->rowCount(), 1);
-            QVERIFY(p.isVisible()); // Enter in the box searches, it does not choose
-            QTest::keyClick(p.searchBox, Qt::Key_Down);
-            QCOMPARE(p.focusWidget(), p.grid->view());
-            QTest::keyClick(p.grid->view(), Qt::Key_Return);
+            QVERIFY(p.isVisible());
+            click(&p, QStringLiteral("Ok"));
+            QVERIFY(p.isVisible());
+            QCOMPARE(dialogs.texts(), QStringList{StudentPicker::kNothingChosen});
+            QVERIFY(refreshed.isEmpty());
+
+            QTest::keyClicks(p.searchBox, typed);
+            QTest::keyClick(p.searchBox, Qt::Key_Return);
+            QVERIFY(p.isVisible()); // the first Enter filters
+            QCOMPARE(p.grid->currentRow(), 0);
+            if (downs == 0) {
+                QTest::keyClick(p.searchBox, Qt::Key_Return);
+            } else {
+                for (int i = 0; i < downs; ++i)
+                    QTest::keyClick(p.focusWidget(), Qt::Key_Down);
+                QCOMPARE(p.focusWidget(), p.grid->view());
+                QTest::keyClick(p.grid->view(), Qt::Key_Return);
+            }
         });
         result = openModal(picker);
     }
-    QCOMPARE(rowsOnShow, 4);
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(callerBox.text(), QStringLiteral("B2002"));
-    QCOMPARE(refreshed, QStringList{QStringLiteral("B2002")}); // the code is in the box when the refresh runs
-    QVERIFY(dialogs.messages.isEmpty());
+    QCOMPARE(callerBox.text(), taken);
+    QCOMPARE(refreshed, QStringList{taken}); // the code is in the box when the refresh runs
+}
 
-    // A picker not marked for it leaves the cursor in the list.
-    StudentPicker other(school.t.db(), school.year, pickerConfig(PickerKind::IzinKeluarZempa), {});
-    other.show();
-    QCOMPARE(other.focusWidget(), other.grid->view());
-    QCOMPARE(other.grid->rowCount(), 4);
+// Every picker, whatever window opens it, puts the cursor in its search box with nobody highlighted;
+// a changed text is filtered first, never taken with the old list's row.
+void TestStudentPicker::everyPickerStartsInTheSearchBox() {
+    FakeDialogs dialogs;
+    School school;
+    for (const PickerConfig& config : pickerConfigs()) {
+        QStringList handedBack;
+        StudentPicker p(school.t.db(), school.year, config, [&](const QString& code) { handedBack << code; });
+        p.show();
+        QCOMPARE(p.focusWidget(), p.searchBox);
+        QCOMPARE(p.grid->currentRow(), -1);
+        typeInto(p.searchBox, QStringLiteral("ahm"));
+        QTest::keyClick(p.searchBox, Qt::Key_Return);
+        typeInto(p.searchBox, QStringLiteral("o'neil"));
+        QTest::keyClick(p.searchBox, Qt::Key_Return);
+        QVERIFY(handedBack.isEmpty());
+        QCOMPARE(p.grid->value(QStringLiteral("noinduk")).toString(), QStringLiteral("1002"));
+        QTest::keyClick(p.searchBox, Qt::Key_Return);
+        QCOMPARE(handedBack, QStringList{QStringLiteral("B1002")});
+    }
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 void TestStudentPicker::handBack() {
@@ -210,20 +254,23 @@ void TestStudentPicker::handBack() {
     QVERIFY(dialogs.messages.isEmpty());
 }
 
-void TestStudentPicker::emptyGridHandsBackEmptyCode() {
+// "Ok" on a search that found nobody says so and keeps the picker open: the caller's student stays.
+void TestStudentPicker::emptyGridTakesNobody() {
     FakeDialogs dialogs;
     School school;
     Opened o(school, PickerKind::Peminjaman);
     typeInto(o.picker->searchBox, QStringLiteral("tidak ada"));
     QTest::keyClick(o.picker->searchBox, Qt::Key_Enter);
     QCOMPARE(o.picker->grid->rowCount(), 0);
+    QTest::keyClick(o.picker->searchBox, Qt::Key_Enter);
     click(o.picker.get(), QStringLiteral("Ok"));
-    QCOMPARE(o.handedBack, QStringList{QString()});
-    QCOMPARE(o.picker->result(), int(QDialog::Accepted));
+    QVERIFY(o.handedBack.isEmpty());
+    QVERIFY(o.picker->isVisible());
+    QCOMPARE(dialogs.texts(), QStringList{StudentPicker::kNothingChosen});
 }
 
 void TestStudentPicker::configurations() {
-    // Twelve pickers, each under its own class name; the four savings pickers put the cursor in the box.
+    // Twelve pickers, each under its own class name.
     QCOMPARE(pickerConfigs().size(), 12);
     QSet<QString> names;
     int allYears = 0;

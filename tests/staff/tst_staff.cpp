@@ -112,7 +112,7 @@ private slots:
         w.show();
         QCOMPARE(column(w.grid, QStringLiteral("nip")), (QStringList{"196501011990031001", "ID-002"}));
         click(&w, QStringLiteral("Import"));
-        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Proses Selesai")});
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Proses Selesai: 2 baris diimpor")});
         const QSqlRecord karim = school.byNip(QStringLiteral("196501011990031001"));
         QCOMPARE(karim.value("notelp").toString(), QStringLiteral("081233334444"));
         QCOMPARE(karim.value("nohp").toString(), QStringLiteral("081233334444"));

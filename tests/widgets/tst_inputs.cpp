@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -303,6 +304,41 @@ private Q_SLOTS:
         QCOMPARE(box.isEmpty(), empty);
         QCOMPARE(changed.size(), value == 5000.0 ? 0 : 1);
         QCOMPARE(box.isReadable(), text != QLatin1String("1.5"));
+    }
+
+    // Clicked into a part of the date, typing replaces that part at once and runs on into the next ones,
+    // wherever in the part the click fell.
+    void dateBoxTypedAfterClick_data() {
+        QTest::addColumn<int>("character"); // where the click falls in "13/12/2026"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("day, between its digits") << 1 << QStringLiteral("03122025") << QDate(2025, 12, 3);
+        QTest::newRow("day, before it") << 0 << QStringLiteral("28") << QDate(2026, 12, 28);
+        QTest::newRow("month") << 4 << QStringLiteral("02") << QDate(2026, 2, 13);
+        QTest::newRow("year, at its end") << 10 << QStringLiteral("2024") << QDate(2024, 12, 13);
+    }
+    void dateBoxTypedAfterClick() {
+        QFETCH(int, character);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* other = new QLineEdit;
+        auto* box = new DateBox(QDate(2026, 12, 13));
+        layout->addWidget(other);
+        layout->addWidget(box);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        other->setFocus();
+        auto* text = box->findChild<QLineEdit*>();
+        QVERIFY(text);
+        QPoint at(0, text->height() / 2);
+        while (at.x() < text->width() - 1 && text->cursorPositionAt(at) < character)
+            at.rx()++;
+        QTest::mouseClick(text, Qt::LeftButton, {}, at);
+        QVERIFY(window.focusWidget() == box || window.focusWidget() == text);
+        QTest::keyClicks(window.focusWidget(), typed);
+        QCOMPARE(box->date(), date);
     }
 
     // A NULL date shows as no date, not as today, and stays so until the user gives one.
