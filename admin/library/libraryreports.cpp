@@ -42,7 +42,7 @@ Report daftarBuku(const SchoolHeader& school, const QList<QSqlRecord>& books) {
 
 Report buktiPeminjaman(const LoanSlip& slip) {
     Report r(PageSetup::paper(215, 140, 5));
-    r.title = QStringLiteral("Bukti Beminjaman Buku");
+    r.title = QStringLiteral("Bukti Peminjaman Buku");
     Section& s = r.section();
     s.addBand(schoolHeaderBand(slip.school));
     s.addText(r.title, Style::title(12));

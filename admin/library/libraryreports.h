@@ -13,7 +13,7 @@ namespace reports {
 // "DAFTAR BUKU" on A4 from qrdaftarbuku rows.
 report::Report daftarBuku(const report::SchoolHeader& school, const QList<QSqlRecord>& books);
 
-// The loan receipt "Bukti Beminjaman Buku" on paper 215 x 140 mm: the student, the date of the first
+// The loan receipt "Bukti Peminjaman Buku" on paper 215 x 140 mm: the student, the date of the first
 // listed loan and every book the student still holds (qrviewpeminjaman rows).
 struct LoanSlip {
     report::SchoolHeader school;

@@ -28,7 +28,7 @@ Tfrekapitulasitabungan::Tfrekapitulasitabungan(Tfmodul& modul, QWidget* parent)
     lineGrid->setColumns({GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 100),
                           GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 220),
                           GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 130),
-                          GridColumn::text(QStringLiteral("Keterengan"), QStringLiteral("ket"), 180),
+                          GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket"), 180),
                           GridColumn::money(QStringLiteral("Debet"), QStringLiteral("debet"), 120).sum(),
                           GridColumn::money(QStringLiteral("Kredit"), QStringLiteral("kredit"), 120).sum(),
                           GridColumn::text(QStringLiteral("Petugas"), QStringLiteral("petugas"), 150)});

@@ -271,7 +271,7 @@ void TestLibraryWindows::loanDesk() {
 
         const QString slip = l.printed([&] { w.printButton->click(); });
         for (const char* text :
-             {"Pondok Pesantren Darul Ilmi", "Bukti Beminjaman Buku", "9001", "Ahmad Fauzi", "VII Reguler A",
+             {"Pondok Pesantren Darul Ilmi", "Bukti Peminjaman Buku", "9001", "Ahmad Fauzi", "VII Reguler A",
               "25/01/2027", "P001", "Fiqih Dasar", "P002", "Nahwu Wadhih", "Ali Jarim"})
             QVERIFY2(slip.contains(QLatin1String(text)), text);
 
