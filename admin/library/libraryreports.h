@@ -24,9 +24,10 @@ struct LoanSlip {
 };
 report::Report buktiPeminjaman(const LoanSlip& slip);
 
-// "TUNGGAKAN PEMINJAMAN BUKU" and "LAPORAN PEMINJAMAN BUKU" on landscape paper 330 x 210 mm from
-// qrlaporanpeminjaman rows.
-report::Report daftarPeminjaman(const report::SchoolHeader& school, const QString& title,
-                                const QList<QSqlRecord>& loans);
+// "TUNGGAKAN PEMINJAMAN BUKU" and "LAPORAN PEMINJAMAN BUKU" on landscape paper 330 x 210 mm from the
+// rows of the loan lists, `scope` (the dates) under the title. The overdue list ends with the days each
+// book is overdue ("hariterlambat"), the loan report with whether it came back ("dikembalikan").
+report::Report daftarPeminjaman(const report::SchoolHeader& school, const QString& title, const QString& scope,
+                                bool overdue, const QList<QSqlRecord>& loans);
 
 } // namespace reports
