@@ -306,6 +306,8 @@ void DataGrid::applyColumns() {
         // Row numbers of a long list (a month of the journal runs to five digits) are never cut off.
         if (column.field == QLatin1String("lkno"))
             width = std::max(width, m_view->fontMetrics().horizontalAdvance(QString::number(m_model->rowCount())) + 16);
+        // Nor is a column's heading: a column is never narrower than its heading needs on this machine's font.
+        width = std::max(width, header->sectionSizeHint(c));
         header->resizeSection(c, width);
         m_view->setItemDelegateForColumn(c, column.kind == ColumnKind::Tick ? m_tickDelegate : nullptr);
         editable = editable || (column.editable && column.kind != ColumnKind::Tick);

@@ -3,34 +3,30 @@
 #include "common/taborder.h"
 #include "database/dberror.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QStringList>
 #include <exception>
+#include <memory>
 
 namespace {
 
 class BoxDialogs : public Dialogs {
 public:
-    void warning(QWidget* parent, const QString& text) override {
-        QMessageBox::warning(parent, QStringLiteral("Warning"), text);
-    }
-    void information(QWidget* parent, const QString& text) override {
-        QMessageBox::information(parent, QStringLiteral("Information"), text);
-    }
+    void warning(QWidget* parent, const QString& text) override { run(Dialogs::Kind::Warning, parent, text); }
+    void information(QWidget* parent, const QString& text) override { run(Dialogs::Kind::Information, parent, text); }
     bool confirm(QWidget* parent, const QString& text) override {
-        return QMessageBox::question(parent, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No) == QMessageBox::Yes;
+        return run(Dialogs::Kind::Confirm, parent, text) == QMessageBox::Yes;
     }
-    void error(QWidget* parent, const QString& text) override {
-        QMessageBox::critical(parent, QStringLiteral("Error"), text);
-    }
-    void plain(QWidget* parent, const QString& text) override {
-        QMessageBox box(QMessageBox::NoIcon, appName(), text, QMessageBox::Ok, parent);
-        box.exec();
-    }
+    void error(QWidget* parent, const QString& text) override { run(Dialogs::Kind::Error, parent, text); }
+    void plain(QWidget* parent, const QString& text) override { run(Dialogs::Kind::Plain, parent, text); }
 
     int choose(QWidget* parent, const QString& text, const QStringList& items) override {
         bool ok = false;
@@ -39,10 +35,60 @@ public:
     }
 
 private:
-    static QString appName() { return QStringLiteral("Kalvoro"); }
+    static int run(Dialogs::Kind kind, QWidget* parent, const QString& text) {
+        const std::unique_ptr<QMessageBox> box = Dialogs::messageBox(kind, parent, text);
+        return box->exec();
+    }
 };
 
 } // namespace
+
+QString Dialogs::appName() {
+    return QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Kalvoro")
+                                                         : QCoreApplication::applicationName();
+}
+
+std::unique_ptr<QMessageBox> Dialogs::messageBox(Kind kind, QWidget* parent, const QString& text) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title = appName();
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    switch (kind) {
+    case Kind::Warning:
+        icon = QMessageBox::Warning;
+        title = QStringLiteral("Peringatan");
+        break;
+    case Kind::Information:
+        icon = QMessageBox::Information;
+        title = QStringLiteral("Informasi");
+        break;
+    case Kind::Confirm:
+        icon = QMessageBox::Question;
+        title = QStringLiteral("Konfirmasi");
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case Kind::Error:
+        icon = QMessageBox::Critical;
+        title = QStringLiteral("Kesalahan");
+        break;
+    case Kind::Plain:
+        break;
+    }
+    auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, parent);
+    if (kind == Kind::Confirm)
+        box->setDefaultButton(QMessageBox::No);
+    if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+        yes->setText(QStringLiteral("Ya"));
+    if (QAbstractButton* no = box->button(QMessageBox::No))
+        no->setText(QStringLiteral("Tidak"));
+    // A short message makes a narrow box, and the window manager cuts its title ("Inf… ion"): the box is
+    // made wide enough for the title beside the title bar's icon and buttons.
+    const int titleRoom = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) +
+                          QFontMetrics(box->font()).horizontalAdvance(title) + 160;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleRoom, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    return box;
+}
 
 int Dialogs::choose(QWidget*, const QString&, const QStringList&) {
     return -1;

@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 // The message boxes and file dialogs of every window go through these services, so that tests can
@@ -24,6 +26,13 @@ public:
     static Dialogs& instance();
     // Replaces the service (tests); nullptr restores the message boxes.
     static void install(Dialogs* dialogs);
+
+    // The message box each kind shows: an Indonesian title and buttons, wide enough that its title is
+    // never cut.
+    enum class Kind { Warning, Information, Confirm, Error, Plain };
+    static std::unique_ptr<QMessageBox> messageBox(Kind kind, QWidget* parent, const QString& text);
+    // The program's name (the title of a box without icon).
+    static QString appName();
 };
 
 class FileChooser {

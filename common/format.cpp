@@ -45,6 +45,11 @@ QString longDate(const QDate& date) {
            QString::number(date.year());
 }
 
+QString period(const QDate& from, const QDate& to) {
+    const QString f = QStringLiteral("dd/MM/yyyy");
+    return QStringLiteral("Tanggal : ") + from.toString(f) + QStringLiteral(" S/D ") + to.toString(f);
+}
+
 std::optional<double> parseNumberStrict(const QString& text) {
     static const QRegularExpression pattern(
         QStringLiteral(R"(^(-)?(?:Rp\.?\s*)?(-)?(\d{1,3}(?:\.\d{3})+|\d+)(?:,(\d+))?$)"),

@@ -13,6 +13,8 @@ QString money(double amount);
 QString number(double amount);
 // "13 Desember 2026".
 QString longDate(const QDate& date);
+// A report's period under its title: "Tanggal : 01/12/2026 S/D 15/12/2026", as the window's date boxes.
+QString period(const QDate& from, const QDate& to);
 // "Januari" .. "Desember" for 1..12 (calendar order).
 QString monthName(int month);
 // "1.250.000" -> 1250000, "1.250.000,5", "12,5", "-12,5", "Rp 2.500", "(Rp1.250.000)" -> -1250000.

@@ -355,9 +355,14 @@ PictureEditor::PictureEditor(const QString& captureFile, QWidget* parent)
     m_devices->setObjectName(QStringLiteral("device"));
     m_video->setObjectName(QStringLiteral("webcam"));
 
+    // The controls keep their fixed captions; what each does is said in Indonesian on the tool tip.
+    const auto tip = [](QPushButton* b, const QString& text) {
+        b->setToolTip(text);
+        return b;
+    };
     auto* picture = new QGroupBox(QStringLiteral("Gambar"));
     auto* form = new QFormLayout(picture);
-    form->addRow(button(QStringLiteral("Open"), &PictureEditor::openClicked));
+    form->addRow(tip(button(QStringLiteral("Open"), &PictureEditor::openClicked), QStringLiteral("Buka file foto")));
     form->addRow(QStringLiteral("Zoom :"), m_zoom);
     form->addRow(QStringLiteral("Lebar :"), m_width);
     form->addRow(QStringLiteral("Tinggi :"), m_height);
@@ -367,17 +372,22 @@ PictureEditor::PictureEditor(const QString& captureFile, QWidget* parent)
     form->addRow(QStringLiteral("Perkecil :"), shrinkRow);
     auto* growRow = new QHBoxLayout;
     growRow->addWidget(m_grow);
-    growRow->addWidget(button(QStringLiteral("Zoom In"), &PictureEditor::growClicked));
+    growRow->addWidget(
+        tip(button(QStringLiteral("Zoom In"), &PictureEditor::growClicked), QStringLiteral("Perbesar gambar")));
     form->addRow(QStringLiteral("Perbesar:"), growRow);
-    form->addRow(button(QStringLiteral("Align"), &PictureEditor::alignClicked));
+    form->addRow(tip(button(QStringLiteral("Align"), &PictureEditor::alignClicked),
+                     QStringLiteral("Potong gambar sesuai kotak pilihan")));
 
     auto* camera = new QGroupBox(QStringLiteral("Webcam"));
     auto* cameraForm = new QFormLayout(camera);
     cameraForm->addRow(QStringLiteral("Device :"), m_devices);
     auto* cameraButtons = new QHBoxLayout;
-    cameraButtons->addWidget(button(QStringLiteral("Execute"), &PictureEditor::executeClicked));
-    cameraButtons->addWidget(button(QStringLiteral("Error"), &PictureEditor::stopClicked));
-    cameraButtons->addWidget(button(QStringLiteral("Insert Image"), &PictureEditor::insertImageClicked));
+    cameraButtons->addWidget(
+        tip(button(QStringLiteral("Execute"), &PictureEditor::executeClicked), QStringLiteral("Nyalakan kamera")));
+    cameraButtons->addWidget(
+        tip(button(QStringLiteral("Error"), &PictureEditor::stopClicked), QStringLiteral("Matikan kamera")));
+    cameraButtons->addWidget(tip(button(QStringLiteral("Insert Image"), &PictureEditor::insertImageClicked),
+                                 QStringLiteral("Ambil gambar dari kamera")));
     cameraForm->addRow(cameraButtons);
 
     auto* controls = new QVBoxLayout;
@@ -416,7 +426,7 @@ void PictureEditor::refreshDevices() {
 }
 
 void PictureEditor::openClicked() {
-    const QString path = FileChooser::instance().openFile(this, QStringLiteral("Open"), m_openFilter);
+    const QString path = FileChooser::instance().openFile(this, QStringLiteral("Buka Foto"), m_openFilter);
     if (path.isEmpty())
         return;
     if (!m_view->loadFile(path))

@@ -178,7 +178,7 @@ editor::Config hardwareConfig(const QString& objectName, const QString& caption,
 }
 
 editor::Config modemConfig() {
-    editor::Config c = hardwareConfig(QStringLiteral("fsetmodem"), QStringLiteral("Seting Com Modem"),
+    editor::Config c = hardwareConfig(QStringLiteral("fsetmodem"), QStringLiteral("Setting Com Modem"),
                                       QStringLiteral("Digunakan Untuk Menseting Com Modem"));
     c.columns = {GridColumn::text(QStringLiteral("Com Modem"), QStringLiteral("commodem"), 240)};
     c.fields = {editor::Field::text(QStringLiteral("Com Modem :"), QStringLiteral("commodem"),
@@ -187,7 +187,7 @@ editor::Config modemConfig() {
 }
 
 editor::Config serverConfig() {
-    editor::Config c = hardwareConfig(QStringLiteral("fsetserversms"), QStringLiteral("Seting Port Server SMS"),
+    editor::Config c = hardwareConfig(QStringLiteral("fsetserversms"), QStringLiteral("Setting Port Server SMS"),
                                       QStringLiteral("Digunakan Untuk Menseting Port Setting SMS"));
     c.columns = {GridColumn::text(QStringLiteral("Port Server SMS"), QStringLiteral("portserversms"), 140)};
     c.fields = {editor::Field::number(QStringLiteral("Port Server SMS:"), QStringLiteral("portserversms"), 1, 65535,

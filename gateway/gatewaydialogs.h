@@ -69,7 +69,7 @@ public:
 // The serial ports this computer has, device paths in natural order (/dev/ttyS2 before /dev/ttyS10).
 QStringList serialPorts();
 
-// "Seting Com Modem": the modem's serial port (tsethardware, kode 1).
+// "Setting Com Modem": the modem's serial port (tsethardware, kode 1).
 class Tfsetmodem : public MasterEditor {
     Q_OBJECT
 public:
@@ -77,7 +77,7 @@ public:
     QStringList ports;
 };
 
-// "Seting Port Server SMS": the port the relay server listens on.
+// "Setting Port Server SMS": the port the relay server listens on.
 class Tfsetserversms : public MasterEditor {
     Q_OBJECT
 public:

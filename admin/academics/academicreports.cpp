@@ -151,12 +151,13 @@ double widthOf(int from, int to) {
     return xOf(to + 1) - xOf(from);
 }
 
-// A boxed cell with its text; the text sits a little under the top so one line looks centred.
+// A boxed cell with its text; the text sits a little under the top so one line looks centred. A
+// one-line cell keeps its text inside the box: a long grade in words is printed smaller.
 void cell(Band& b, double x, double y, double w, double h, const QString& value, const Style& style, int lines = 1) {
     b.box(QRectF(x, y, w, h), 0.2);
     const double lineHeight = style.size * 0.3528 * 1.2 * lines;
     const double top = std::max(0.4, (h - lineHeight) / 2);
-    b.text(QRectF(x + 1, y + top, w - 2, 0), value, style);
+    b.text(QRectF(x + 1, y + top, w - 2, 0), value, Style(style).setFit(lines == 1));
 }
 
 const Style kCell(8);

@@ -115,7 +115,7 @@ Tfcetakabsensirekapsiswa::Tfcetakabsensirekapsiswa(Tfmodul& modul, QWidget* pare
     auto* form = new FormRows(this);
     form->add(s("Kelas :"), classBox);
     form->add(s("Periode Bulan"), {monthBox, yearBox});
-    printWindow(this, s("Cetak Abensi Rekap Siswa"), s("Digunakan Untuk Mencetak Absensi Rekap Siswa"), form,
+    printWindow(this, s("Cetak Absensi Rekap Siswa"), s("Digunakan Untuk Mencetak Absensi Rekap Siswa"), form,
                 printButton, closeButton);
     connect(printButton, &QPushButton::clicked, this, &Tfcetakabsensirekapsiswa::print);
     // A month later in the year than today is last year's: December chosen in January is last December.

@@ -32,7 +32,7 @@ private:
     QList<QSqlRecord> m_rows;
 };
 
-// "Cetak Abensi Rekap Siswa": one class's month recap. The year stands beside the month, so last
+// "Cetak Absensi Rekap Siswa": one class's month recap. The year stands beside the month, so last
 // December can still be printed in January.
 class Tfcetakabsensirekapsiswa : public QDialog {
     Q_OBJECT

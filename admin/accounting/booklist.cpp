@@ -5,6 +5,7 @@
 #include "common/buttonpanel.h"
 #include "common/datagrid.h"
 #include "common/dialogs.h"
+#include "common/format.h"
 #include "common/formrows.h"
 #include "common/headingpanel.h"
 #include "common/inputboxes.h"
@@ -85,11 +86,12 @@ BookList::BookList(Tfmodul& modul, Session& session, Config config, QWidget* par
 
     auto* print = new report::ReportButton(
         printButton,
-        report::PrintJob{{},
-                         [this] { return grid->rowCount() > 0; },
-                         QString(),
-                         false,
-                         [this] { return m_config.print(reports::schoolIdentity(m_modul.Connection), lines()); }});
+        report::PrintJob{
+            {},
+            [this] { return grid->rowCount() > 0; },
+            QString(),
+            false,
+            [this] { return m_config.print(reports::schoolIdentity(m_modul.Connection), m_shownScope, lines()); }});
     Q_UNUSED(print);
     connect(showButton, &QPushButton::clicked, this, &BookList::reload);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -123,7 +125,10 @@ bool BookList::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool BookList::reload() {
-    return guarded(this, [this] { runList(); });
+    return guarded(this, [this] {
+        runList();
+        m_shownScope = printScope();
+    });
 }
 
 void BookList::runList() {
@@ -138,6 +143,10 @@ void BookList::runList() {
 JournalPages::Filter BookList::pageFilter() const {
     return {QStringLiteral("tgl_post>=:tgl1 and tgl_post<=:tgl2"),
             {{QStringLiteral("tgl1"), fromBox->value()}, {QStringLiteral("tgl2"), toBox->value()}}};
+}
+
+QString BookList::printScope() const {
+    return m_config.dated ? fmt::period(fromBox->value(), toBox->value()) : QString();
 }
 
 QList<cashreports::Line> BookList::lines() const {

@@ -41,8 +41,10 @@ public:
         QList<GridColumn> columns;
         // Buttons in front of "Print" (objectName, caption); the window connects them.
         QList<std::pair<QString, QString>> buttons;
-        // The print of the rows shown.
-        std::function<report::Report(const report::SchoolHeader&, const QList<cashreports::Line>&)> print;
+        // The print of the rows shown; `scope` names them (the dates, the account) under the title.
+        std::function<report::Report(const report::SchoolHeader&, const QString& scope,
+                                     const QList<cashreports::Line>&)>
+            print;
         QSize size{900, 600};
     };
 
@@ -72,6 +74,9 @@ protected:
     virtual void runList();
     // The lines of a paged book: the dates shown by default.
     virtual JournalPages::Filter pageFilter() const;
+    // What the print names under its title: the dates in the boxes, if any; taken when the list is read,
+    // so the print names the rows shown even after the boxes were changed.
+    virtual QString printScope() const;
     // Where a window puts its own choices (under the dates).
     FormRows* filters() const { return m_filters; }
     QPushButton* button(const QString& objectName) const;
@@ -84,4 +89,5 @@ private:
     FormRows* m_filters;
     ButtonPanel* m_buttons;
     bool m_opened = false;
+    QString m_shownScope;
 };

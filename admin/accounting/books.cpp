@@ -31,8 +31,8 @@ BookList::Config cashBookConfig() {
     c.columns = {GridColumn::date(QStringLiteral("Tanggal"), QStringLiteral("tgl_post"), 90),
                  GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket3"), 420), debetColumn(),
                  kreditColumn()};
-    c.print = [](const report::SchoolHeader& school, const QList<cashreports::Line>& lines) {
-        return cashreports::cashBook(school, QStringLiteral("BUKU KAS"), lines);
+    c.print = [](const report::SchoolHeader& school, const QString& scope, const QList<cashreports::Line>& lines) {
+        return cashreports::cashBook(school, QStringLiteral("BUKU KAS"), scope, lines);
     };
     return c;
 }
@@ -46,6 +46,10 @@ BookList::Config journalConfig() {
     c.pagedView = QStringLiteral("qrbukujurnal");
     c.columns.prepend(GridColumn::text(QStringLiteral("Root"), QStringLiteral("root3"), 200));
     c.columns[2].width = 360; // Keterangan: room for the account
+    // The journal prints as what it is, not as the cash book it is laid out like.
+    c.print = [](const report::SchoolHeader& school, const QString& scope, const QList<cashreports::Line>& lines) {
+        return cashreports::cashBook(school, QStringLiteral("BUKU JURNAL"), scope, lines);
+    };
     c.size = QSize(1060, 600);
     return c;
 }
@@ -60,7 +64,7 @@ BookList::Config ledgerConfig() {
     c.dated = false;
     c.columns = {GridColumn::text(QStringLiteral("Akuntansi"), QStringLiteral("root3"), 360), debetColumn(),
                  kreditColumn()};
-    c.print = [](const report::SchoolHeader& school, const QList<cashreports::Line>& lines) {
+    c.print = [](const report::SchoolHeader& school, const QString&, const QList<cashreports::Line>& lines) {
         return cashreports::ledger(school, lines);
     };
     c.size = QSize(760, 600);
@@ -93,6 +97,11 @@ void Tfbukujurnal::runList() {
             m_accounts << account.value(0).toLongLong();
     m_allAccounts = name.trimmed().isEmpty();
     BookList::runList();
+}
+
+QString Tfbukujurnal::printScope() const {
+    const QString account = accountBox->text().trimmed();
+    return BookList::printScope() + (account.isEmpty() ? QString() : QStringLiteral("   Akuntansi : ") + account);
 }
 
 JournalPages::Filter Tfbukujurnal::pageFilter() const {

@@ -23,6 +23,7 @@ public:
 protected:
     void runList() override;
     JournalPages::Filter pageFilter() const override;
+    QString printScope() const override;
 
 private:
     QList<qint64> m_accounts; // the chosen name's account keys

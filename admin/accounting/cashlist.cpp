@@ -14,7 +14,8 @@ BookList::Config listConfig(cash::Kind kind) {
     const bool receipts = kind == cash::Kind::Receipt;
     BookList::Config c;
     c.objectName = receipts ? QStringLiteral("fkasmasuk") : QStringLiteral("fkaskeluar");
-    c.caption = receipts ? QStringLiteral("Buku Kas Masuk") : QStringLiteral("Input Kas Keluar");
+    // The lists are books (they print "BUKU KAS MASUK" / "BUKU KAS KELUAR"); "Input Kas …" is the entry form.
+    c.caption = receipts ? QStringLiteral("Buku Kas Masuk") : QStringLiteral("Buku Kas Keluar");
     c.heading = c.caption;
     c.line = receipts ? QStringLiteral("Digunakan Untuk Memasukan Kas Masuk")
                       : QStringLiteral("Digunakan Untuk Memasukan Kas Keluar");
@@ -35,8 +36,9 @@ BookList::Config listConfig(cash::Kind kind) {
     if (receipts)
         c.buttons.append({QStringLiteral("btnposting"), QStringLiteral("Posting Pembayaran")});
     const QString title = receipts ? QStringLiteral("BUKU KAS MASUK") : QStringLiteral("BUKU KAS KELUAR");
-    c.print = [title, heading, receipts](const report::SchoolHeader& school, const QList<cashreports::Line>& lines) {
-        return cashreports::cashList(school, title, heading, receipts, lines);
+    c.print = [title, heading, receipts](const report::SchoolHeader& school, const QString& scope,
+                                         const QList<cashreports::Line>& lines) {
+        return cashreports::cashList(school, title, scope, heading, receipts, lines);
     };
     return c;
 }

@@ -37,7 +37,7 @@ public:
         : CashList(modul, session, cash::Kind::Receipt, parent) {}
 };
 
-// "Input Kas Keluar", the list of disbursements.
+// "Buku Kas Keluar", the list of disbursements.
 class Tfkaskeluar : public CashList {
     Q_OBJECT
 public:

@@ -18,13 +18,16 @@ struct Line {
     qint64 correction = 0; // a fee correction's amount in the receipts list: no cash
 };
 
+// Every print names what it lists under its title (`scope`: the dates, the account), none when empty.
+
 // "BUKU KAS MASUK" / "BUKU KAS KELUAR": one column of amounts ("Debet" or "Kredit") and its "Total : ";
 // the receipts list shows corrections in a column of their own with their own total.
-report::Report cashList(const report::SchoolHeader& school, const QString& title, const QString& amountHeading,
-                        bool debet, const QList<Line>& lines);
+report::Report cashList(const report::SchoolHeader& school, const QString& title, const QString& scope,
+                        const QString& amountHeading, bool debet, const QList<Line>& lines);
 
-// "BUKU KAS" (the cash book and the journal's print): kredit and debet, "Total : " and "Saldo : ".
-report::Report cashBook(const report::SchoolHeader& school, const QString& title, const QList<Line>& lines);
+// "BUKU KAS" and "BUKU JURNAL": debet and kredit in the order of the screen, "Total : " and "Saldo : ".
+report::Report cashBook(const report::SchoolHeader& school, const QString& title, const QString& scope,
+                        const QList<Line>& lines);
 
 // "BUKU BESAR": one line per account, "Total : " and "Saldo : ".
 report::Report ledger(const report::SchoolHeader& school, const QList<Line>& lines);

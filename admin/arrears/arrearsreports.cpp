@@ -115,10 +115,11 @@ Report suratTagihan(const SchoolHeader& school, const QList<QSqlRecord>& student
     return r;
 }
 
-Report laporanPembayaran(const SchoolHeader& school, const QList<QSqlRecord>& rows) {
+Report laporanPembayaran(const SchoolHeader& school, const QString& scope, const QList<QSqlRecord>& rows) {
     Report r = headed(school, a4(), QStringLiteral("LAPORAN PEMBAYARAN BULANAN"));
     Section& s = r.section();
     s.addText(r.title, Style::title());
+    s.addText(scope, Style(9, false, Qt::AlignHCenter));
     s.addSpace(3);
     Table& t =
         s.addTable({Column::rowNumber(QStringLiteral("No"), 8), Column::text(QStringLiteral("No. Induk"), 18),

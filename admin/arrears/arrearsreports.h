@@ -28,7 +28,9 @@ report::Report suratTagihan(const report::SchoolHeader& school, const QList<QSql
                             const QList<QSqlRecord>& lines, const LetterSigning& signing);
 
 // "LAPORAN PEMBAYARAN BULANAN": the payment actions (qrlaporanpembayaran rows), total of "Besar".
-report::Report laporanPembayaran(const report::SchoolHeader& school, const QList<QSqlRecord>& rows);
+// `scope` names the fee type, the period and the class listed, under the title.
+report::Report laporanPembayaran(const report::SchoolHeader& school, const QString& scope,
+                                 const QList<QSqlRecord>& rows);
 
 // A recapitulation: students against months (`bulan`) or labels (`ket`), cells holding the amount
 // paid ("Print 1") or the date paid ("Print 2"). No "Kelas :" line when `className` is empty.

@@ -5,6 +5,7 @@
 #include "common/buttonpanel.h"
 #include "common/classfilter.h"
 #include "common/dialogs.h"
+#include "common/format.h"
 #include "common/formrows.h"
 #include "common/inputboxes.h"
 #include "common/lookupbox.h"
@@ -59,7 +60,7 @@ Tflaporanpembayaran::Tflaporanpembayaran(Tfmodul& modul, Session& session, QWidg
     report::PrintJob job;
     job.load = [this, school] { *school = reports::schoolIdentity(this->modul().Connection); };
     job.hasData = [this] { return listCount() > 0; };
-    job.build = [this, school] { return arrearsreports::laporanPembayaran(*school, listRows()); };
+    job.build = [this, school] { return arrearsreports::laporanPembayaran(*school, m_shownScope, listRows()); };
     print = new report::ReportButton(printButton, job);
 }
 
@@ -104,5 +105,10 @@ void Tflaporanpembayaran::loadFor(const QString& skelas) {
         sql += QStringLiteral(" and skelas=:k");
         params.append({QStringLiteral("k"), skelas});
     }
-    load(sql + QStringLiteral(" and tgl>=:tgl1 and tgl<=:tgl2 order by tgl,nama"), params);
+    if (!load(sql + QStringLiteral(" and tgl>=:tgl1 and tgl<=:tgl2 order by tgl,nama"), params))
+        return;
+    // "LAPORAN PEMBAYARAN BULANAN" stands for every fee type: the print names the one listed.
+    m_shownScope = QStringLiteral("Jenis Pembayaran : ") + typeBox->text() + QStringLiteral("   ") +
+                   fmt::period(fromBox->value(), toBox->value()) +
+                   (skelas.isEmpty() ? QString() : QStringLiteral("   Kelas : ") + skelas);
 }

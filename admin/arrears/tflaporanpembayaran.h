@@ -31,4 +31,6 @@ protected:
 
 private:
     void loadFor(const QString& skelas);
+
+    QString m_shownScope; // fee type, period and class of the rows shown, for the print
 };

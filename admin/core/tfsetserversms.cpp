@@ -6,8 +6,8 @@ editor::Config config() {
     using editor::Field;
     editor::Config c;
     c.objectName = QStringLiteral("fsetserversms");
-    c.caption = QStringLiteral("Seting Port Server SMS");
-    c.heading = QStringLiteral("Seting Port Server SMS");
+    c.caption = QStringLiteral("Setting Port Server SMS");
+    c.heading = QStringLiteral("Setting Port Server SMS");
     c.line = QStringLiteral("Digunakan Untuk Menseting Port Setting SMS");
     c.table = QStringLiteral("public.tsethardware");
     c.listSql = QStringLiteral("select * from public.tsethardware where kode=1");

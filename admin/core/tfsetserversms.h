@@ -2,7 +2,7 @@
 
 #include "common/mastereditor.h"
 
-// "Seting Port Server SMS": where the SMS gateway's relay server listens (tsethardware, kode 1). The main
+// "Setting Port Server SMS": where the SMS gateway's relay server listens (tsethardware, kode 1). The main
 // window reads it each time its "SMS" box is ticked.
 class Tfsetserversms : public MasterEditor {
     Q_OBJECT

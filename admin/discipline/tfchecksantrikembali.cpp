@@ -41,7 +41,7 @@ ReturnCheck::ReturnCheck(Tfmodul& modul, const permits::Family& family, QWidget*
         this,
         family.homeLeave ? QStringLiteral("fchecksantrikembalipulang") : QStringLiteral("fchecksantrikembalikeluar"),
         QStringLiteral("Check Santri Kembali"), QStringLiteral("Check Santri Kembali"),
-        QStringLiteral("Digunakan Untuk Menngecheck Santri Kembali Izin %1").arg(family.kind));
+        QStringLiteral("Digunakan Untuk Mengecek Santri Kembali Izin %1").arg(family.kind));
     body->addWidget(searchRow);
     body->addWidget(outGrid, 1);
     body->addWidget(new QLabel(QStringLiteral("Santri yang sudah kembali :"), this));

@@ -66,9 +66,12 @@ void ExitList::showEvent(QShowEvent* event) {
 
 void ExitList::reload() {
     const QString select = discipline::exitSelect(m_family, m_family.exitView);
-    if (dateBox)
+    if (dateBox) // the day's exits of students who were late, not every exit of the day
         db::RunQueryDate(exits, m_modul.Connection,
-                         select + QStringLiteral(" where tgl=:tgl1 order by kodeperiode, kode"), dateBox->value());
+                         select + QStringLiteral(" where tgl=:tgl1 and ") + discipline::lateCondition(m_family) +
+                             QStringLiteral(" order by kodeperiode, kode"),
+                         dateBox->value(),
+                         {{QStringLiteral("now"), discipline::stamp(discipline::now(m_modul.Connection))}});
     else
         db::RunQuery(exits, m_modul.Connection,
                      select + QStringLiteral(" where not iskembali order by kodeperiode, kode"));

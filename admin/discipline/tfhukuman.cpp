@@ -53,8 +53,8 @@ void LateReturns::showEvent(QShowEvent* event) {
 
 void LateReturns::reload() {
     db::RunQuery(late, m_modul.Connection,
-                 discipline::exitSelect(m_family, m_family.exitView) +
-                     QStringLiteral(" where upper(ket_terlambat)='TERLAMBAT' order by tgl_kembali desc, kode desc"));
+                 discipline::exitSelect(m_family, m_family.exitView) + QStringLiteral(" where ") +
+                     discipline::lateReturnCondition() + QStringLiteral(" order by tgl_kembali desc, kode desc"));
 }
 
 void LateReturns::punish(int row) {

@@ -125,4 +125,17 @@ bool recordViolation(QWidget* window, db::Database& database, violations::Violat
     return true;
 }
 
+QString lateReturnCondition() {
+    return QStringLiteral("upper(ket_terlambat)='TERLAMBAT'");
+}
+
+QString lateCondition(const permits::Family& family) {
+    // The same moments as the return check: a home leave is late from its due day on, a leave-out once
+    // its deadline has passed.
+    const QString overdue = family.homeLeave ? QStringLiteral("tgl_sampai<=cast(cast(:now as timestamp) as date)")
+                                             : QStringLiteral("tgl_sampai<cast(:now as timestamp)");
+    return QStringLiteral("(") + lateReturnCondition() + QStringLiteral(" or (not iskembali and ") + overdue +
+           QStringLiteral("))");
+}
+
 } // namespace discipline

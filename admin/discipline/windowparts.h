@@ -44,6 +44,13 @@ QList<GridColumn> returnColumns();
 // Exits with their moments as text for the grids and reports ("31/01/2027 16:00:01" or "31/01/2027").
 QString exitSelect(const permits::Family& family, const QString& view);
 
+// Who was late, for every list of late students: a return the check marked late, or a student still
+// out whom the check would mark late if he came back at :now (bound as a stamp() text: wall-clock time,
+// like the stored deadlines).
+QString lateCondition(const permits::Family& family);
+// Only the returns marked late: what a punishment is recorded for.
+QString lateReturnCondition();
+
 // The permit of a grid's row as the grid shows it.
 permits::Listed listedAt(const DataGrid* grid, int row);
 

@@ -9,7 +9,7 @@ editor::Config tariffConfig(Tfmodul& modul, qint64 year) {
     editor::Config c;
     c.objectName = QStringLiteral("fspembayaran");
     c.caption = QStringLiteral("Setting Pembayaran");
-    c.heading = QStringLiteral("Seting Pembayaran");
+    c.heading = QStringLiteral("Setting Pembayaran");
     c.line = QStringLiteral("Digunakan Untuk Meseting Pembayaran Siswa");
     c.table = QStringLiteral("public.tspembayaran");
     // Names looked up from the keys; a name deleted meanwhile shows empty.

@@ -42,7 +42,7 @@ Report daftarBuku(const SchoolHeader& school, const QList<QSqlRecord>& books) {
 
 Report buktiPeminjaman(const LoanSlip& slip) {
     Report r(PageSetup::paper(215, 140, 5));
-    r.title = QStringLiteral("Bukti Beminjaman Buku");
+    r.title = QStringLiteral("Bukti Peminjaman Buku");
     Section& s = r.section();
     s.addBand(schoolHeaderBand(slip.school));
     s.addText(r.title, Style::title(12));
@@ -63,21 +63,27 @@ Report buktiPeminjaman(const LoanSlip& slip) {
     return r;
 }
 
-Report daftarPeminjaman(const SchoolHeader& school, const QString& title, const QList<QSqlRecord>& loans) {
+Report daftarPeminjaman(const SchoolHeader& school, const QString& title, const QString& scope, bool overdue,
+                        const QList<QSqlRecord>& loans) {
     Report r(PageSetup::paper(330, 210));
     Section& s = titled(r, school, title);
+    s.addText(scope, Style(9, false, Qt::AlignHCenter));
+    s.addSpace(2);
     Table& t =
         s.addTable({Column::rowNumber(QStringLiteral("No"), 9), Column::text(QStringLiteral("No. Induk"), 22),
                     Column::text(QStringLiteral("Nama"), 45), Column::text(QStringLiteral("Kelas"), 28),
                     Column::text(QStringLiteral("No. Induk Buku"), 26), Column::text(QStringLiteral("Judul")),
                     Column::text(QStringLiteral("Pengarang"), 34), Column::text(QStringLiteral("Penerbit"), 34),
-                    Column::text(QStringLiteral("Tgl Pinjam"), 21), Column::text(QStringLiteral("Tgl Kembali"), 21)});
+                    Column::text(QStringLiteral("Tgl Pinjam"), 21), Column::text(QStringLiteral("Tgl Kembali"), 21),
+                    overdue ? Column::number(QStringLiteral("Terlambat (Hari)"), 20)
+                            : Column::text(QStringLiteral("Dikembalikan"), 22)});
     t.style = Style(8);
     t.headingStyle = Style(8, true, Qt::AlignHCenter);
     for (const QSqlRecord& row : loans)
         t.addRow({text(row, "noinduksiswa"), text(row, "nama"), text(row, "skelas"), text(row, "noinduk"),
                   text(row, "judul"), text(row, "pengarang"), text(row, "penerbit"), day(row, "tgl_pinjam"),
-                  day(row, "tgl_kembali")});
+                  day(row, "tgl_kembali"),
+                  overdue ? row.value(QStringLiteral("hariterlambat")) : QVariant(text(row, "dikembalikan"))});
     return r;
 }
 

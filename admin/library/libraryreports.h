@@ -13,7 +13,7 @@ namespace reports {
 // "DAFTAR BUKU" on A4 from qrdaftarbuku rows.
 report::Report daftarBuku(const report::SchoolHeader& school, const QList<QSqlRecord>& books);
 
-// The loan receipt "Bukti Beminjaman Buku" on paper 215 x 140 mm: the student, the date of the first
+// The loan receipt "Bukti Peminjaman Buku" on paper 215 x 140 mm: the student, the date of the first
 // listed loan and every book the student still holds (qrviewpeminjaman rows).
 struct LoanSlip {
     report::SchoolHeader school;
@@ -24,9 +24,10 @@ struct LoanSlip {
 };
 report::Report buktiPeminjaman(const LoanSlip& slip);
 
-// "TUNGGAKAN PEMINJAMAN BUKU" and "LAPORAN PEMINJAMAN BUKU" on landscape paper 330 x 210 mm from
-// qrlaporanpeminjaman rows.
-report::Report daftarPeminjaman(const report::SchoolHeader& school, const QString& title,
-                                const QList<QSqlRecord>& loans);
+// "TUNGGAKAN PEMINJAMAN BUKU" and "LAPORAN PEMINJAMAN BUKU" on landscape paper 330 x 210 mm from the
+// rows of the loan lists, `scope` (the dates) under the title. The overdue list ends with the days each
+// book is overdue ("hariterlambat"), the loan report with whether it came back ("dikembalikan").
+report::Report daftarPeminjaman(const report::SchoolHeader& school, const QString& title, const QString& scope,
+                                bool overdue, const QList<QSqlRecord>& loans);
 
 } // namespace reports

@@ -5,6 +5,7 @@
 #include "common/buttonpanel.h"
 #include "common/datagrid.h"
 #include "common/dialogs.h"
+#include "common/format.h"
 #include "common/formrows.h"
 #include "common/headingpanel.h"
 #include "common/inputboxes.h"
@@ -45,7 +46,10 @@ LoanList::LoanList(Tfmodul& modul, Kind kind, QWidget* parent)
                       GridColumn::text(QStringLiteral("Pengarang"), QStringLiteral("pengarang"), 130),
                       GridColumn::text(QStringLiteral("Penerbit"), QStringLiteral("penerbit"), 130),
                       GridColumn::date(QStringLiteral("Tgl Pinjam"), QStringLiteral("tgl_pinjam"), 85),
-                      GridColumn::date(QStringLiteral("Tgl Kembali"), QStringLiteral("tgl_kembali"), 85)});
+                      GridColumn::date(QStringLiteral("Tgl Kembali"), QStringLiteral("tgl_kembali"), 85),
+                      overdue
+                          ? GridColumn::number(QStringLiteral("Terlambat (Hari)"), QStringLiteral("hariterlambat"), 90)
+                          : GridColumn::text(QStringLiteral("Dikembalikan"), QStringLiteral("dikembalikan"), 95)});
     grid->setModel(&loans);
 
     auto* rows = new FormRows(this);
@@ -92,7 +96,8 @@ LoanList::LoanList(Tfmodul& modul, Kind kind, QWidget* parent)
                                                                    rows.append(loans.record(r));
                                                                return reports::daftarPeminjaman(
                                                                    reports::schoolIdentity(m_modul.Connection),
-                                                                   titleOf(m_kind), rows);
+                                                                   titleOf(m_kind), m_shownScope,
+                                                                   m_kind == Kind::Overdue, rows);
                                                            }});
     connect(showButton, &QPushButton::clicked, this, &LoanList::reload);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -113,19 +118,26 @@ void LoanList::showEvent(QShowEvent* event) {
 }
 
 QString LoanList::listSql(Kind kind) {
+    // The overdue list counts the days past the due date up to the day asked for; the report says of
+    // every loan whether the book came back, and when.
     if (kind == Kind::Overdue)
-        return QStringLiteral("select * from qrlaporanpeminjaman where tgl_kembali<:tgl1 and not iskembali "
-                              "order by tgl_kembali, kode");
-    return QStringLiteral("select * from qrlaporanpeminjaman where tgl_pinjam>=:tgl1 and tgl_pinjam<=:tgl2 "
-                          "order by tgl_pinjam, kode");
+        return QStringLiteral("select *, cast(:tgl1 as date) - tgl_kembali as hariterlambat from qrlaporanpeminjaman "
+                              "where tgl_kembali<:tgl1 and not iskembali order by tgl_kembali, kode");
+    return QStringLiteral("select *, case when iskembali then coalesce(to_char(tgl_pengembalian, 'DD/MM/YYYY'), "
+                          "'Sudah') else 'Belum' end as dikembalikan from qrlaporanpeminjaman "
+                          "where tgl_pinjam>=:tgl1 and tgl_pinjam<=:tgl2 order by tgl_pinjam, kode");
 }
 
 void LoanList::reload() {
     guarded(this, [this] {
-        if (m_kind == Kind::Overdue)
+        const QString f = QStringLiteral("dd/MM/yyyy");
+        if (m_kind == Kind::Overdue) {
             db::RunQueryDate(loans, m_modul.Connection, listSql(m_kind), fromBox->value());
-        else
+            m_shownScope = QStringLiteral("Per Tanggal : ") + fromBox->value().toString(f);
+        } else {
             db::RunQueryDates(loans, m_modul.Connection, listSql(m_kind), fromBox->value(), toBox->value());
+            m_shownScope = fmt::period(fromBox->value(), toBox->value());
+        }
     });
 }
 

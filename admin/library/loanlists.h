@@ -39,6 +39,7 @@ private:
     Tfmodul& m_modul;
     Kind m_kind;
     bool m_shown = false;
+    QString m_shownScope; // the dates of the rows shown, for the print
 };
 
 class Tftunggakanbuku : public LoanList {

@@ -29,8 +29,8 @@ Section& listHead(Report& r, const SchoolHeader& school, const QString& title) {
 }
 
 // "Total : " of the debit and credit columns, then "Saldo : " under the debit column.
-void closeWithBalance(Table& table, int kreditColumn, int debetColumn, qint64 debet, qint64 kredit) {
-    table.addSummary(QStringLiteral("Total : "), {{kreditColumn, double(kredit)}, {debetColumn, double(debet)}});
+void closeWithBalance(Table& table, int debetColumn, int kreditColumn, qint64 debet, qint64 kredit) {
+    table.addSummary(QStringLiteral("Total : "), {{debetColumn, double(debet)}, {kreditColumn, double(kredit)}});
     table.addSummary(QStringLiteral("Saldo : "), {{debetColumn, double(debet - kredit)}});
 }
 
@@ -69,23 +69,20 @@ Report buktiTabungan(const SavingsReceipt& receipt) {
     return r;
 }
 
-Report rekapitulasiTabungan(const SchoolHeader& school, const QDate& from, const QDate& to,
-                            const QList<QSqlRecord>& lines) {
+Report rekapitulasiTabungan(const SchoolHeader& school, const QString& scope, const QList<QSqlRecord>& lines) {
     Report r(PageSetup::a4(Orientation::Landscape));
     Section& s = listHead(r, school, QStringLiteral("REKAPITULASI TABUNGAN"));
-    s.addText(QStringLiteral("Tanggal : ") + from.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" S/D ") +
-                  to.toString(QStringLiteral("dd/MM/yyyy")),
-              Style(9, false, Qt::AlignHCenter));
+    s.addText(scope, Style(9, false, Qt::AlignHCenter));
     s.addSpace(2);
     Table& table =
         s.addTable({Column::rowNumber(QStringLiteral("No"), 10), Column::text(QStringLiteral("No. Induk"), 25),
                     Column::text(QStringLiteral("Nama"), 55), Column::text(QStringLiteral("Kelas"), 35),
-                    Column::text(QStringLiteral("Keterangan")), Column::money(QStringLiteral("Kredit"), 28),
-                    Column::money(QStringLiteral("Debet"), 28), Column::text(QStringLiteral("Petugas"), 35)});
+                    Column::text(QStringLiteral("Keterangan")), Column::money(QStringLiteral("Debet"), 28),
+                    Column::money(QStringLiteral("Kredit"), 28), Column::text(QStringLiteral("Petugas"), 35)});
     qint64 debet = 0, kredit = 0;
     for (const QSqlRecord& line : lines) {
         table.addRow({text(line, "noinduk"), text(line, "nama"), text(line, "skelas"), text(line, "ket"),
-                      double(rupiah(line, "kredit")), double(rupiah(line, "debet")), text(line, "petugas")});
+                      double(rupiah(line, "debet")), double(rupiah(line, "kredit")), text(line, "petugas")});
         debet += rupiah(line, "debet");
         kredit += rupiah(line, "kredit");
     }
@@ -93,10 +90,11 @@ Report rekapitulasiTabungan(const SchoolHeader& school, const QDate& from, const
     return r;
 }
 
-Report rekapitulasiTabunganPerSiswa(const SchoolHeader& school, const StudentHead& student,
+Report rekapitulasiTabunganPerSiswa(const SchoolHeader& school, const StudentHead& student, const QString& scope,
                                     const QList<QSqlRecord>& lines) {
     Report r(PageSetup::a4());
     Section& s = listHead(r, school, QStringLiteral("REKAPITULASI TABUNGAN"));
+    s.addText(scope, Style(9, false, Qt::AlignHCenter));
     s.addFields({{QStringLiteral("No. Induk"), student.noinduk},
                  {QStringLiteral("Nama"), student.nama},
                  {QStringLiteral("Kelas"), student.kelas}},
@@ -104,12 +102,12 @@ Report rekapitulasiTabunganPerSiswa(const SchoolHeader& school, const StudentHea
     s.addSpace(2);
     Table& table =
         s.addTable({Column::rowNumber(QStringLiteral("No"), 10), Column::date(QStringLiteral("Tanggal"), 22),
-                    Column::text(QStringLiteral("Keterangan")), Column::money(QStringLiteral("Kredit"), 28),
-                    Column::money(QStringLiteral("Debet"), 28), Column::text(QStringLiteral("Petugas"), 35)});
+                    Column::text(QStringLiteral("Keterangan")), Column::money(QStringLiteral("Debet"), 28),
+                    Column::money(QStringLiteral("Kredit"), 28), Column::text(QStringLiteral("Petugas"), 35)});
     qint64 debet = 0, kredit = 0;
     for (const QSqlRecord& line : lines) {
-        table.addRow({line.value(QStringLiteral("tgl")).toDate(), text(line, "ket"), double(rupiah(line, "kredit")),
-                      double(rupiah(line, "debet")), text(line, "petugas")});
+        table.addRow({line.value(QStringLiteral("tgl")).toDate(), text(line, "ket"), double(rupiah(line, "debet")),
+                      double(rupiah(line, "kredit")), text(line, "petugas")});
         debet += rupiah(line, "debet");
         kredit += rupiah(line, "kredit");
     }

@@ -32,9 +32,10 @@ struct SavingsReceipt {
 // one line per amount, "Total : ", the cashier under "Petugas" and "Saldo Tabungan : ".
 report::Report buktiTabungan(const SavingsReceipt& receipt);
 
-// "REKAPITULASI TABUNGAN" of a period on A4 (landscape): one line per savings line (qrrekapitulasitabungan
-// rows) with the student and class, "Total : " of both columns and "Saldo : " deposits minus withdrawals.
-report::Report rekapitulasiTabungan(const report::SchoolHeader& school, const QDate& from, const QDate& to,
+// "REKAPITULASI TABUNGAN" on A4 (landscape), `scope` (the period, the class) under the title: one line per
+// savings line (qrrekapitulasitabungan rows) with the student and class, debet and kredit in the screen's
+// order, "Total : " of both columns and "Saldo : " deposits minus withdrawals.
+report::Report rekapitulasiTabungan(const report::SchoolHeader& school, const QString& scope,
                                     const QList<QSqlRecord>& lines);
 
 // The same title for one student (qrrekapitulasitabunganpersiswa rows), the student in the head; the
@@ -45,7 +46,7 @@ struct StudentHead {
     QString kelas;
 };
 report::Report rekapitulasiTabunganPerSiswa(const report::SchoolHeader& school, const StudentHead& student,
-                                            const QList<QSqlRecord>& lines);
+                                            const QString& scope, const QList<QSqlRecord>& lines);
 
 // "REKAPITULASI SALDO TABUNGAN" on A4: one line per student (noinduk, nama, saldo, skelas), "Total : ".
 report::Report rekapitulasiSaldoTabungan(const report::SchoolHeader& school, const QList<QSqlRecord>& balances);

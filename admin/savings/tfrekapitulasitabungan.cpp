@@ -7,6 +7,7 @@
 #include "common/classfilter.h"
 #include "common/datagrid.h"
 #include "common/dialogs.h"
+#include "common/format.h"
 #include "common/formrows.h"
 #include "common/inputboxes.h"
 #include "database/queries.h"
@@ -28,7 +29,7 @@ Tfrekapitulasitabungan::Tfrekapitulasitabungan(Tfmodul& modul, QWidget* parent)
     lineGrid->setColumns({GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 100),
                           GridColumn::text(QStringLiteral("Nama"), QStringLiteral("nama"), 220),
                           GridColumn::text(QStringLiteral("Kelas"), QStringLiteral("skelas"), 130),
-                          GridColumn::text(QStringLiteral("Keterengan"), QStringLiteral("ket"), 180),
+                          GridColumn::text(QStringLiteral("Keterangan"), QStringLiteral("ket"), 180),
                           GridColumn::money(QStringLiteral("Debet"), QStringLiteral("debet"), 120).sum(),
                           GridColumn::money(QStringLiteral("Kredit"), QStringLiteral("kredit"), 120).sum(),
                           GridColumn::text(QStringLiteral("Petugas"), QStringLiteral("petugas"), 150)});
@@ -55,8 +56,7 @@ Tfrekapitulasitabungan::Tfrekapitulasitabungan(Tfmodul& modul, QWidget* parent)
     resize(1100, 640);
 
     savingsui::printRows(printButton, lines, [this](const QList<QSqlRecord>& rows) {
-        return reports::rekapitulasiTabungan(reports::schoolIdentity(m_modul.Connection), fromBox->value(),
-                                             toBox->value(), rows);
+        return reports::rekapitulasiTabungan(reports::schoolIdentity(m_modul.Connection), m_shownScope, rows);
     });
     connect(showButton, &QPushButton::clicked, this, &Tfrekapitulasitabungan::showAll);
     connect(filterButton, &QPushButton::clicked, this, &Tfrekapitulasitabungan::filterByClass);
@@ -84,10 +84,10 @@ void Tfrekapitulasitabungan::filterByClass() {
         return;
     const QVariant key = filter->choice();
     if (!key.isNull())
-        load(key);
+        load(key, filter->text());
 }
 
-void Tfrekapitulasitabungan::load(const QVariant& classKey) {
+void Tfrekapitulasitabungan::load(const QVariant& classKey, const QString& className) {
     guarded(this, [&] {
         QString sql = QStringLiteral("select * from qrrekapitulasitabungan where tgl>=:tgl1 and tgl<=:tgl2");
         db::Params params;
@@ -97,5 +97,8 @@ void Tfrekapitulasitabungan::load(const QVariant& classKey) {
         }
         db::RunQueryDates(lines, m_modul.Connection, sql + QStringLiteral(" order by tgl,nama,kode"), fromBox->value(),
                           toBox->value(), params);
+        // The print names the rows shown, whatever the boxes say by then.
+        m_shownScope = fmt::period(fromBox->value(), toBox->value()) +
+                       (classKey.isNull() ? QString() : QStringLiteral("   Kelas : ") + className);
     });
 }

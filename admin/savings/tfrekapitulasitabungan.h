@@ -32,8 +32,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void load(const QVariant& classKey);
+    void load(const QVariant& classKey, const QString& className = {});
 
     Tfmodul& m_modul;
+    QString m_shownScope; // the period and class of the rows shown, for the print
     bool m_started = false;
 };

@@ -78,7 +78,8 @@ Tfrekaptabunganpersiswa::Tfrekaptabunganpersiswa(Tfmodul& modul, Session& sessio
 
     savingsui::printRows(printButton, lines, [this](const QList<QSqlRecord>& rows) {
         return reports::rekapitulasiTabunganPerSiswa(reports::schoolIdentity(m_modul.Connection),
-                                                     {noindukBox->text(), nameBox->text(), classBox->text()}, rows);
+                                                     {noindukBox->text(), nameBox->text(), classBox->text()},
+                                                     m_shownScope, rows);
     });
     connect(barcodeBox, &QLineEdit::returnPressed, this, &Tfrekaptabunganpersiswa::lookUpStudent);
     connect(pickerButton, &QPushButton::clicked, this, &Tfrekaptabunganpersiswa::openPicker);
@@ -132,6 +133,7 @@ void Tfrekaptabunganpersiswa::loadStudent(bool reportMissing) {
     const qint64 kodesiswa = m_student.value(QStringLiteral("kodesiswa")).toLongLong();
     db::RunQuery(lines, m_modul.Connection, kLines + QStringLiteral(" order by tgl,kode"),
                  {{QStringLiteral("s"), kodesiswa}});
+    m_shownScope = QStringLiteral("Semua Tanggal");
     balanceBox->setText(fmt::number(double(savings::balance(m_modul.Connection, kodesiswa))));
 }
 
@@ -145,5 +147,6 @@ void Tfrekaptabunganpersiswa::viewPeriod() {
                           kLines + QStringLiteral(" and tgl>=:tgl1 and tgl<=:tgl2 order by tgl,kode"), fromBox->value(),
                           toBox->value(),
                           {{QStringLiteral("s"), m_student.value(QStringLiteral("kodesiswa")).toLongLong()}});
+        m_shownScope = fmt::period(fromBox->value(), toBox->value());
     });
 }

@@ -52,5 +52,6 @@ private:
     Tfmodul& m_modul;
     Session& m_session;
     QSqlRecord m_student;
+    QString m_shownScope; // the lines shown: all, or the period of "View"; named by the print
     bool m_started = false;
 };

@@ -72,8 +72,8 @@ Tfinputmutasikeluar::Tfinputmutasikeluar(Tfmodul& modul, Session& session, qint6
     setWindowTitle(QStringLiteral("Input Mutasi Keluar"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new HeadingPanel(QStringLiteral("Mutasi Siswa Keluar"),
-                                       QStringLiteral("Digunakan Untuk Memasukkan Data Siswa Mutasi Keluar"), this));
+    layout->addWidget(
+        new HeadingPanel(windowTitle(), QStringLiteral("Digunakan Untuk Memasukkan Data Siswa Mutasi Keluar"), this));
     pages = new QStackedWidget(this);
     layout->addWidget(pages, 1);
 

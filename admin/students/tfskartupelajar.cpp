@@ -60,7 +60,7 @@ Tfskartupelajar::Tfskartupelajar(db::Database& database, QWidget* parent) : QDia
     closeButton = buttons->addButton(QStringLiteral("btnkeluar"), QStringLiteral("Keluar"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new HeadingPanel(QStringLiteral("Seting Kartu Pelajar"),
+    layout->addWidget(new HeadingPanel(QStringLiteral("Setting Kartu Pelajar"),
                                        QStringLiteral("Digunakan Untuk Menseting Kartu Pelajar"), this));
     layout->addLayout(body, 1);
     layout->addWidget(buttons);

@@ -7,8 +7,8 @@ editor::Config skelasConfig(Tfmodul& modul) {
     using editor::Field;
     editor::Config c;
     c.objectName = QStringLiteral("fskelas");
-    c.caption = QStringLiteral("Seting Kelas");
-    c.heading = QStringLiteral("Seting Kelas");
+    c.caption = QStringLiteral("Setting Kelas");
+    c.heading = QStringLiteral("Setting Kelas");
     c.line = QStringLiteral("Digunakan Untuk Meseting Kelas");
     c.table = QStringLiteral("public.tskelas");
     c.listSql = QStringLiteral("select * from public.qrkelas where  kode<>0 order by kode");

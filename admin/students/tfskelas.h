@@ -4,7 +4,7 @@
 
 class Tfmodul;
 
-// "Seting Kelas": the concrete classes students are enrolled in, each a class level with a major and a
+// "Setting Kelas": the concrete classes students are enrolled in, each a class level with a major and a
 // room chosen from the data module's look-ups. The list shows the classes by their display text.
 class Tfskelas : public MasterEditor {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +26,9 @@ namespace layoutdetail {
 using measure::kPxPerMm;
 constexpr double kColonWidth = 3;
 constexpr double kEpsilon = 1e-6;
+// How far a text is made smaller to fit its box before a word is cut after all.
+constexpr double kSmallestPoints = 4;
+constexpr double kSmallestShare = 0.5;
 
 int horizontal(Qt::Alignment align) {
     const int h = int(align & Qt::AlignHorizontal_Mask);
@@ -38,6 +42,10 @@ public:
 
 private:
     int font(const Style& style);
+    // The font made smaller, step by step, until every word of the text fits the width on a line of
+    // its own (or, `wholeLine`, the whole text fits one line). Numbers such as an 18-digit NIP or an
+    // accession number are never broken; only past the smallest size does wrap() cut a word.
+    int fitting(const QString& text, int font, double widthMm, bool wholeLine);
     double lineHeight(int font) const { return m_measures.at(font).lineSpacing / kPxPerMm; }
     double advance(int font, const QString& text) const;
     QStringList wrap(const QString& text, int font, double widthMm) const;
@@ -80,6 +88,7 @@ private:
     };
     std::vector<Measure> m_measures;
     QHash<QString, int> m_fonts;
+    std::vector<Style> m_styles; // per font, the style it was made from
     QHash<qint64, int> m_images;
     std::vector<std::pair<size_t, size_t>> m_pageNumberItems; // page, item
     std::vector<size_t> m_sectionStarts;                      // first page of each section, ascending
@@ -117,6 +126,9 @@ int Layouter::font(const Style& style) {
     m_doc.fonts.push_back(f);
     const QFontMetricsF metrics = measure::metrics(f);
     m_measures.push_back(Measure{metrics, metrics.lineSpacing(), {}});
+    m_styles.push_back(style);
+    m_styles.back().family = family;
+    m_styles.back().size = f.pointSizeF();
     const int index = int(m_doc.fonts.size()) - 1;
     m_fonts.insert(key, index);
     return index;
@@ -130,6 +142,36 @@ double Layouter::advance(int font, const QString& text) const {
     const double width = m.metrics.horizontalAdvance(text);
     m.advances.insert(text, width);
     return width;
+}
+
+int Layouter::fitting(const QString& text, int font, double widthMm, bool wholeLine) {
+    const double max = widthMm * kPxPerMm;
+    const auto widest = [&](int f) {
+        static const QRegularExpression spaces(QStringLiteral("\\s+"));
+        double most = 0;
+        if (wholeLine) {
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                most = std::max(most, advance(f, line));
+            return most;
+        }
+        for (const QString& word : text.split(spaces, Qt::SkipEmptyParts))
+            most = std::max(most, advance(f, word));
+        return most;
+    };
+    if (text.isEmpty() || max <= 0 || widest(font) <= max)
+        return font;
+    Style style = m_styles.at(size_t(font));
+    const double smallest = std::max(kSmallestPoints, style.size * kSmallestShare);
+    // Widths grow nearly in proportion to the size: start from that guess, then step down by 0.1 pt.
+    double size = std::floor(style.size * max / widest(font) * 10) / 10;
+    int f = font;
+    for (;;) {
+        style.size = std::max(smallest, size);
+        f = this->font(style);
+        if (style.size <= smallest || widest(f) <= max)
+            return f;
+        size -= 0.1;
+    }
 }
 
 QStringList Layouter::wrap(const QString& text, int font, double widthMm) const {
@@ -237,7 +279,7 @@ double Layouter::placeBand(const Band& b, double x, double y, double width, Page
         double elementBottom = r.bottom();
         switch (e.type) {
         case Element::Type::Text: {
-            const int f = font(e.style);
+            const int f = fitting(e.text, font(e.style), r.width(), e.style.fit);
             const double lh = lineHeight(f);
             const QStringList lines = e.text.isEmpty() ? QStringList() : wrap(e.text, f, r.width());
             const double h = lines.size() * lh;
@@ -402,30 +444,33 @@ void Layouter::table(const Table& t) {
 
     FlowBlock flow{FlowBlock::Type::Table, {}, t.style, t.columns, {}, {}};
 
-    // One row of cells: wrapped lines per cell, drawn framed with the given alignments.
+    // One row of cells: wrapped lines per cell, each in its own font, drawn framed with the given alignments.
     struct Row {
         std::vector<QStringList> lines;
+        std::vector<int> fonts;
         double height = 0;
     };
-    // Texts wrap within their column; numbers and dates stay on one line, cut nowhere.
+    // Texts wrap within their column between words; numbers and dates stay on one line. Either is
+    // printed smaller rather than cut or spilled over the cell's frame.
     const auto measure = [&](const QStringList& texts, int f, bool allWrap) {
         Row row;
         row.lines.resize(n);
-        int most = 1;
+        row.fonts.assign(n, f);
+        double most = lineHeight(f);
         for (qsizetype i = 0; i < n; ++i) {
-            if (!allWrap && t.columns.at(i).kind != Kind::Text) {
-                row.lines[i] = QStringList{texts.value(i)};
-                continue;
-            }
-            row.lines[i] = wrap(texts.value(i), f, std::max(1.0, widths[i] - 2 * pad));
-            most = std::max(most, int(row.lines[i].size()));
+            const double space = std::max(1.0, widths[i] - 2 * pad);
+            const bool oneLine = !allWrap && t.columns.at(i).kind != Kind::Text;
+            row.fonts[i] = fitting(texts.value(i), f, space, oneLine);
+            row.lines[i] = oneLine ? QStringList{texts.value(i)} : wrap(texts.value(i), row.fonts[i], space);
+            most = std::max(most, row.lines[i].size() * lineHeight(row.fonts[i]));
         }
-        row.height = most * lineHeight(f) + 2 * pad;
+        row.height = most + 2 * pad;
         return row;
     };
-    const auto draw = [&](const Row& row, int f, const std::function<int(qsizetype)>& align) {
-        const double lh = lineHeight(f);
+    const auto draw = [&](const Row& row, const std::function<int(qsizetype)>& align) {
         for (qsizetype i = 0; i < n; ++i) {
+            const int f = row.fonts[i];
+            const double lh = lineHeight(f);
             if (t.grid) {
                 Item box;
                 box.type = Item::Type::Box;
@@ -465,21 +510,20 @@ void Layouter::table(const Table& t) {
     }
 
     ensure(heading.height + (rows.empty() ? 0 : rows.front().height));
-    draw(heading, headFont, headingAlign);
+    draw(heading, headingAlign);
     int rowsOnPage = 0;
     for (const Row& row : rows) {
         if (m_y + row.height > m_bottom + kEpsilon && rowsOnPage > 0) {
             newPage();
             if (t.repeatHeading)
-                draw(heading, headFont, headingAlign);
+                draw(heading, headingAlign);
             rowsOnPage = 0;
         }
-        draw(row, bodyFont, columnAlign);
+        draw(row, columnAlign);
         ++rowsOnPage;
     }
 
     // Summary lines: the label right-aligned across the columns before the first value.
-    const double lh = lineHeight(boldFont);
     for (const Summary& s : t.summaries) {
         qsizetype first = n;
         for (const auto& [column, value] : s.values)
@@ -505,12 +549,14 @@ void Layouter::table(const Table& t) {
         }
         double height = 0;
         std::vector<QStringList> wrapped;
+        std::vector<int> fonts;
         for (size_t p = 0; p < parts.size(); ++p) {
             const auto& [rect, text] = parts[p];
             const bool isLabel = p == 0 && first > 0;
-            wrapped.push_back(isLabel ? wrap(text, boldFont, std::max(1.0, rect.width() - 2 * pad))
-                                      : QStringList{text});
-            height = std::max(height, wrapped.back().size() * lh + 2 * pad);
+            const double space = std::max(1.0, rect.width() - 2 * pad);
+            fonts.push_back(fitting(text, boldFont, space, !isLabel));
+            wrapped.push_back(isLabel ? wrap(text, fonts.back(), space) : QStringList{text});
+            height = std::max(height, wrapped.back().size() * lineHeight(fonts.back()) + 2 * pad);
         }
         ensure(height);
         for (size_t p = 0; p < parts.size(); ++p) {
@@ -522,9 +568,10 @@ void Layouter::table(const Table& t) {
                 box.pen = 0.2;
                 page().items.push_back(box);
             }
+            const double cellLine = lineHeight(fonts[p]);
             for (qsizetype l = 0; l < wrapped[p].size(); ++l)
-                addText(page(), QRectF(cell.x() + pad, m_y + pad + l * lh, cell.width() - 2 * pad, lh),
-                        wrapped[p].at(l), boldFont, Qt::AlignRight, false, l > 0);
+                addText(page(), QRectF(cell.x() + pad, m_y + pad + l * cellLine, cell.width() - 2 * pad, cellLine),
+                        wrapped[p].at(l), fonts[p], Qt::AlignRight, false, l > 0);
         }
         m_y += height;
         m_bodyOnPage = true;

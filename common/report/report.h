@@ -54,6 +54,9 @@ struct Style {
     bool underline = false;
     Qt::Alignment align = Qt::AlignLeft;
     QString family; // empty: the report's font
+    // One line in its box: the font is made smaller until the whole text fits the width, for cells of
+    // a fixed height that a second line would overflow.
+    bool fit = false;
 
     // Report titles: bold, underlined, centred.
     static Style title(double points = 12) {
@@ -67,6 +70,10 @@ struct Style {
     }
     Style& setUnderline(bool on = true) {
         underline = on;
+        return *this;
+    }
+    Style& setFit(bool on = true) {
+        fit = on;
         return *this;
     }
 };
@@ -94,7 +101,8 @@ class Band {
 public:
     explicit Band(double heightMm = 0) : height(heightMm) {}
 
-    // Text wraps at the rect's width; the band grows when the lines need more height.
+    // Text wraps at the rect's width between words; the band grows when the lines need more height.
+    // A word wider than the rect (a long number) is printed smaller rather than broken.
     Band& text(const QRectF& rect, const QString& text, const Style& style = {});
     Band& line(const QPointF& from, const QPointF& to, double penMm = 0.2);
     // Text under the element added last (a wrapped name pushes the lines under it down).

@@ -1,5 +1,10 @@
 -- Demo staff, leavers, alumni and card settings.
 
+-- The office's cashier: the demo's payments and savings lines name her (user 1) as "Petugas".
+insert into public.tuser (kode, usr, nama, pwd, isdelete) values
+    (1, 'AMINAH', 'Ibu Siti Aminah', null, false)
+on conflict (kode) do nothing;
+
 -- More teachers and staff; one has left by transfer and is no longer listed.
 insert into public.tguru (kode, barcode, nip, nama, alamat, notelp, nohp, nuptk, isaktif, ismutasi) values
     (3, 'G0003', '198205102008011003', 'Ustadz Ahmad Muzakki, Lc', 'Ds. Tegalgondo, Karangploso', '081233311003', '081233311003', '4842760662110023', true, false),

@@ -49,7 +49,7 @@ Totals gridTotals(const BookList& w) {
     return t;
 }
 
-// The summaries of the print of these lines: "Total : " kredit and debet, "Saldo : ".
+// The summaries of the print of these lines: "Total : " debet and kredit, "Saldo : ".
 QList<report::Summary> printedSums(const report::Report& r) {
     for (const report::Block& block : r.sections().front().blocks)
         if (const auto* table = std::get_if<report::Table>(&block))
@@ -205,10 +205,11 @@ private Q_SLOTS:
                 QCOMPARE(qint64(w.grid->gridModel()->sum(w.grid->columnOf(QStringLiteral("debet")))), expected.debet);
                 QCOMPARE(qint64(w.grid->gridModel()->sum(w.grid->columnOf(QStringLiteral("kredit")))), expected.kredit);
                 QCOMPARE(w.grid->rowCount(), int(w.lines().size()));
-                const auto sums = printedSums(cashreports::cashBook({}, QStringLiteral("BUKU KAS"), w.lines()));
+                const auto sums =
+                    printedSums(cashreports::cashBook({}, QStringLiteral("BUKU KAS"), QString(), w.lines()));
                 QCOMPARE(sums.size(), 2);
-                QCOMPARE(qint64(sums[0].values.at(1).second), expected.debet);
-                QCOMPARE(qint64(sums[0].values.at(0).second), expected.kredit);
+                QCOMPARE(qint64(sums[0].values.at(0).second), expected.debet);
+                QCOMPARE(qint64(sums[0].values.at(1).second), expected.kredit);
                 QCOMPARE(qint64(sums[1].values.at(0).second), expected.debet - expected.kredit);
             }
         };
@@ -523,31 +524,43 @@ private Q_SLOTS:
         b.open("Tfbukubesar");
     }
 
-    // The five prints: title, the rows shown, "Total :", "Saldo :" where the book balances, the page number.
+    // The five prints: title, the dates or account they list, debet before kredit as on the screen, the rows
+    // shown, "Total :", "Saldo :" where the book balances, the page number. A pattern after "!" must not
+    // be found.
     void printsReadBack_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QStringList>("expected");
+        const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString period = QStringLiteral("Tanggal : %1 S/D %1").arg(today);
         QTest::newRow("receipts") << "Tfkasmasuk"
-                                  << QStringList{"BUKU KAS MASUK",          "Tanggal",           "Keterangan", "Debet",
-                                                 "Infaq Jumat dari jamaah", "Total :\\s+250.000"};
+                                  << QStringList{"BUKU KAS MASUK",    period,  "Tanggal",
+                                                 "Keterangan",        "Debet", "Infaq Jumat dari jamaah",
+                                                 "Total :\\s+250.000"};
         QTest::newRow("disbursements") << "Tfkaskeluar"
-                                       << QStringList{"BUKU KAS KELUAR", "Kredit", "Bayar listrik pondok",
+                                       << QStringList{"BUKU KAS KELUAR", period, "Kredit", "Bayar listrik pondok",
                                                       "Total :\\s+400.000"};
-        QTest::newRow("cash book") << "Tfbukukas" << QStringList{"BUKU KAS",
-                                                                 "DEBET",
-                                                                 "Infaq Jumat dari jamaah",
-                                                                 "Bayar listrik pondok",
-                                                                 "Total :\\s+400.000\\s+250.000",
-                                                                 "Saldo :\\s+-150.000"};
+        QTest::newRow("cash book") << "Tfbukukas"
+                                   << QStringList{"BUKU KAS",
+                                                  period,
+                                                  "Keterangan\\s+DEBET\\s+Kredit",
+                                                  "Infaq Jumat dari jamaah\\s+250.000\\s+0",
+                                                  "Bayar listrik pondok\\s+0\\s+400.000",
+                                                  "Total :\\s+250.000\\s+400.000",
+                                                  "Saldo :\\s+-150.000"};
         QTest::newRow("journal") << "Tfbukujurnal"
-                                 << QStringList{"BUKU KAS", "Bayar listrik pondok", "Total :\\s+400.000\\s+250.000",
+                                 << QStringList{"BUKU JURNAL",
+                                                "!BUKU KAS",
+                                                period,
+                                                "Keterangan\\s+DEBET\\s+Kredit",
+                                                "Bayar listrik pondok\\s+0\\s+400.000",
+                                                "Total :\\s+250.000\\s+400.000",
                                                 "Saldo :\\s+-150.000"};
         QTest::newRow("ledger") << "Tfbukubesar"
                                 << QStringList{"BUKU BESAR",
-                                               "Akuntansi",
-                                               "Infaq dan Sodaqoh\\s+0\\s+250.000",
-                                               "Beban Gaji Ustadz\\s+400.000\\s+0",
-                                               "Total :\\s+400.000\\s+250.000",
+                                               "Akuntansi\\s+DEBET\\s+Kredit",
+                                               "Infaq dan Sodaqoh\\s+250.000\\s+0",
+                                               "Beban Gaji Ustadz\\s+0\\s+400.000",
+                                               "Total :\\s+250.000\\s+400.000",
                                                "Saldo :\\s+-150.000"};
     }
     void printsReadBack() {
@@ -572,8 +585,11 @@ private Q_SLOTS:
         b.open(window.toLatin1().constData());
         QVERIFY(pdf.contains(QStringLiteral("Pondok Pesantren Darul Ilmi")));
         QVERIFY(pdf.contains(QStringLiteral("Halaman 1 dari 1")));
-        for (const QString& pattern : expected)
-            QVERIFY2(QRegularExpression(pattern).match(pdf).hasMatch(), qPrintable(pattern + "\n" + pdf));
+        for (const QString& pattern : expected) {
+            const bool absent = pattern.startsWith(QLatin1Char('!'));
+            const bool found = QRegularExpression(absent ? pattern.mid(1) : pattern).match(pdf).hasMatch();
+            QVERIFY2(found != absent, qPrintable(pattern + "\n" + pdf));
+        }
     }
 };
 

@@ -85,7 +85,11 @@ private slots:
             expectAll(text,
                       {QStringLiteral("LAPORAN PEMBAYARAN BULANAN"),
                        QStringLiteral("No No. Induk Nama Kelas Tanggal Keterangan Besar Petugas Potongan"),
-                       QStringLiteral("20/07/2026 Pembayaran 315.000 A 35.000"), QStringLiteral("Total : 1.115.000")});
+                       QStringLiteral("20/07/2026 Pembayaran 315.000 A 35.000"), QStringLiteral("Total : 1.115.000"),
+                       // The heading names what is listed: the fee type, the period.
+                       QStringLiteral("Jenis Pembayaran : ") + w.typeBox->text(),
+                       QStringLiteral("Tanggal : 20/07/2026 S/D 03/08/2026")});
+            QVERIFY(!w.typeBox->text().isEmpty());
         });
     }
 

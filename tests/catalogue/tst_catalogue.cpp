@@ -328,7 +328,7 @@ private Q_SLOTS:
         CatalogueDesk d;
         seed(d);
         auto w = d.open(QStringLiteral("Tfskelas"));
-        QCOMPARE(w->windowTitle(), QStringLiteral("Seting Kelas"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Setting Kelas"));
         QCOMPARE(w->heading->line(), QStringLiteral("Digunakan Untuk Meseting Kelas"));
         // Graduates' levels are not offered; majors and rooms are offered whole.
         QVERIFY(!entries(lookup(*w, "kodekelas")).contains(QStringLiteral("ALUMNI")));
@@ -390,7 +390,7 @@ private Q_SLOTS:
         QCOMPARE(opened,
                  (QStringList{"Tfmkelas \"Master Kelas\" 2 rows", "Tfmjurusan \"Master Jurusan\" 2 rows",
                               "Tfmruang \"Master Ruang\" 2 rows", "Tfmkamar \"Master Kamar\" 3 rows",
-                              "Tfskelas \"Seting Kelas\" 2 rows", "Tfmrootakuntansi \"Level Akuntansi\" 0 rows"}));
+                              "Tfskelas \"Setting Kelas\" 2 rows", "Tfmrootakuntansi \"Level Akuntansi\" 0 rows"}));
         QVERIFY(dialogs.messages.isEmpty());
     }
 };

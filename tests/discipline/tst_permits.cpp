@@ -414,26 +414,36 @@ private slots:
         QCOMPARE(row.first().value(1).toDateTime().time(), QTime(15, 0));
     }
 
-    // Both lists of the day reload with the date and print; the list of students out shows open exits only.
+    // "Daftar Santri Terlambat" lists the day's exits of students who were late: a late return, or a
+    // student still out past the deadline; an on-time return and a student still within his time are not
+    // in it. It reloads with the date and prints. The list of students out shows open exits only.
     void exitListsOfTheDay() {
         Pondok p;
         const permits::Family& f = permits::Family::leaveOut();
         discipline::fixClock(at(2027, 1, 30, 14, 0));
         permits::Request r{p.ahmad, QDate(2027, 1, 30), 2, QStringLiteral("Membeli kitab"), p.user, true};
-        permits::addPermit(p.db(), f, r, discipline::now(p.db()));
-        const auto first = permits::letOut(p.db(), f, {1, p.ahmad}, p.user, discipline::now(p.db()));
-        permits::checkReturn(p.db(), f, *first, at(2027, 1, 30, 17, 0));
+        const auto goOut = [&](const permits::Request& request) {
+            permits::addPermit(p.db(), f, request, discipline::now(p.db()));
+            return permits::letOut(p.db(), f,
+                                   {p.count(QStringLiteral("select max(kode) from tijinkeluar1")), request.period},
+                                   p.user, discipline::now(p.db()));
+        };
+        const auto ahmadOut = goOut(r);
+        r.period = p.citra;
+        r.reason = QStringLiteral("Ke pasar");
+        const auto citraOut = goOut(r);
+        permits::checkReturn(p.db(), f, *ahmadOut, at(2027, 1, 30, 17, 0)); // deadline 16:00: late
+        permits::checkReturn(p.db(), f, *citraOut, at(2027, 1, 30, 15, 0)); // on time
         discipline::fixClock(at(2027, 1, 31, 9, 0));
         r.period = p.budi;
         r.reason = QStringLiteral("Ke dokter gigi");
-        permits::addPermit(p.db(), f, r, discipline::now(p.db()));
-        permits::letOut(p.db(), f, {p.count(QStringLiteral("select max(kode) from tijinkeluar1")), p.budi}, p.user,
-                        discipline::now(p.db()));
+        goOut(r); // back by 11:00
 
         QString printed;
         p.readPreview(printed);
+        discipline::fixClock(at(2027, 1, 31, 10, 0));
         p.open<ExitList>("Tfdaftarsantriterlambatizinkeluar", [&](ExitList& w) {
-            QCOMPARE(w.grid->rowCount(), 1); // today: Budi
+            QCOMPARE(w.grid->rowCount(), 0); // today: Budi is out, but not late yet
             w.dateBox->setValue(QDate(2027, 1, 30));
             QCOMPARE(w.grid->rowCount(), 1);
             QCOMPARE(w.grid->value(0, QStringLiteral("nama")).toString(), QStringLiteral("Ahmad Fauzi"));
@@ -441,6 +451,12 @@ private slots:
         });
         QVERIFY(printed.contains(QStringLiteral("DAFTAR SANTRI TERLAMBAT IZIN KELUAR")));
         QVERIFY(printed.contains(QStringLiteral("Ahmad Fauzi")));
+        QVERIFY2(!printed.contains(QStringLiteral("Citra Lestari")), qPrintable(printed));
+        discipline::fixClock(at(2027, 1, 31, 12, 0));
+        p.open<ExitList>("Tfdaftarsantriterlambatizinkeluar", [&](ExitList& w) {
+            QCOMPARE(w.grid->rowCount(), 1); // past 11:00 and still out
+            QCOMPARE(w.grid->value(0, QStringLiteral("nama")).toString(), QStringLiteral("Budi Santoso"));
+        });
         p.open<ExitList>("Tfdaftarsantriizinkeluar", [&](ExitList& w) {
             QCOMPARE(w.grid->rowCount(), 1);
             QCOMPARE(w.grid->value(0, QStringLiteral("nama")).toString(), QStringLiteral("Budi Santoso"));

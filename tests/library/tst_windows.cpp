@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -271,7 +272,7 @@ void TestLibraryWindows::loanDesk() {
 
         const QString slip = l.printed([&] { w.printButton->click(); });
         for (const char* text :
-             {"Pondok Pesantren Darul Ilmi", "Bukti Beminjaman Buku", "9001", "Ahmad Fauzi", "VII Reguler A",
+             {"Pondok Pesantren Darul Ilmi", "Bukti Peminjaman Buku", "9001", "Ahmad Fauzi", "VII Reguler A",
               "25/01/2027", "P001", "Fiqih Dasar", "P002", "Nahwu Wadhih", "Ali Jarim"})
             QVERIFY2(slip.contains(QLatin1String(text)), text);
 
@@ -428,12 +429,22 @@ void TestLibraryWindows::loanLists() {
         if (qobject_cast<Tftunggakanbuku*>(&d)) {
             QCOMPARE(w.grid->rowCount(), 1);
             QCOMPARE(w.grid->value(0, QStringLiteral("nama")).toString(), QStringLiteral("Ahmad Fauzi"));
+            // Lent ten days ago for seven: three days overdue.
+            QCOMPARE(w.grid->value(0, QStringLiteral("hariterlambat")).toInt(), 3);
             overdueText = l.printed([&] { w.printButton->click(); }, &paper);
         } else {
             QCOMPARE(w.grid->rowCount(), 0);
             w.fromBox->setValue(today.addDays(-10));
             w.showButton->click();
             QCOMPARE(w.grid->rowCount(), 3);
+            QStringList back;
+            for (int r = 0; r < 3; ++r)
+                back << w.grid->value(r, QStringLiteral("judul")).toString().section(QLatin1Char(' '), 0, 0) +
+                            QLatin1Char('=') + w.grid->value(r, QStringLiteral("dikembalikan")).toString();
+            back.sort();
+            const QString returned = today.toString(QStringLiteral("dd/MM/yyyy"));
+            QCOMPARE(back, (QStringList{QStringLiteral("Fiqih=Belum"), QStringLiteral("Nahwu=Belum"),
+                                        QStringLiteral("Tajwid=") + returned}));
             reportText = l.printed([&] { w.printButton->click(); });
         }
         w.closeButton->click();
@@ -441,12 +452,22 @@ void TestLibraryWindows::loanLists() {
     l.open("Tftunggakanbuku");
     l.open("Tflaporanpeminjamanbuku");
     QVERIFY2(paper.contains(QStringLiteral("935 x 595 pts")), qPrintable(paper));
-    for (const char* text : {"TUNGGAKAN PEMINJAMAN BUKU", "Ahmad Fauzi", "Fiqih Dasar", "P001", "Tgl Kembali"})
-        QVERIFY2(overdueText.contains(QLatin1String(text)), text);
+    const QString f = QStringLiteral("dd/MM/yyyy");
+    for (const QString& text :
+         {QStringLiteral("TUNGGAKAN PEMINJAMAN BUKU"), QStringLiteral("Ahmad Fauzi"), QStringLiteral("Fiqih Dasar"),
+          QStringLiteral("P001"), QStringLiteral("Tgl Kembali"), QStringLiteral("Terlambat"),
+          QStringLiteral("Per Tanggal : ") + today.toString(f)})
+        QVERIFY2(overdueText.contains(text), qPrintable(text + QStringLiteral(" in:\n") + overdueText));
+    QVERIFY(QRegularExpression(QStringLiteral("%1\\s+3\\b").arg(today.addDays(-3).toString(f)))
+                .match(overdueText)
+                .hasMatch());
     QVERIFY(!overdueText.contains(QStringLiteral("Budi")));
-    for (const char* text :
-         {"LAPORAN PEMINJAMAN BUKU", "Ahmad Fauzi", "Budi Santoso", "Nahwu Wadhih", "Tajwid Praktis"})
-        QVERIFY2(reportText.contains(QLatin1String(text)), text);
+    for (const QString& text :
+         {QStringLiteral("LAPORAN PEMINJAMAN BUKU"), QStringLiteral("Ahmad Fauzi"), QStringLiteral("Budi Santoso"),
+          QStringLiteral("Nahwu Wadhih"), QStringLiteral("Tajwid Praktis"), QStringLiteral("Dikembalikan"),
+          QStringLiteral("Belum"),
+          QStringLiteral("Tanggal : %1 S/D %2").arg(today.addDays(-10).toString(f), today.toString(f))})
+        QVERIFY2(reportText.contains(text), qPrintable(text + QStringLiteral(" in:\n") + reportText));
 }
 
 KALVORO_TEST_CLASS(TestLibraryWindows)

@@ -1,4 +1,5 @@
 #include "common/report/document.h"
+#include "common/report/measure.h"
 #include "common/report/render.h"
 #include "common/report/schoolheader.h"
 #include "tests/report/reporttests.h"
@@ -66,6 +67,7 @@ private slots:
     void pageSizes();
     void groupsAndMastersStartNewPages();
     void summaryLines();
+    void textsStayInTheirBoxes();
     void totalsAddWhatIsPrinted_data();
     void totalsAddWhatIsPrinted();
     void crossTableFromTriples();
@@ -286,6 +288,49 @@ void TestReport::summaryLines() {
 }
 
 // A total is the sum of the rows as they print: three rows of 333.333 make 999.999, not 1.000.000.
+// Long numbers are printed smaller instead of broken, a one-line cell instead of spilling out of its
+// box; texts that fit keep the report's size.
+void TestReport::textsStayInTheirBoxes() {
+    const QString nip = QStringLiteral("198001012005011001");
+    Report r;
+    Table& t =
+        r.section().addTable({Column::rowNumber(), Column::text(QStringLiteral("NIP"), 22),
+                              Column::text(QStringLiteral("Nama"), 40), Column::money(QStringLiteral("Gaji"), 14)});
+    t.addRow({nip, QStringLiteral("Ahmad Fauzi bin Abdullah"), 123456789.0});
+    t.addTotal(QStringLiteral("Total : "), {3});
+    Band grade(6);
+    grade.box(QRectF(0, 0, 30, 6));
+    grade.text(QRectF(1, 0.5, 28, 0), QStringLiteral("Delapan Puluh Sembilan"), Style(8).setFit());
+    r.section().addBand(grade);
+    const Document doc = layout(r);
+    QCOMPARE(doc.pageCount(), 1);
+
+    const auto fitsWhole = [&](const QString& text) -> const Item* {
+        const Item* found = nullptr;
+        for (const Item* item : itemsOf(doc.pages[0], Item::Type::Text))
+            if (item->text == text)
+                found = item;
+        if (!found)
+            return nullptr;
+        const QFontMetricsF fm = measure::metrics(doc.fonts.at(size_t(found->font)));
+        return fm.horizontalAdvance(text) / measure::kPxPerMm <= found->rect.width() + 1e-6 ? found : nullptr;
+    };
+    const Item* number = fitsWhole(nip);
+    QVERIFY2(number, "the NIP is one text that fits its cell");
+    QVERIFY(doc.fonts.at(size_t(number->font)).pointSizeF() < 9);
+    QVERIFY(fitsWhole(QStringLiteral("123.456.789")));
+    QVERIFY(fitsWhole(QStringLiteral("Delapan Puluh Sembilan")));
+    // A name that wraps between words keeps its size.
+    for (const Item* item : itemsOf(doc.pages[0], Item::Type::Text))
+        if (item->text.startsWith(QLatin1String("Ahmad")))
+            QCOMPARE(doc.fonts.at(size_t(item->font)).pointSizeF(), 9.0);
+
+    QTemporaryDir dir;
+    const QString page = pdfPages(writtenPdf(dir, doc)).value(0);
+    QVERIFY2(page.contains(nip), qPrintable(page));
+    QVERIFY2(page.contains(QLatin1String("Delapan Puluh Sembilan")), qPrintable(page));
+}
+
 void TestReport::totalsAddWhatIsPrinted_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("decimals");

@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace savingstest;
@@ -101,6 +102,13 @@ private slots:
                   QStringLiteral("Total :"), QStringLiteral("30.000"), QStringLiteral("55.000"),
                   QStringLiteral("Saldo :"), QStringLiteral("25.000"), QStringLiteral("Halaman 1")})
                 QVERIFY2(printed.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + printed));
+            // Debet before kredit as on the screen; the heading names the period and the class.
+            const QString f = QStringLiteral("dd/MM/yyyy");
+            for (const QString& pattern :
+                 {QStringLiteral("Keterangan\\s+Debet\\s+Kredit\\s+Petugas"),
+                  QStringLiteral("Total :\\s+55\\.000\\s+30\\.000"),
+                  QStringLiteral("Tanggal : %1 S/D %2\\s+Kelas : VII A").arg(s.d1.toString(f), s.today.toString(f))})
+                QVERIFY2(QRegularExpression(pattern).match(printed).hasMatch(), qPrintable(pattern + "\n" + printed));
             click(&w, QStringLiteral("Keluar"));
         };
         s.open("Tfrekapitulasitabungan");
@@ -136,6 +144,11 @@ private slots:
                   QStringLiteral("Saldo :"), QStringLiteral("-30.000")})
                 QVERIFY2(printed.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + printed));
             QVERIFY(!printed.contains(QStringLiteral("85.000")));
+            const QString period =
+                QStringLiteral("Tanggal : %1 S/D %1").arg(s.d1.toString(QStringLiteral("dd/MM/yyyy")));
+            QVERIFY2(printed.contains(period), qPrintable(printed));
+            QVERIFY2(QRegularExpression(QStringLiteral("Keterangan\\s+Debet\\s+Kredit")).match(printed).hasMatch(),
+                     qPrintable(printed));
 
             s.dialogs.clear();
             typeInto(w.barcodeBox, QStringLiteral("X9"));

@@ -96,6 +96,21 @@ private Q_SLOTS:
         QCOMPARE(view->horizontalHeader()->sectionSize(0), 40);
     }
 
+    // Headings are never cut, whatever width a window gives their column; a wide column keeps its width.
+    void headingsFitTheirColumn() {
+        QStandardItemModel model(1, 2);
+        DataGrid grid;
+        grid.setColumns({GridColumn::text(QStringLiteral("Keterangan Kerlambat"), QStringLiteral("ket"), 40),
+                         GridColumn::text(QStringLiteral("No. Induk"), QStringLiteral("noinduk"), 300)});
+        grid.setModel(&model);
+        grid.show();
+        auto* view = grid.findChild<QTableView*>();
+        const QHeaderView* header = view->horizontalHeader();
+        const int heading = header->fontMetrics().horizontalAdvance(QStringLiteral("Keterangan Kerlambat"));
+        QVERIFY2(header->sectionSize(1) > heading, qPrintable(QString::number(header->sectionSize(1))));
+        QCOMPARE(header->sectionSize(2), 300);
+    }
+
     void footerSumsInMoneyFormat_data() {
         QTest::addColumn<QList<double>>("amounts");
         QTest::addColumn<QString>("footer");

@@ -1,4 +1,5 @@
 #include "common/buttonpanel.h"
+#include "common/dialogs.h"
 #include "common/formrows.h"
 #include "common/inputboxes.h"
 #include "common/lookupbox.h"
@@ -12,6 +13,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -428,6 +430,34 @@ private Q_SLOTS:
         const int hapusRight = buttons->button(QStringLiteral("btnhapus"))->geometry().right();
         QVERIFY(buttons->button(QStringLiteral("btnbatal"))->x() < buttons->button(QStringLiteral("btnhapus"))->x());
         QVERIFY(buttons->button(QStringLiteral("btnkeluar"))->x() > hapusRight + 50);
+    }
+
+    // The message boxes speak Indonesian and are wide enough for their title, however short the message.
+    void messageBoxesKeepTheirTitle_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("warning") << int(Dialogs::Kind::Warning) << "Peringatan" << QStringList{"OK"};
+        QTest::newRow("information") << int(Dialogs::Kind::Information) << "Informasi" << QStringList{"OK"};
+        QTest::newRow("confirm") << int(Dialogs::Kind::Confirm) << "Konfirmasi" << QStringList{"Ya", "Tidak"};
+        QTest::newRow("error") << int(Dialogs::Kind::Error) << "Kesalahan" << QStringList{"OK"};
+    }
+    void messageBoxesKeepTheirTitle() {
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        QFETCH(QStringList, buttons);
+        const auto box = Dialogs::messageBox(Dialogs::Kind(kind), nullptr, QStringLiteral("Ok"));
+        box->show();
+        QCOMPARE(box->windowTitle(), title);
+        QStringList shown;
+        for (const QAbstractButton* b : box->buttons())
+            shown << b->text().remove(QLatin1Char('&'));
+        shown.sort();
+        buttons.sort();
+        QCOMPARE(shown, buttons);
+        // The title bar holds the title beside the window's own icon and buttons (some 150 px).
+        QVERIFY2(box->width() >= box->fontMetrics().horizontalAdvance(title) + 150,
+                 qPrintable(QString::number(box->width())));
     }
 };
 
