@@ -226,7 +226,7 @@ void WindowFlowTest::emptyInputSaysWhy_data() {
     row("loan report, no loans", "Tflaporanpeminjamanbuku", "btnprint", report::kNothingToPrint);
     row("overdue books, none", "Tftunggakanbuku", "btnprint", report::kNothingToPrint);
     row("book list, no books", "Tfdaftarbuku", "btnprint", report::kNothingToPrint);
-    row("teacher list, nobody", "Tfdaftarguru", "btnprint", report::kNothingToPrint);
+    row("teacher list, nobody", "Tfdaftarguru", "btnprint", QStringLiteral("Data Guru Tidak Ada"));
     row("payment notice before any payment", "Tftransaksipembayaran", "RzBitBtn9",
         QStringLiteral("Belum Ada Pembayaran Untuk Dikirim"));
     row("receipt and notice before any payment", "Tftransaksipembayaran", "RzBitBtn10", report::kNothingToPrint);
@@ -272,7 +272,7 @@ void WindowFlowTest::noPrintPassesInSilence() {
             }
         });
     }
-    QCOMPARE(silent, QStringList());
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QStringLiteral(", "))));
 }
 
 // A wrong password and an unknown user get the same one line, the dialog stays for another try; after
@@ -407,7 +407,7 @@ void WindowFlowTest::tabFollowsTheForm() {
             }
         });
     }
-    QCOMPARE(wrong, QStringList());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
 }
 
 KALVORO_TEST_CLASS(WindowFlowTest)
