@@ -395,16 +395,19 @@ void WindowFlowTest::tabFollowsTheForm() {
                              QStringLiteral(": Tab visits %1 of %2 inputs").arg(distinct.size()).arg(inputs.size());
                 return;
             }
-            for (int i = 1; i < visited.size(); ++i) {
-                const QPoint a = middleLeft(visited.at(i - 1), &w), b = middleLeft(visited.at(i), &w);
+            // Going round once, the focus moves back up only where it wraps from the last input to the first.
+            QStringList backwards;
+            for (int i = 0; i < visited.size(); ++i) {
+                QWidget* from = visited.at(i);
+                QWidget* to = visited.at((i + 1) % visited.size());
+                const QPoint a = middleLeft(from, &w), b = middleLeft(to, &w);
                 const bool up = b.y() < a.y() - 8;
                 const bool leftInRow = qAbs(b.y() - a.y()) <= 2 && b.x() < a.x();
-                if (up || leftInRow) {
-                    wrong << windowClass + QStringLiteral(": %1 then %2")
-                                               .arg(visited.at(i - 1)->objectName(), visited.at(i)->objectName());
-                    return;
-                }
+                if (up || leftInRow)
+                    backwards << from->objectName() + QStringLiteral(" then ") + to->objectName();
             }
+            if (backwards.size() != 1)
+                wrong << windowClass + QStringLiteral(": ") + backwards.join(QStringLiteral("; "));
         });
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
