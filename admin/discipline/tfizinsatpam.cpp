@@ -109,8 +109,10 @@ void PermitGuard::post() {
 
 void PermitGuard::printPass() {
     const int row = exitGrid->currentRow();
-    if (row < 0)
+    if (row < 0) {
+        Dialogs::instance().warning(this, report::kNothingToPrint);
         return;
+    }
     const qint64 exit = exitGrid->value(row, QStringLiteral("kode")).toLongLong();
     QSqlQueryModel pass;
     report::runPrintJob(this, report::PrintJob{[&] {

@@ -229,7 +229,8 @@ void TestLibraryWindows::loanDesk() {
         auto& w = dynamic_cast<Tftransaksipeminjamanbuku&>(d);
         QCOMPARE(w.dateBox->value(), clock.schoolToday());
         w.lend();
-        QVERIFY(l.dialogs.texts().isEmpty()); // no card yet: nothing happens
+        // No card yet: it says so, and nothing is lent.
+        QCOMPARE(l.dialogs.texts(), QStringList{QStringLiteral("Silahkan Isi Barcode Siswa")});
         enter(w.barcodeBox, QStringLiteral("x9"));
         QCOMPARE(l.dialogs.texts().last(),
                  QStringLiteral("Barcode Siswa Tidak Ditemukan.\nCoba Periksa Kembali Inputan Anda"));

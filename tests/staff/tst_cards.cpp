@@ -134,7 +134,8 @@ private slots:
               QStringLiteral("Ust. Hasan Basri"), today})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
         QCOMPARE(scanned(muhrim, dir), (QStringList{"S1001", "S1002"}));
-        QVERIFY(dialogs.messages.isEmpty());
+        // Each print first says how many cards it makes.
+        QCOMPARE(dialogs.texts(), (QStringList{"Cetak 2 kartu?", "Cetak 2 kartu?"}));
     }
 
     void aCodeOutsideCodeSetAIsNamedAfterThePreview() {

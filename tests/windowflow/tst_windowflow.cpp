@@ -226,7 +226,7 @@ void WindowFlowTest::emptyInputSaysWhy_data() {
     row("loan report, no loans", "Tflaporanpeminjamanbuku", "btnprint", report::kNothingToPrint);
     row("overdue books, none", "Tftunggakanbuku", "btnprint", report::kNothingToPrint);
     row("book list, no books", "Tfdaftarbuku", "btnprint", report::kNothingToPrint);
-    row("teacher list, nobody", "Tfdaftarguru", "btnprint", report::kNothingToPrint);
+    row("teacher list, nobody", "Tfdaftarguru", "btnprint", QStringLiteral("Data Guru Tidak Ada"));
     row("payment notice before any payment", "Tftransaksipembayaran", "RzBitBtn9",
         QStringLiteral("Belum Ada Pembayaran Untuk Dikirim"));
     row("receipt and notice before any payment", "Tftransaksipembayaran", "RzBitBtn10", report::kNothingToPrint);
@@ -272,7 +272,7 @@ void WindowFlowTest::noPrintPassesInSilence() {
             }
         });
     }
-    QCOMPARE(silent, QStringList());
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QStringLiteral(", "))));
 }
 
 // A wrong password and an unknown user get the same one line, the dialog stays for another try; after
@@ -395,19 +395,22 @@ void WindowFlowTest::tabFollowsTheForm() {
                              QStringLiteral(": Tab visits %1 of %2 inputs").arg(distinct.size()).arg(inputs.size());
                 return;
             }
-            for (int i = 1; i < visited.size(); ++i) {
-                const QPoint a = middleLeft(visited.at(i - 1), &w), b = middleLeft(visited.at(i), &w);
+            // Going round once, the focus moves back up only where it wraps from the last input to the first.
+            QStringList backwards;
+            for (int i = 0; i < visited.size(); ++i) {
+                QWidget* from = visited.at(i);
+                QWidget* to = visited.at((i + 1) % visited.size());
+                const QPoint a = middleLeft(from, &w), b = middleLeft(to, &w);
                 const bool up = b.y() < a.y() - 8;
                 const bool leftInRow = qAbs(b.y() - a.y()) <= 2 && b.x() < a.x();
-                if (up || leftInRow) {
-                    wrong << windowClass + QStringLiteral(": %1 then %2")
-                                               .arg(visited.at(i - 1)->objectName(), visited.at(i)->objectName());
-                    return;
-                }
+                if (up || leftInRow)
+                    backwards << from->objectName() + QStringLiteral(" then ") + to->objectName();
             }
+            if (backwards.size() != 1)
+                wrong << windowClass + QStringLiteral(": ") + backwards.join(QStringLiteral("; "));
         });
     }
-    QCOMPARE(wrong, QStringList());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
 }
 
 KALVORO_TEST_CLASS(WindowFlowTest)
