@@ -9,7 +9,6 @@
 #include "common/formrows.h"
 #include "common/headingpanel.h"
 #include "common/pictureframe.h"
-#include "common/taborder.h"
 #include "database/keys.h"
 #include "database/queries.h"
 
@@ -136,7 +135,7 @@ Tfinputguru2::Tfinputguru2(db::Database& database, Session& session, const QSqlR
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     // A scanner ends the code with Enter, and typists go from box to box the same way.
     for (QLineEdit* edit : findChildren<QLineEdit*>())
-        connect(edit, &QLineEdit::returnPressed, edit, [edit] { focusNextInput(edit); });
+        connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
 
     if (!teacher.isEmpty()) {
         m_kode = teacher.value(QStringLiteral("kode")).toLongLong();

@@ -12,7 +12,6 @@
 #include "common/inputboxes.h"
 #include "common/lookupbox.h"
 #include "common/pictureframe.h"
-#include "common/taborder.h"
 #include "database/dberror.h"
 #include "database/queries.h"
 
@@ -168,7 +167,7 @@ TfInputsiswa::TfInputsiswa(Tfmodul& modul, Session& session, bool isnew, const Q
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     // A scanner ends the code with Enter, and typists go from box to box the same way.
     for (QLineEdit* edit : findChildren<QLineEdit*>())
-        connect(edit, &QLineEdit::returnPressed, edit, [edit] { focusNextInput(edit); });
+        connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
 }
 
 void TfInputsiswa::buildTabs() {

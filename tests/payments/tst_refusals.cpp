@@ -36,7 +36,13 @@ const QHash<QString, Kind>& kinds() {
 void inWindow(Cashier& c, const Kind& kind, const std::function<void(FeeEntryWindow&)>& inside) {
     c.in[QLatin1String(kind.window)] = [&](QDialog& d) { inside(dynamic_cast<FeeEntryWindow&>(d)); };
     if (kind.correction) {
-        c.in[QStringLiteral("fkoreksipembayaransiswa")] = [&](QDialog& d) { click(&d, QStringLiteral("Koreksi")); };
+        // The student is found and chosen as at the office: the whole list highlights nobody.
+        c.in[QStringLiteral("fkoreksipembayaransiswa")] = [&](QDialog& d) {
+            auto* search = d.findChild<QLineEdit*>(QStringLiteral("cari"));
+            typeInto(search, QStringLiteral("2026001"));
+            QTest::keyClick(search, Qt::Key_Return);
+            click(&d, QStringLiteral("Koreksi"));
+        };
         c.in[QStringLiteral("fkoreksipembayaransiswa2")] = [&](QDialog& d) { click(&d, QLatin1String(kind.button)); };
         c.open("Tfkoreksipembayaransiswa");
     } else {

@@ -164,10 +164,11 @@ private slots:
             scan(w, QStringLiteral("S001"));
             typeInto(w.amountBox, QStringLiteral("0"));
             click(&w, QStringLiteral("Post"));
-            // "Batal" and "Print" on an empty group do nothing.
+            // "Batal" on an empty group does nothing; "Print" says there is nothing to print.
             click(&w, QStringLiteral("Batal"));
             click(&w, QStringLiteral("Print"));
-            QCOMPARE(s.dialogs.texts().size(), 1);
+            QCOMPARE(s.dialogs.texts().size(), 2);
+            QCOMPARE(s.dialogs.texts().last(), QStringLiteral("Tidak Ada Data Untuk Dicetak"));
             click(&w, QStringLiteral("Keluar"));
         };
         s.open("Tfdebettabungan");
