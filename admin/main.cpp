@@ -1,20 +1,9 @@
-#include "admin/academics/academicwindows.h"
-#include "admin/accounting/accountingwindows.h"
-#include "admin/arrears/arrearswindows.h"
-#include "admin/audit/auditwindows.h"
-#include "admin/backup/backupwindows.h"
-#include "admin/core/corewindows.h"
 #include "admin/core/password.h"
 #include "admin/core/tfmain.h"
 #include "admin/core/tfmodul.h"
 #include "admin/core/useraccounts.h"
 #include "admin/core/windowregistry.h"
-#include "admin/dashboard/dashboardwindows.h"
-#include "admin/discipline/disciplinewindows.h"
-#include "admin/fees/feewindows.h"
-#include "admin/library/librarywindows.h"
-#include "admin/savings/savingswindows.h"
-#include "admin/students/studentwindows.h"
+#include "admin/everywindow.h"
 #include "common/dialogs.h"
 #include "common/screenplace.h"
 #include "common/taborder.h"
@@ -133,18 +122,7 @@ int main(int argc, char* argv[]) {
     }
 
     WindowRegistry registry;
-    registerCoreWindows(registry);
-    registerStudentWindows(registry);
-    registerAccountingWindows(registry);
-    registerFeeWindows(registry);
-    registerAuditWindows(registry);
-    registerBackupWindows(registry);
-    registerArrearsWindows(registry);
-    registerDisciplineWindows(registry);
-    registerLibraryWindows(registry);
-    registerAcademicWindows(registry);
-    registerSavingsWindows(registry);
-    registerDashboardWindows(registry);
+    registerEveryWindow(registry);
     Tfmain fmain(fmodul, folder, registry);
     placeOnScreen(fmain); // where it goes when restored
     fmain.showMaximized();

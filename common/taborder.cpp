@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <algorithm>
 
 namespace taborder {
@@ -67,6 +68,11 @@ void step(const QList<QWidget*>& order, QWidget* stop, bool forward) {
     const qsizetype at = order.indexOf(stop);
     QWidget* next = order.at((at + (forward ? 1 : order.size() - 1)) % order.size());
     next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // Qt's own Tab scrolls a scroll area to the widget it reaches; this one must do the same (a ribbon
+    // page wider than the screen, a long form).
+    for (QWidget* up = next->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up))
+            area->ensureWidgetVisible(next);
 }
 
 } // namespace taborder

@@ -130,9 +130,9 @@ const QList<Page>& mainRibbon() {
         {QStringLiteral("AdvPage7"),
          QStringLiteral("Akuntansi"),
          {
-             {QStringLiteral("AdvToolBar28"), QStringLiteral("Buku Kas Masuk"), QStringLiteral("Tfkasmasuk"),
+             {QStringLiteral("AdvToolBar28"), QStringLiteral("Input Kas Masuk"), QStringLiteral("Tfkasmasuk"),
               QStringLiteral("Buku Kas Masuk")},
-             {QStringLiteral("AdvToolBar29"), QStringLiteral("Buku Kas Keluar"), QStringLiteral("Tfkaskeluar"),
+             {QStringLiteral("AdvToolBar29"), QStringLiteral("Input Kas Keluar"), QStringLiteral("Tfkaskeluar"),
               QStringLiteral("Buku Kas Keluar")},
              {QStringLiteral("AdvToolBar30"), QStringLiteral("Buku Kas"), QStringLiteral("Tfbukukas"),
               QStringLiteral("Buku Kas")},

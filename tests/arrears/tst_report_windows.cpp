@@ -107,7 +107,9 @@ private slots:
                       .correction = true});
         r.in<Tfrekapitulasi>("Tfrekapitulasibulanan", [&](Tfrekapitulasi& w) {
             w.typeBox->setKey(r.school.spp);
-            QVERIFY(r.print(&w, QStringLiteral("Print 1")).isEmpty()); // no class yet
+            QVERIFY(r.print(&w, QStringLiteral("Print 1")).isEmpty()); // no class yet: it says why
+            QCOMPARE(r.dialogs.messages.size(), 1);
+            r.dialogs.clear();
             w.classBox->setText(QStringLiteral("VII Reguler A"));
             QString text = r.print(&w, QStringLiteral("Print 1"));
             expectAll(text, {QStringLiteral("REKAPITULASI PEMBAYARAN BULANAN"), QStringLiteral("Kelas : VII Reguler A"),
@@ -126,8 +128,10 @@ private slots:
                                                                QStringLiteral("Ahmad Fauzi 100.000 50.000 30.000")});
             expectAll(r.print(&w, QStringLiteral("Print 2")),
                       {QStringLiteral("Ahmad Fauzi 20/07/2026 03/08/2026 03/08/2026")});
-            w.classBox->setText(QStringLiteral("VII Reguler B")); // nothing paid there
+            w.classBox->setText(QStringLiteral("VII Reguler B")); // nothing paid there, and it says so
             QVERIFY(r.print(&w, QStringLiteral("Print 1")).isEmpty());
+            QCOMPARE(r.dialogs.texts(), QStringList{QStringLiteral("Tidak Ada Data Untuk Dicetak")});
+            r.dialogs.clear();
         });
         r.in<Tfrekapitulasi>("Tfrekapitulasiperitem", [&](Tfrekapitulasi& w) {
             w.typeBox->setKey(r.school.perlengkapan);

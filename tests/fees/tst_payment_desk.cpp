@@ -375,6 +375,7 @@ private slots:
         Cashier c;
         c.inPicker = [&](StudentPicker& p) {
             QCOMPARE(p.grid->rowCount(), 1);
+            p.grid->setCurrentRow(0); // the cashier highlights the one student listed
             click(&p, QStringLiteral("Ok"));
         };
         c.atDesk = [&](Tftransaksipembayaran& w) {
@@ -395,10 +396,12 @@ private slots:
             QCOMPARE(w.barcodeBox->text(), QStringLiteral("S001"));
             QCOMPARE(w.nameBox->text(), QStringLiteral("Ahmad Fauzi"));
             QCOMPARE(c.dialogs.messages.size(), 1);
-            // Nothing paid in this visit: neither the notice nor the receipt goes anywhere.
+            // Nothing paid in this visit: neither the notice nor the receipt goes anywhere, and each button
+            // says why.
+            c.dialogs.clear();
             click(&w, QStringLiteral("SMS Ke Ortu"));
             click(&w, QStringLiteral("Print + SMS"));
-            QCOMPARE(c.dialogs.messages.size(), 1);
+            QCOMPARE(c.dialogs.messages.size(), 2);
         };
         c.openDesk();
     }
@@ -427,10 +430,12 @@ private slots:
             QCOMPARE(w.visitBox->value(), 2);
             QCOMPARE(w.receiptBox->text(), c.receiptOf(2));
             QCOMPARE(w.paymentGrid->rowCount(), 0);
-            // Nothing listed: "Batal" asks nothing, "Print" shows nothing.
+            // Nothing listed: "Batal" asks nothing, "Print" shows nothing and says so.
             click(&w, QStringLiteral("Batal"));
-            click(&w, QStringLiteral("Print"));
             QVERIFY(c.dialogs.messages.isEmpty());
+            click(&w, QStringLiteral("Print"));
+            QCOMPARE(c.dialogs.texts(), QStringList{QStringLiteral("Tidak Ada Data Untuk Dicetak")});
+            c.dialogs.clear();
             QVERIFY(!QFile::exists(pdf));
 
             w.visitBox->setValue(1);

@@ -1,16 +1,5 @@
-#include "admin/academics/academicwindows.h"
-#include "admin/accounting/accountingwindows.h"
-#include "admin/arrears/arrearswindows.h"
-#include "admin/audit/auditwindows.h"
-#include "admin/backup/backupwindows.h"
-#include "admin/core/corewindows.h"
 #include "admin/core/menulayout.h"
-#include "admin/dashboard/dashboardwindows.h"
-#include "admin/discipline/disciplinewindows.h"
-#include "admin/fees/feewindows.h"
-#include "admin/library/librarywindows.h"
-#include "admin/savings/savingswindows.h"
-#include "admin/students/studentwindows.h"
+#include "admin/everywindow.h"
 #include "tests/support/desk.h"
 #include "tests/support/fakedialogs.h"
 #include "tests/support/testmain.h"
@@ -28,21 +17,6 @@
 using namespace testsupport;
 
 namespace {
-
-void registerEveryWindow(WindowRegistry& r) {
-    registerCoreWindows(r);
-    registerStudentWindows(r);
-    registerAccountingWindows(r);
-    registerFeeWindows(r);
-    registerAuditWindows(r);
-    registerBackupWindows(r);
-    registerArrearsWindows(r);
-    registerDisciplineWindows(r);
-    registerLibraryWindows(r);
-    registerAcademicWindows(r);
-    registerSavingsWindows(r);
-    registerDashboardWindows(r);
-}
 
 QRect screenArea() {
     return QGuiApplication::primaryScreen()->availableGeometry();

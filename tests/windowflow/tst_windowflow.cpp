@@ -1,15 +1,4 @@
-#include "admin/academics/academicwindows.h"
-#include "admin/accounting/accountingwindows.h"
-#include "admin/arrears/arrearswindows.h"
-#include "admin/audit/auditwindows.h"
-#include "admin/backup/backupwindows.h"
-#include "admin/core/corewindows.h"
-#include "admin/dashboard/dashboardwindows.h"
-#include "admin/discipline/disciplinewindows.h"
-#include "admin/fees/feewindows.h"
-#include "admin/library/librarywindows.h"
-#include "admin/savings/savingswindows.h"
-#include "admin/students/studentwindows.h"
+#include "admin/everywindow.h"
 #include "common/import/importwindow.h"
 #include "common/lookupbox.h"
 #include "common/report/reportbutton.h"
@@ -34,26 +23,11 @@ using namespace testsupport;
 
 namespace windowflow {
 
-void registerAll(WindowRegistry& registry) {
-    registerCoreWindows(registry);
-    registerStudentWindows(registry);
-    registerAccountingWindows(registry);
-    registerFeeWindows(registry);
-    registerAuditWindows(registry);
-    registerBackupWindows(registry);
-    registerArrearsWindows(registry);
-    registerDisciplineWindows(registry);
-    registerLibraryWindows(registry);
-    registerAcademicWindows(registry);
-    registerSavingsWindows(registry);
-    registerDashboardWindows(registry);
-}
-
 // One class VIII with Ahmad (barcode S001) and Budi enrolled in the login year, the administrator
 // logged in with every right.
 struct Office {
     FakeDialogs dialogs;
-    Desk desk{registerAll};
+    Desk desk{registerEveryWindow};
     qint64 classSetting = 0;
     QStringList opened; // classes of the windows opened through openModal, nested ones included
 
