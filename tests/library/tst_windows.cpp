@@ -454,10 +454,9 @@ void TestLibraryWindows::loanLists() {
     l.open("Tflaporanpeminjamanbuku");
     QVERIFY2(paper.contains(QStringLiteral("935 x 595 pts")), qPrintable(paper));
     const QString f = QStringLiteral("dd/MM/yyyy");
-    for (const QString& text :
-         {QStringLiteral("TUNGGAKAN PEMINJAMAN BUKU"), QStringLiteral("Ahmad Fauzi"), QStringLiteral("Fiqih Dasar"),
-          QStringLiteral("P001"), QStringLiteral("Tgl Kembali"), QStringLiteral("Terlambat"),
-          QStringLiteral("Per Tanggal : ") + today.toString(f)})
+    for (const QString& text : {QStringLiteral("TUNGGAKAN PEMINJAMAN BUKU"), QStringLiteral("Ahmad Fauzi"),
+                                QStringLiteral("Fiqih Dasar"), QStringLiteral("P001"), QStringLiteral("Tgl Kembali"),
+                                QStringLiteral("Terlambat"), QStringLiteral("Per Tanggal : ") + today.toString(f)})
         QVERIFY2(overdueText.contains(text), qPrintable(text + QStringLiteral(" in:\n") + overdueText));
     QVERIFY(QRegularExpression(QStringLiteral("%1\\s+3\\b").arg(today.addDays(-3).toString(f)))
                 .match(overdueText)
