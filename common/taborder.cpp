@@ -116,12 +116,3 @@ void installTabOrderByPosition() {
     filter = new taborder::TabByPosition(qApp);
     qApp->installEventFilter(filter);
 }
-
-void focusNextInput(QWidget* from) {
-    const QList<QWidget*> order = tabOrderByPosition(from->window());
-    // The text part of a date box moves on from the date box.
-    while (from && !order.contains(from))
-        from = from->parentWidget();
-    if (from && order.size() > 1)
-        taborder::step(order, from, true);
-}

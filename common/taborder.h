@@ -11,6 +11,3 @@ void installTabOrderByPosition();
 
 // The inputs Tab visits in `window`, in that order (visible, enabled, taking Tab focus).
 QList<QWidget*> tabOrderByPosition(QWidget* window);
-
-// Moves the focus from `from` to the next input of its window in that order (Enter moving on in a form).
-void focusNextInput(QWidget* from);
